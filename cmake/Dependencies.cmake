@@ -1,0 +1,11 @@
+# Every outside library comes from a Debian package that scripts/setup.sh installs.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
+if(RUSHLINE_BENCH OR RUSHLINE_TESTS)
+  find_package(benchmark QUIET)
+endif()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and playing Rushline needs, when it is
+# missing. Nothing is downloaded from anywhere but the machine's Debian package sources.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev git
+  # tests, benchmarks and the reference peer
+  libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev
+  # engine and game libraries
+  nlohmann-json3-dev libglm-dev libsqlite3-dev sqlite3 zlib1g-dev liblz4-dev
+  libbullet-dev libsdl2-dev libstb-dev fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+SUDO=""
+if [[ $(id -u) -ne 0 ]]; then
+  SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
