@@ -1,0 +1,406 @@
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// Drives a scheduler the way the world does: each frame the clocks advance, the physics steps
+// run, then the routine pass after Update.
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetListener([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) {
+                errors.push_back(line);
+            }
+        });
+    }
+    void TearDown() override { Log::SetListener({}); }
+
+    // One frame of `realSeconds` at the current time scale.
+    void Frame(double realSeconds = 0.25, int fixedSteps = 0) {
+        ++frame;
+        unscaledTime += realSeconds;
+        time += realSeconds * timeScale;
+        scheduler.SetTimes(time, unscaledTime, frame);
+        for (int i = 0; i < fixedSteps; ++i) {
+            scheduler.ResumeFixedStep();
+        }
+        scheduler.ResumeFrame();
+    }
+
+    RoutineScheduler scheduler;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double timeScale = 1.0;
+    std::uint64_t frame = 0;
+    std::vector<std::string> errors;
+};
+
+// Counts its own destruction, to see which frames a stop destroys.
+struct Probe {
+    int* destroyed;
+    ~Probe() { ++*destroyed; }
+};
+
+Routine WaitThenMark(RoutineWait wait, double seconds, std::optional<std::uint64_t>* endedAt,
+                     const std::uint64_t* frame) {
+    if (wait == RoutineWait::Seconds) {
+        co_await Seconds{seconds};
+    } else {
+        co_await RealSeconds{seconds};
+    }
+    *endedAt = *frame;
+}
+
+Routine Ticker(int* ticks) {
+    for (;;) {
+        ++*ticks;
+        co_await NextFrame{};
+    }
+}
+
+Routine Inner(std::vector<std::string>* log, double seconds, int* destroyed) {
+    Probe probe{destroyed};
+    log->push_back("inner begins");
+    if (seconds > 0) {
+        co_await Seconds{seconds};
+    }
+    log->push_back("inner ends");
+}
+
+Routine Outer(std::vector<std::string>* log, double innerSeconds, int* destroyed) {
+    Probe probe{destroyed};
+    log->push_back("outer begins");
+    co_await Inner(log, innerSeconds, destroyed);
+    log->push_back("outer resumes");
+    co_await NextFrame{};
+    log->push_back("outer ends");
+}
+
+} // namespace
+
+TEST_F(RoutineTest, SecondsFollowTheTimeScaleAndRealSecondsDoNot) {
+    struct Case {
+        RoutineWait wait;
+        double scale;
+        std::optional<std::uint64_t> endFrame; // frames of 0.25 s; none: still waiting
+    } cases[] = {
+        {RoutineWait::Seconds, 1.0, 4},        {RoutineWait::Seconds, 0.5, 8},
+        {RoutineWait::Seconds, 0.0, std::nullopt}, {RoutineWait::RealSeconds, 1.0, 4},
+        {RoutineWait::RealSeconds, 0.5, 4},    {RoutineWait::RealSeconds, 0.0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " real "
+                                        << (c.wait == RoutineWait::RealSeconds));
+        timeScale = c.scale;
+        std::optional<std::uint64_t> endedAt;
+        const std::uint64_t startFrame = frame;
+        scheduler.Start(nullptr, WaitThenMark(c.wait, 1.0, &endedAt, &frame));
+        for (int i = 0; i < 40 && !endedAt; ++i) {
+            Frame();
+        }
+        if (c.endFrame) {
+            ASSERT_TRUE(endedAt.has_value());
+            EXPECT_EQ(*endedAt - startFrame, *c.endFrame);
+            EXPECT_EQ(scheduler.Count(), 0u);
+        } else {
+            EXPECT_FALSE(endedAt.has_value());
+            // Paused time holds the wait only until the scale changes.
+            timeScale = 1.0;
+            for (int i = 0; i < 4; ++i) {
+                Frame();
+            }
+            EXPECT_TRUE(endedAt.has_value());
+        }
+    }
+}
+
+TEST_F(RoutineTest, FloatFrameTimesDoNotCostAnExtraFrame) {
+    // Sixty frames of a sixtieth, added up in float as a frame clock does, fall a hair short of
+    // one second; the wait still ends on the sixtieth frame.
+    std::optional<std::uint64_t> endedAt;
+    scheduler.Start(nullptr, WaitThenMark(RoutineWait::Seconds, 1.0, &endedAt, &frame));
+    float clock = 0.0f;
+    for (int i = 1; i <= 61 && !endedAt; ++i) {
+        clock += 1.0f / 60.0f;
+        ++frame;
+        scheduler.SetTimes(clock, clock, frame);
+        scheduler.ResumeFrame();
+    }
+    ASSERT_TRUE(endedAt.has_value());
+    EXPECT_EQ(*endedAt, 60u);
+}
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrameAndNeverInTheFrameItWasStarted) {
+    int ticks = 0;
+    scheduler.Start(nullptr, Ticker(&ticks)); // started before the frame's pass
+    EXPECT_EQ(ticks, 1);                      // ran synchronously up to its first wait
+    scheduler.ResumeFrame();                  // the same frame's pass
+    EXPECT_EQ(ticks, 1);
+    Frame();
+    Frame();
+    EXPECT_EQ(ticks, 3);
+}
+
+namespace {
+
+Routine Spawner(RoutineScheduler* scheduler, int* childTicks) {
+    co_await NextFrame{};
+    scheduler->Start(nullptr, Ticker(childTicks));
+}
+
+} // namespace
+
+TEST_F(RoutineTest, RoutineStartedDuringThePassWaitsForTheNextFrame) {
+    int childTicks = 0;
+    scheduler.Start(nullptr, Spawner(&scheduler, &childTicks));
+    Frame();
+    EXPECT_EQ(childTicks, 1) << "the child runs up to its first wait, then waits a frame";
+    EXPECT_EQ(scheduler.Count(), 1u) << "the spawner has ended";
+    Frame();
+    EXPECT_EQ(childTicks, 2);
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsAtOnceAndTheOuterResumesInTheFrameItEnds) {
+    std::vector<std::string> log;
+    int destroyed = 0;
+    scheduler.Start(nullptr, Outer(&log, 0.5, &destroyed));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins"}));
+    Frame(); // t = 0.25
+    EXPECT_EQ(log.size(), 2u);
+    Frame(); // t = 0.5: the inner's wait ends and the outer goes on in the same pass
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
+                                              "outer resumes"}));
+    EXPECT_EQ(destroyed, 1) << "the inner frame is gone once it has ended";
+    Frame();
+    EXPECT_EQ(log.back(), "outer ends");
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(scheduler.Count(), 0u);
+
+    // An inner routine that never waits hands back at once.
+    log.clear();
+    scheduler.Start(nullptr, Outer(&log, 0.0, &destroyed));
+    EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
+                                              "outer resumes"}));
+}
+
+TEST_F(RoutineTest, StoppingByHandleDestroysEveryNestedFrame) {
+    std::vector<std::string> log;
+    int destroyed = 0;
+    RoutineHandle handle = scheduler.Start(nullptr, Outer(&log, 10.0, &destroyed));
+    EXPECT_TRUE(scheduler.IsRunning(handle));
+    scheduler.Stop(handle);
+    EXPECT_EQ(destroyed, 2) << "outer and inner frames";
+    EXPECT_FALSE(scheduler.IsRunning(handle));
+    EXPECT_EQ(scheduler.Count(), 0u);
+    for (int i = 0; i < 50; ++i) {
+        Frame();
+    }
+    EXPECT_EQ(log.size(), 2u);
+    scheduler.Stop(handle); // an ended handle is harmless
+    scheduler.Stop(RoutineHandle{});
+}
+
+namespace {
+
+Routine StopsItself(RoutineScheduler* scheduler, const RoutineHandle* self, int* steps,
+                    int* destroyed) {
+    Probe probe{destroyed};
+    ++*steps;
+    co_await NextFrame{};
+    ++*steps;
+    scheduler->Stop(*self);
+    co_await NextFrame{}; // the stop takes effect here
+    ++*steps;
+}
+
+// Stops `victim`, and in the same breath starts a routine that may take over its slot.
+Routine StopsAnother(RoutineScheduler* scheduler, const RoutineHandle* victim, int* newTicks) {
+    co_await NextFrame{};
+    scheduler->Stop(*victim);
+    scheduler->Start(nullptr, Ticker(newTicks));
+}
+
+} // namespace
+
+TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
+    int steps = 0;
+    int destroyed = 0;
+    RoutineHandle self;
+    self = scheduler.Start(nullptr, StopsItself(&scheduler, &self, &steps, &destroyed));
+    Frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(scheduler.Count(), 0u);
+    Frame();
+    EXPECT_EQ(steps, 2);
+}
+
+TEST_F(RoutineTest, RoutineStoppedByAnEarlierOneIsNotResumedInThatPass) {
+    int victimTicks = 0;
+    int newTicks = 0;
+    RoutineHandle victim;
+    scheduler.Start(nullptr, StopsAnother(&scheduler, &victim, &newTicks));
+    victim = scheduler.Start(nullptr, Ticker(&victimTicks));
+    Frame();
+    EXPECT_EQ(victimTicks, 1) << "stopped before its turn in the pass";
+    EXPECT_EQ(newTicks, 1) << "the newcomer, in the victim's old slot, waits for the next frame";
+    EXPECT_FALSE(scheduler.IsRunning(victim));
+    Frame();
+    EXPECT_EQ(victimTicks, 1);
+    EXPECT_EQ(newTicks, 2);
+}
+
+TEST_F(RoutineTest, StopOwnerEndsOnlyThatOwnersRoutines) {
+    // Owners are only compared here, never reached through.
+    int a = 0;
+    int b = 0;
+    Component* ownerA = reinterpret_cast<Component*>(&a);
+    Component* ownerB = reinterpret_cast<Component*>(&b);
+    int ticksA = 0;
+    int ticksB = 0;
+    scheduler.Start(ownerA, Ticker(&ticksA));
+    scheduler.Start(ownerA, Ticker(&ticksA));
+    scheduler.Start(ownerB, Ticker(&ticksB));
+    scheduler.StopOwner(ownerA);
+    EXPECT_EQ(scheduler.Count(), 1u);
+    Frame();
+    EXPECT_EQ(ticksA, 2);
+    EXPECT_EQ(ticksB, 2);
+    scheduler.StopOwner(ownerA); // nothing left for it
+    EXPECT_EQ(scheduler.Count(), 1u);
+}
+
+namespace {
+
+Routine Throws(bool beforeFirstWait) {
+    if (!beforeFirstWait) {
+        co_await NextFrame{};
+    }
+    throw std::runtime_error("boom");
+}
+
+Routine CatchesInner(std::string* caught) {
+    try {
+        co_await Throws(false);
+    } catch (const std::exception& e) {
+        *caught = e.what();
+    }
+}
+
+Routine WaitsUntil(std::function<bool()> condition, int* steps) {
+    co_await Until{std::move(condition)};
+    ++*steps;
+}
+
+} // namespace
+
+TEST_F(RoutineTest, ExceptionsEndOnlyTheirRoutineAndAreLogged) {
+    int ticks = 0;
+    scheduler.Start(nullptr, Ticker(&ticks));
+    scheduler.Start(nullptr, Throws(true));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("boom"), std::string::npos) << errors[0];
+    scheduler.Start(nullptr, Throws(false));
+    int steps = 0;
+    scheduler.Start(nullptr, WaitsUntil([]() -> bool { throw std::runtime_error("bad test"); },
+                                        &steps));
+    EXPECT_EQ(errors.size(), 2u) << "a condition is first tested when awaited";
+    EXPECT_EQ(scheduler.Count(), 2u);
+    Frame();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[2].find("boom"), std::string::npos) << errors[2];
+    EXPECT_EQ(scheduler.Count(), 1u);
+    EXPECT_EQ(ticks, 2) << "the others carry on";
+
+    // An awaiting routine may catch what escapes the awaited one.
+    std::string caught;
+    scheduler.Start(nullptr, CatchesInner(&caught));
+    Frame();
+    EXPECT_EQ(caught, "boom");
+    EXPECT_EQ(errors.size(), 3u);
+}
+
+TEST_F(RoutineTest, UntilIsTestedWhenAwaitedThenOnceAFrame) {
+    int steps = 0;
+    scheduler.Start(nullptr, WaitsUntil([] { return true; }, &steps));
+    EXPECT_EQ(steps, 1) << "a condition that already holds does not wait";
+
+    int tests = 0;
+    bool open = false;
+    scheduler.Start(nullptr, WaitsUntil(
+                                 [&] {
+                                     ++tests;
+                                     return open;
+                                 },
+                                 &steps));
+    scheduler.ResumeFrame(); // the frame it began waiting in
+    Frame();
+    Frame();
+    EXPECT_EQ(tests, 3);
+    EXPECT_EQ(steps, 1);
+    open = true;
+    Frame();
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(tests, 4);
+}
+
+namespace {
+
+Routine FixedSteps(int* steps) {
+    for (;;) {
+        co_await NextFixedStep{};
+        ++*steps;
+    }
+}
+
+} // namespace
+
+TEST_F(RoutineTest, NextFixedStepResumesAfterEachPhysicsStepOnly) {
+    int steps = 0;
+    scheduler.Start(nullptr, FixedSteps(&steps));
+    Frame(0.25, 0);
+    EXPECT_EQ(steps, 0) << "the frame pass does not resume physics-step waits";
+    Frame(0.25, 3);
+    EXPECT_EQ(steps, 3) << "once per step, not again in the step it waited in";
+}
+
+TEST_F(RoutineTest, DestroyingTheSchedulerDestroysSuspendedFrames) {
+    int destroyed = 0;
+    std::vector<std::string> log;
+    {
+        RoutineScheduler local;
+        local.Start(nullptr, Outer(&log, 5.0, &destroyed));
+        local.Start(nullptr, Outer(&log, 5.0, &destroyed));
+    }
+    EXPECT_EQ(destroyed, 4);
+}
+
+TEST_F(RoutineTest, ManyRoutinesKeepTheirOrderAcrossSlotReuse) {
+    std::vector<int> order;
+    auto record = [](std::vector<int>* order, int id) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            order->push_back(id);
+        }
+    };
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 6; ++i) {
+        handles.push_back(scheduler.Start(nullptr, record(&order, i)));
+    }
+    scheduler.Stop(handles[1]);
+    scheduler.Stop(handles[3]);
+    scheduler.Start(nullptr, record(&order, 6)); // takes a freed slot, but runs last
+    Frame();
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 4, 5, 6}));
+}
