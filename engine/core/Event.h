@@ -21,8 +21,7 @@ namespace engine {
 // Invoking while a handler adds or removes handlers is safe: a handler removed during an invoke
 // is not called later in it, and one added during an invoke is called from the next invoke on.
 // An exception from a handler stops the invoke and reaches its caller.
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
@@ -32,24 +31,24 @@ public:
 
     // Subscribes subscriber->method.
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void Add(T* subscriber, void (C::*method)(Args...)) {
         Append(Subscription(subscriber, method),
                [subscriber, method](Args... args) { (subscriber->*method)(args...); });
     }
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void Add(const T* subscriber, void (C::*method)(Args...) const) {
         Append(Subscription(subscriber, method),
                [subscriber, method](Args... args) { (subscriber->*method)(args...); });
     }
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void Remove(T* subscriber, void (C::*method)(Args...)) {
         Erase(Subscription(subscriber, method));
     }
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
+    requires std::is_base_of_v<C, T>
     void Remove(const T* subscriber, void (C::*method)(Args...) const) {
         Erase(Subscription(subscriber, method));
     }

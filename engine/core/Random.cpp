@@ -16,13 +16,19 @@ std::mt19937& Generator() {
 
 } // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
-std::uint32_t Random::NextBits() { return static_cast<std::uint32_t>(Generator()()); }
+std::uint32_t Random::NextBits() {
+    return static_cast<std::uint32_t>(Generator()());
+}
 
 // The top 24 bits, which a float holds exactly, over the largest 24-bit value: both 0 and 1 can
 // come out, and the division is exactly rounded everywhere.
-float Random::value() { return static_cast<float>(NextBits() >> 8) / 16777215.0f; }
+float Random::value() {
+    return static_cast<float>(NextBits() >> 8) / 16777215.0f;
+}
 
 // Rejection drops the few low draws that would make some results likelier than others.
 std::uint32_t Random::Below(std::uint32_t bound) {
@@ -53,7 +59,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return std::clamp(result, low, high);
 }
 
-float Random::Signed() { return value() * 2.0f - 1.0f; }
+float Random::Signed() {
+    return value() * 2.0f - 1.0f;
+}
 
 // Rejection from the enclosing cube: uniform, and no trigonometry.
 glm::vec3 Random::insideUnitSphere() {

@@ -22,8 +22,8 @@ public:
 
     static void InitState(std::uint32_t seed);
 
-    static float value(); // in [0, 1], both ends included
-    static int Range(int minInclusive, int maxExclusive); // minInclusive when max <= min
+    static float value();                                       // in [0, 1], both ends included
+    static int Range(int minInclusive, int maxExclusive);       // minInclusive when max <= min
     static float Range(float minInclusive, float maxInclusive); // either order
 
     static glm::vec3 insideUnitSphere(); // uniform in the ball of radius 1
@@ -32,8 +32,7 @@ public:
     static glm::quat rotation();         // uniform over all rotations, unit length
 
     // Puts the items in a uniformly random order (Fisher-Yates).
-    template <class T>
-    static void Shuffle(std::vector<T>& items) {
+    template <class T> static void Shuffle(std::vector<T>& items) {
         for (std::size_t i = items.size(); i > 1; --i) {
             std::size_t j = static_cast<std::size_t>(Below(static_cast<std::uint32_t>(i)));
             using std::swap;
@@ -45,7 +44,7 @@ public:
 
 private:
     static std::uint32_t Below(std::uint32_t bound); // uniform in [0, bound), bound > 0
-    static float Signed(); // uniform in [-1, 1]
+    static float Signed();                           // uniform in [-1, 1]
 };
 
 } // namespace engine

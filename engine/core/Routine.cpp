@@ -37,8 +37,8 @@ Routine::~Routine() {
 }
 
 // Binds the awaited routine to the awaiting one's task and runs it at once (symmetric transfer).
-std::coroutine_handle<> Routine::Awaiter::await_suspend(
-    std::coroutine_handle<RoutinePromise> outer) noexcept {
+std::coroutine_handle<>
+Routine::Awaiter::await_suspend(std::coroutine_handle<RoutinePromise> outer) noexcept {
     RoutinePromise& inner = _inner._handle.promise();
     inner._task = outer.promise()._task;
     inner._parent = outer;
@@ -54,8 +54,8 @@ void Routine::Awaiter::await_resume() const {
 
 // An awaited routine gives control straight back to its awaiter; an outermost one to whoever
 // resumed it (the scheduler), which then sees it done.
-std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
-    Routine::Handle self) const noexcept {
+std::coroutine_handle<>
+RoutinePromise::FinalAwaiter::await_suspend(Routine::Handle self) const noexcept {
     Routine::Handle parent = self.promise()._parent;
     if (parent) {
         return parent;

@@ -29,7 +29,7 @@ namespace detail {
 struct RoutineTask {
     std::coroutine_handle<RoutinePromise> leaf; // the innermost frame, resumed next
     RoutineWait wait = RoutineWait::None;
-    double amount = 0.0;             // seconds asked for, for Seconds and RealSeconds
+    double amount = 0.0; // seconds asked for, for Seconds and RealSeconds
     const std::function<bool()>* condition = nullptr; // for Until: lives in the waiting frame
 };
 

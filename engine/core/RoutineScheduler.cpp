@@ -282,8 +282,8 @@ void RoutineScheduler::ResumeFrame() {
 }
 
 void RoutineScheduler::Report(const Entry& entry, const std::exception_ptr& error) const {
-    Log::Error("Routine of " + OwnerName(entry.owner) + " ended by an exception: " +
-               Describe(error));
+    Log::Error("Routine of " + OwnerName(entry.owner) +
+               " ended by an exception: " + Describe(error));
 }
 
 } // namespace engine

@@ -36,8 +36,8 @@ public:
     // component it belongs to (null for the world's own routines): the error log names its
     // object, and StopOwner ends it.
     RoutineHandle Start(Component* owner, Routine routine);
-    void Stop(RoutineHandle handle);        // nothing for an ended or empty handle
-    void StopOwner(const Component* owner); // every routine of that component
+    void Stop(RoutineHandle handle);            // nothing for an ended or empty handle
+    void StopOwner(const Component* owner);     // every routine of that component
     bool IsRunning(RoutineHandle handle) const; // started and not yet ended or stopped
 
     void SetTimes(double time, double unscaledTime, std::uint64_t frame);
@@ -71,15 +71,15 @@ private:
     };
 
     Entry* Find(RoutineHandle handle) const;
-    void Run(std::uint32_t index);      // resumes the routine's innermost frame once
-    void Retire(std::uint32_t index);   // ends the routine and destroys its frames
-    void Compact();                     // drops stale positions from the run order
+    void Run(std::uint32_t index);        // resumes the routine's innermost frame once
+    void Retire(std::uint32_t index);     // ends the routine and destroys its frames
+    void Compact();                       // drops stale positions from the run order
     bool Ready(const Entry& entry) const; // for the waits of the frame pass
     void Report(const Entry& entry, const std::exception_ptr& error) const;
 
     std::vector<Slot> _slots;
-    std::vector<std::uint32_t> _free;          // slot indices to reuse
-    std::vector<Ordered> _order;               // run order: start order
+    std::vector<std::uint32_t> _free;                         // slot indices to reuse
+    std::vector<Ordered> _order;                              // run order: start order
     std::unordered_map<const Component*, std::size_t> _owned; // routines per owner
     std::size_t _live = 0;
     std::size_t _stale = 0; // stale positions in _order

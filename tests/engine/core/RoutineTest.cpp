@@ -1,5 +1,5 @@
-#include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
@@ -95,13 +95,16 @@ TEST_F(RoutineTest, SecondsFollowTheTimeScaleAndRealSecondsDoNot) {
         double scale;
         std::optional<std::uint64_t> endFrame; // frames of 0.25 s; none: still waiting
     } cases[] = {
-        {RoutineWait::Seconds, 1.0, 4},        {RoutineWait::Seconds, 0.5, 8},
-        {RoutineWait::Seconds, 0.0, std::nullopt}, {RoutineWait::RealSeconds, 1.0, 4},
-        {RoutineWait::RealSeconds, 0.5, 4},    {RoutineWait::RealSeconds, 0.0, 4},
+        {RoutineWait::Seconds, 1.0, 4},
+        {RoutineWait::Seconds, 0.5, 8},
+        {RoutineWait::Seconds, 0.0, std::nullopt},
+        {RoutineWait::RealSeconds, 1.0, 4},
+        {RoutineWait::RealSeconds, 0.5, 4},
+        {RoutineWait::RealSeconds, 0.0, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " real "
-                                        << (c.wait == RoutineWait::RealSeconds));
+        SCOPED_TRACE(testing::Message()
+                     << "scale " << c.scale << " real " << (c.wait == RoutineWait::RealSeconds));
         timeScale = c.scale;
         std::optional<std::uint64_t> endedAt;
         const std::uint64_t startFrame = frame;
@@ -180,7 +183,7 @@ TEST_F(RoutineTest, NestedRoutineRunsAtOnceAndTheOuterResumesInTheFrameItEnds) {
     EXPECT_EQ(log.size(), 2u);
     Frame(); // t = 0.5: the inner's wait ends and the outer goes on in the same pass
     EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
-                                              "outer resumes"}));
+                                             "outer resumes"}));
     EXPECT_EQ(destroyed, 1) << "the inner frame is gone once it has ended";
     Frame();
     EXPECT_EQ(log.back(), "outer ends");
@@ -191,7 +194,7 @@ TEST_F(RoutineTest, NestedRoutineRunsAtOnceAndTheOuterResumesInTheFrameItEnds) {
     log.clear();
     scheduler.Start(nullptr, Outer(&log, 0.0, &destroyed));
     EXPECT_EQ(log, (std::vector<std::string>{"outer begins", "inner begins", "inner ends",
-                                              "outer resumes"}));
+                                             "outer resumes"}));
 }
 
 TEST_F(RoutineTest, StoppingByHandleDestroysEveryNestedFrame) {
@@ -313,8 +316,8 @@ TEST_F(RoutineTest, ExceptionsEndOnlyTheirRoutineAndAreLogged) {
     EXPECT_NE(errors[0].find("boom"), std::string::npos) << errors[0];
     scheduler.Start(nullptr, Throws(false));
     int steps = 0;
-    scheduler.Start(nullptr, WaitsUntil([]() -> bool { throw std::runtime_error("bad test"); },
-                                        &steps));
+    scheduler.Start(nullptr,
+                    WaitsUntil([]() -> bool { throw std::runtime_error("bad test"); }, &steps));
     EXPECT_EQ(errors.size(), 2u) << "a condition is first tested when awaited";
     EXPECT_EQ(scheduler.Count(), 2u);
     Frame();
