@@ -1,0 +1,48 @@
+// Runs the engine benchmarks, then prints how each engine path compares with its plain peer
+// measured in the same run: "ratio: X" is engine time over peer time per item.
+#include "bench/engine/Peers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps each benchmark's time per iteration while the console shows the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const engine::bench::Pair& pair : engine::bench::Pairs()) {
+        auto engine = reporter.times.find(pair.engine);
+        auto peer = reporter.times.find(pair.peer);
+        if (engine == reporter.times.end() || peer == reporter.times.end() || peer->second <= 0) {
+            continue;
+        }
+        std::printf("%s vs %s ratio: %.2f\n", pair.engine.c_str(), pair.peer.c_str(),
+                    engine->second / peer->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
