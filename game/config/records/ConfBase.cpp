@@ -1,0 +1,35 @@
+#include "game/config/records/ConfBase.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfBase record type, the root of the bundle's records.
+const RecordType& ConfBase::StaticType() {
+    static const RecordType type{
+        "ConfBase", STATIC_CLASS_ID, nullptr,
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfBase>(); }};
+    return type;
+}
+
+// Synchronises the numeric id, then the string id.
+void ConfBase::syncFields(MetaSyncContext ctx) {
+    Meta::Sync(ctx, id, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, strid, MetaSyncFieldOpts::NONE);
+}
+
+// Empties both ids.
+void ConfBase::reset() {
+    id = 0;
+    strid.clear();
+}
+
+// Walks both ids.
+void ConfBase::VisitFields(FieldVisitor& visitor) {
+    visitor.VisitUInt32("id", id);
+    visitor.VisitString("strid", strid);
+}
+
+} // namespace game

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+
+#include <cstdint>
+
+namespace game {
+
+// How fast a race opponent drives and when it joins in.
+class ConfBotDifficulty : public ConfBase {
+public:
+    static constexpr std::int32_t FIELDS_COUNT = 6;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfBotDifficulty&) const = default;
+
+    float max_speed = 0.0f;
+    float acceleration = 0.0f;
+    float distance_enabled = 0.0f;
+    float distance_disabled = 0.0f;
+
+private:
+    // Hides ConfBase's constant: this type's class id is StaticType().classId.
+    static constexpr std::uint32_t STATIC_CLASS_ID = 0;
+};
+
+} // namespace game

@@ -1,0 +1,35 @@
+#include "game/config/records/ConfControlType.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfControlType record type, made by the record factory.
+const RecordType& ConfControlType::StaticType() {
+    static const RecordType type{
+        "ConfControlType", 94638783, &ConfBase::StaticType(),
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfControlType>(); }};
+    return type;
+}
+
+// Synchronises the fields in the order of the record's array.
+void ConfControlType::syncFields(MetaSyncContext ctx) {
+    ConfBase::syncFields(ctx);
+    Meta::Sync(ctx, type, MetaSyncFieldOpts::NONE);
+}
+
+// Empties every field; nested records are reset in place.
+void ConfControlType::reset() {
+    ConfBase::reset();
+    type = 0;
+}
+
+// Walks the fields by name in the order of the record's array.
+void ConfControlType::VisitFields(FieldVisitor& visitor) {
+    ConfBase::VisitFields(visitor);
+    visitor.VisitUInt32("type", type);
+}
+
+} // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// One attribution conversion event and its value.
+class ConfConversionItem : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 209226995;
+    static constexpr std::int32_t FIELDS_COUNT = 4;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfConversionItem&) const = default;
+
+    std::string name;
+    float value = 0.0f;
+};
+
+} // namespace game

@@ -1,0 +1,41 @@
+#include "game/config/records/ConfConversions.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfConversions record type, made by the record factory.
+const RecordType& ConfConversions::StaticType() {
+    static const RecordType type{
+        "ConfConversions", 41931684, &ConfBase::StaticType(),
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfConversions>(); }};
+    return type;
+}
+
+// Synchronises the fields in the order of the record's array.
+void ConfConversions::syncFields(MetaSyncContext ctx) {
+    ConfBase::syncFields(ctx);
+    Meta::Sync(ctx, reward_video, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, interstitial, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, banner, MetaSyncFieldOpts::NONE);
+}
+
+// Empties every field; nested records are reset in place.
+void ConfConversions::reset() {
+    ConfBase::reset();
+    Meta::Reset(reward_video);
+    Meta::Reset(interstitial);
+    Meta::Reset(banner);
+}
+
+// Walks the fields by name in the order of the record's array.
+void ConfConversions::VisitFields(FieldVisitor& visitor) {
+    ConfBase::VisitFields(visitor);
+    visitor.VisitRecord("reward_video", reward_video);
+    visitor.VisitRecord("interstitial", interstitial);
+    visitor.VisitRecord("banner", banner);
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+#include "game/config/records/ConfConversionItem.h"
+
+#include <cstdint>
+
+namespace game {
+
+// The attribution conversions.
+class ConfConversions : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 41931684;
+    static constexpr std::int32_t FIELDS_COUNT = 5;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfConversions&) const = default;
+
+    ConfConversionItem reward_video;
+    ConfConversionItem interstitial;
+    ConfConversionItem banner;
+};
+
+} // namespace game

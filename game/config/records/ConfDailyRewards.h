@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+#include "game/config/records/ConfDailyRewardItem.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+// The daily reward calendar.
+class ConfDailyRewards : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 161331738;
+    static constexpr std::int32_t FIELDS_COUNT = 3;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfDailyRewards&) const = default;
+
+    std::vector<ConfDailyRewardItem> items; // one per day
+};
+
+} // namespace game

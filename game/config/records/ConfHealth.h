@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// A unit's hit points and its health bar.
+class ConfHealth : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 7263856;
+    static constexpr std::int32_t FIELDS_COUNT = 7;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfHealth&) const = default;
+
+    float hp = 0.0f;
+    float regeneration = 0.0f;
+    std::string healthBarPath; // template path of the health bar
+    bool needShow = false;     // whether the health bar is shown
+    float height = 0.0f;
+};
+
+} // namespace game

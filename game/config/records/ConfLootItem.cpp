@@ -1,0 +1,35 @@
+#include "game/config/records/ConfLootItem.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfLootItem record type, made by the record factory.
+const RecordType& ConfLootItem::StaticType() {
+    static const RecordType type{
+        "ConfLootItem", 117590126, &ConfBase::StaticType(),
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfLootItem>(); }};
+    return type;
+}
+
+// Synchronises the fields in the order of the record's array.
+void ConfLootItem::syncFields(MetaSyncContext ctx) {
+    ConfBase::syncFields(ctx);
+    Meta::Sync(ctx, templatePath, MetaSyncFieldOpts::NONE);
+}
+
+// Empties every field; nested records are reset in place.
+void ConfLootItem::reset() {
+    ConfBase::reset();
+    templatePath.clear();
+}
+
+// Walks the fields by name in the order of the record's array.
+void ConfLootItem::VisitFields(FieldVisitor& visitor) {
+    ConfBase::VisitFields(visitor);
+    visitor.VisitString("templatePath", templatePath);
+}
+
+} // namespace game

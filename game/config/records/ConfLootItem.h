@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+// One loot template.
+class ConfLootItem : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 117590126;
+    static constexpr std::int32_t FIELDS_COUNT = 3;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfLootItem&) const = default;
+
+    std::string templatePath; // path of a loot template
+};
+
+} // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+#include "game/config/records/ConfLootItem.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+// What a loot spawner scatters.
+class ConfLootSpawn : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 6530998;
+    static constexpr std::int32_t FIELDS_COUNT = 5;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfLootSpawn&) const = default;
+
+    std::int32_t amount = 0;
+    std::int32_t itemsCount = 0;
+    std::vector<ConfLootItem> templates;
+};
+
+} // namespace game

@@ -1,0 +1,38 @@
+#include "game/config/records/ConfMainCamera.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfMainCamera record type, made by the record factory.
+const RecordType& ConfMainCamera::StaticType() {
+    static const RecordType type{
+        "ConfMainCamera", 98670756, &ConfBase::StaticType(),
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfMainCamera>(); }};
+    return type;
+}
+
+// Synchronises the fields in the order of the record's array.
+void ConfMainCamera::syncFields(MetaSyncContext ctx) {
+    ConfBase::syncFields(ctx);
+    Meta::Sync(ctx, target_offset, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, damping, MetaSyncFieldOpts::NONE);
+}
+
+// Empties every field; nested records are reset in place.
+void ConfMainCamera::reset() {
+    ConfBase::reset();
+    Meta::Reset(target_offset);
+    Meta::Reset(damping);
+}
+
+// Walks the fields by name in the order of the record's array.
+void ConfMainCamera::VisitFields(FieldVisitor& visitor) {
+    ConfBase::VisitFields(visitor);
+    visitor.VisitRecord("target_offset", target_offset);
+    visitor.VisitRecord("damping", damping);
+}
+
+} // namespace game

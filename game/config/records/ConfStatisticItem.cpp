@@ -1,0 +1,38 @@
+#include "game/config/records/ConfStatisticItem.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfStatisticItem record type, made by the record factory.
+const RecordType& ConfStatisticItem::StaticType() {
+    static const RecordType type{
+        "ConfStatisticItem", 50488016, &ConfBase::StaticType(),
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfStatisticItem>(); }};
+    return type;
+}
+
+// Synchronises the fields in the order of the record's array.
+void ConfStatisticItem::syncFields(MetaSyncContext ctx) {
+    ConfBase::syncFields(ctx);
+    Meta::Sync(ctx, name, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, checkpoints, MetaSyncFieldOpts::NONE);
+}
+
+// Empties every field; nested records are reset in place.
+void ConfStatisticItem::reset() {
+    ConfBase::reset();
+    name.clear();
+    Meta::ClearList(checkpoints);
+}
+
+// Walks the fields by name in the order of the record's array.
+void ConfStatisticItem::VisitFields(FieldVisitor& visitor) {
+    ConfBase::VisitFields(visitor);
+    visitor.VisitString("name", name);
+    visitor.VisitInt32List("checkpoints", checkpoints);
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+#include "game/config/records/ConfStatisticItem.h"
+
+#include <cstdint>
+
+namespace game {
+
+// The analytics checkpoints.
+class ConfStatistics : public ConfBase {
+public:
+    static constexpr std::uint32_t STATIC_CLASS_ID = 48670575;
+    static constexpr std::int32_t FIELDS_COUNT = 5;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfStatistics&) const = default;
+
+    ConfStatisticItem session_start;
+    ConfStatisticItem level_finished;
+    ConfStatisticItem ad_performed;
+};
+
+} // namespace game

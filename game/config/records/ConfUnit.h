@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/config/records/ConfBase.h"
+#include "game/config/records/ConfHealth.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+// A unit's hit points and its distance bands.
+class ConfUnit : public ConfBase {
+public:
+    static constexpr std::int32_t FIELDS_COUNT = 4;
+
+    static const RecordType& StaticType();
+    const RecordType& recordType() const override { return StaticType(); }
+
+    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
+    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
+    void syncFields(MetaSyncContext ctx) override;
+    void reset() override;
+    void VisitFields(FieldVisitor& visitor) override;
+
+    bool operator==(const ConfUnit&) const = default;
+
+    ConfHealth health;
+    std::vector<float> sectors;
+
+private:
+    // Hides ConfBase's constant: this type's class id is StaticType().classId.
+    static constexpr std::uint32_t STATIC_CLASS_ID = 0;
+};
+
+} // namespace game

@@ -1,0 +1,38 @@
+#include "game/config/records/ConfVec3.h"
+
+#include "game/config/sync/Meta.h"
+
+#include <memory>
+
+namespace game {
+
+// The ConfVec3 record type, made by the record factory.
+const RecordType& ConfVec3::StaticType() {
+    static const RecordType type{
+        "ConfVec3", 171493995, nullptr,
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfVec3>(); }};
+    return type;
+}
+
+// Synchronises the fields in the order of the record's array.
+void ConfVec3::syncFields(MetaSyncContext ctx) {
+    Meta::Sync(ctx, x, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, y, MetaSyncFieldOpts::NONE);
+    Meta::Sync(ctx, z, MetaSyncFieldOpts::NONE);
+}
+
+// Empties every field; nested records are reset in place.
+void ConfVec3::reset() {
+    x = 0.0f;
+    y = 0.0f;
+    z = 0.0f;
+}
+
+// Walks the fields by name in the order of the record's array.
+void ConfVec3::VisitFields(FieldVisitor& visitor) {
+    visitor.VisitFloat("x", x);
+    visitor.VisitFloat("y", y);
+    visitor.VisitFloat("z", z);
+}
+
+} // namespace game

@@ -1,0 +1,189 @@
+#include "game/config/sync/Meta.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace game {
+
+namespace {
+
+// The readable name of the record's class, which stands in for a stack trace in the error log.
+std::string RecordClassName(const IMetaStruct& record) {
+    const char* mangled = typeid(record).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+// Reads one scalar through the reader operation, or writes it; SKIP_NOT_IN_MASK fields take no
+// element at all.
+template <class T, class ReadOp, class WriteOp>
+void SyncScalar(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, ReadOp read,
+                WriteOp write) {
+    if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) {
+        return;
+    }
+    if (ctx.is_read) {
+        MetaIoError err = read(*ctx.reader, v);
+        if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
+            MetaLog::Emit(Meta::LogWarn, "Skipping optional field");
+            return;
+        }
+        Meta::ensure(err);
+    } else {
+        Meta::ensure(write(*ctx.writer, v));
+    }
+}
+
+} // namespace
+
+// Turns a failure code into the exception that ends the record operation.
+void Meta::ensure(MetaIoError err) {
+    if (err != MetaIoError::NONE) {
+        throw MetaException(err);
+    }
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
+    SyncScalar(
+        ctx, v, opts, [](IDataReader& r, std::string& x) { return r.ReadString(x); },
+        [](IDataWriter& w, std::string& x) { return w.WriteString(x); });
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts) {
+    SyncScalar(
+        ctx, v, opts, [](IDataReader& r, std::int32_t& x) { return r.ReadI32(x); },
+        [](IDataWriter& w, std::int32_t& x) { return w.WriteI32(x); });
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts) {
+    SyncScalar(
+        ctx, v, opts, [](IDataReader& r, std::uint32_t& x) { return r.ReadU32(x); },
+        [](IDataWriter& w, std::uint32_t& x) { return w.WriteU32(x); });
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
+    SyncScalar(
+        ctx, v, opts, [](IDataReader& r, bool& x) { return r.ReadBool(x); },
+        [](IDataWriter& w, bool& x) { return w.WriteBool(x); });
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
+    SyncScalar(
+        ctx, v, opts, [](IDataReader& r, float& x) { return r.ReadFloat(x); },
+        [](IDataWriter& w, float& x) { return w.WriteFloat(x); });
+}
+
+// Opens a list for reading or writing and gives its element count.
+bool Meta::BeginList(const MetaSyncContext& ctx, std::size_t writeCount, MetaSyncFieldOpts opts,
+                     std::int32_t& count) {
+    count = -1;
+    if (HasFlag(opts, MetaSyncFieldOpts::SKIP_NOT_IN_MASK)) {
+        return false;
+    }
+    if (ctx.is_read) {
+        MetaIoError err = ctx.reader->BeginContainer();
+        if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
+            MetaLog::Emit(LogWarn, "Skipping optional array field");
+            return false;
+        }
+        ensure(err);
+        ensure(ctx.reader->GetContainerSize(count));
+        if (count < 0) {
+            ensure(MetaIoError::GENERIC); // more elements than a list can hold
+        }
+    } else {
+        if (writeCount > std::size_t(INT32_MAX)) {
+            ensure(MetaIoError::GENERIC);
+        }
+        count = std::int32_t(writeCount);
+        ensure(ctx.writer->BeginContainer(count));
+    }
+    return true;
+}
+
+void Meta::EndList(const MetaSyncContext& ctx) {
+    ensure(ctx.is_read ? ctx.reader->EndContainer() : ctx.writer->EndContainer());
+}
+
+// Reads a list of scalars, appending each element, or writes one.
+template <class T>
+void Meta::SyncScalarList(const MetaSyncContext& ctx, std::vector<T>& list,
+                          MetaSyncFieldOpts opts) {
+    std::int32_t count = 0;
+    if (!BeginList(ctx, list.size(), opts, count)) {
+        return;
+    }
+    if (ctx.is_read) {
+        if (list.capacity() < std::size_t(count)) {
+            list.reserve(std::size_t(count));
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            T element{};
+            Sync(ctx, element, MetaSyncFieldOpts::NONE);
+            list.push_back(std::move(element));
+        }
+    } else {
+        for (T& element : list) {
+            Sync(ctx, element, MetaSyncFieldOpts::NONE);
+        }
+    }
+    EndList(ctx);
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, std::vector<std::string>& list,
+                MetaSyncFieldOpts opts) {
+    SyncScalarList(ctx, list, opts);
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, std::vector<std::int32_t>& list,
+                MetaSyncFieldOpts opts) {
+    SyncScalarList(ctx, list, opts);
+}
+
+void Meta::Sync(const MetaSyncContext& ctx, std::vector<float>& list, MetaSyncFieldOpts opts) {
+    SyncScalarList(ctx, list, opts);
+}
+
+// Reads a nested record from its own array (reset first), or writes it as one.
+void Meta::Sync(const MetaSyncContext& ctx, IMetaStruct& record, MetaSyncFieldOpts opts) {
+    if (ctx.CanReadField(opts)) {
+        MetaIoError err = ctx.reader->BeginContainer();
+        if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
+            MetaLog::Emit(LogWarn, "Skipping optional struct field");
+            return;
+        }
+        ensure(err);
+        record.reset();
+        record.syncFields(ctx);
+        ensure(ctx.reader->EndContainer());
+    } else if (ctx.CanWriteField(opts)) {
+        ensure(ctx.writer->BeginContainer(ctx.IsMaskUsed() ? record.getWritableFieldsCount()
+                                                           : record.getFieldsCount()));
+        record.syncFields(ctx);
+        ensure(ctx.writer->EndContainer());
+    }
+}
+
+// The record boundary: every failure inside becomes a logged code.
+MetaIoError Meta::SyncSafe(const MetaSyncContext& ctx, IMetaStruct& record,
+                           MetaSyncFieldOpts opts) {
+    try {
+        Sync(ctx, record, opts);
+    } catch (const MetaException& e) {
+        MetaLog::Emit(LogError, std::string(e.what()) + " in " + RecordClassName(record));
+        return e.err;
+    } catch (const std::exception& e) {
+        MetaLog::Emit(LogError, std::string(e.what()) + " in " + RecordClassName(record));
+        return MetaIoError::GENERIC;
+    } catch (...) {
+        MetaLog::Emit(LogError, "Unknown failure in " + RecordClassName(record));
+        return MetaIoError::GENERIC;
+    }
+    return MetaIoError::NONE;
+}
+
+} // namespace game
