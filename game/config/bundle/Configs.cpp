@@ -1,0 +1,508 @@
+#include "game/config/bundle/Configs.h"
+
+#include "game/config/bundle/FileStream.h"
+#include "game/config/bundle/TempBuffer.h"
+#include "game/config/reader/MsgPackFormatError.h"
+#include "game/config/reader/MsgPackReader.h"
+#include "game/config/sync/Meta.h"
+#include "game/util/Log.h"
+
+#include <lz4.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <system_error>
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t PREAMBLE_SIZE = 9; // format byte, version, header size
+
+// One LZ4 input byte never yields more than this many output bytes (a match of 255 more bytes
+// per length byte), so a size prefix beyond it is a lie and must not drive the allocation.
+constexpr std::uint64_t LZ4_MAX_RATIO = 255;
+constexpr std::uint64_t LZ4_SLACK = 64;
+
+// A file reference larger than this is refused rather than read into memory.
+constexpr std::uintmax_t MAX_FILE_REF_SIZE = 64u << 20;
+
+// The text as ASCII: every character outside 0..127 (one UTF-8 sequence, or one stray byte)
+// becomes "?", so that the hash of a string id does not depend on how it was spelled in bytes.
+std::string ToAscii(std::string_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            ascii.push_back(char(byte));
+            ++i;
+            continue;
+        }
+        std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        std::size_t taken = 1;
+        while (taken < length && i + taken < text.size() &&
+               (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) {
+            ++taken;
+        }
+        ascii.push_back('?');
+        i += taken;
+    }
+    return ascii;
+}
+
+std::uint32_t Crc32(const void* data, std::size_t size) {
+    return std::uint32_t(crc32(0L, static_cast<const Bytef*>(data), uInt(size)));
+}
+
+std::uint32_t ReadLe32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+// Runs one reader operation; a malformed object counts as a failed read of that field.
+template <class Op> MetaIoError Guarded(Op&& op) {
+    try {
+        return op();
+    } catch (const MsgPackFormatError&) {
+        return MetaIoError::GENERIC;
+    }
+}
+
+std::atomic<std::uint32_t> lastGenId{Configs::MIN_GEN_ID};
+
+} // namespace
+
+// The format's name as the bundle tool prints it.
+const char* ConfFormatName(std::uint32_t format) {
+    switch (format) {
+    case 0: return "FMT_BIN";
+    case 1: return "FMT_LZ4";
+    case 2: return "FMT_FILE_REF";
+    case 3: return "FMT_LZ4_REF";
+    default: return "UNKNOWN";
+    }
+}
+
+// The record type that the entry's class id names.
+const RecordType* ConfEntry::class_type() const {
+    return AutogenBundle::id2type(class_id);
+}
+
+Configs::Configs() : _entryReader(_entryStream) {}
+
+Configs::~Configs() = default;
+
+// Raises the failure in strict mode, else writes it to the error log.
+bool Configs::Fail(const std::string& text) const {
+    if (strict_loading_verification) {
+        throw ConfigsError(text);
+    }
+    Log::Error(text);
+    return false;
+}
+
+// Takes the bundle stream and indexes its header.
+bool Configs::Load(std::unique_ptr<ByteStream> source, std::filesystem::path folder) {
+    _source = std::move(source);
+    _folder = std::move(folder);
+    _entryStream.SetData(nullptr, 0);
+    _entryReader.reset(_entryStream);
+    if (!_source) {
+        return Fail("Header read error: no bundle stream");
+    }
+    _source->SetPosition(0);
+    return LoadHeader();
+}
+
+// Opens the bundle file where it lies and indexes it.
+bool Configs::LoadFile(const std::filesystem::path& file) {
+    std::unique_ptr<FileStream> stream = FileStream::Open(file);
+    if (!stream) {
+        _source.reset();
+        return Fail("Header read error: cannot open " + file.string());
+    }
+    return Load(std::move(stream), file.parent_path());
+}
+
+// Reads the preamble and every entry descriptor, adding one entry per descriptor.
+bool Configs::LoadHeader() {
+    std::array<std::uint8_t, PREAMBLE_SIZE> preamble{};
+    const std::size_t got = _source->Read(preamble.data(), preamble.size());
+    if (got < preamble.size()) {
+        return Fail("Header read error: the bundle ends after " + std::to_string(got) +
+                    " bytes, inside its 9-byte preamble");
+    }
+    const std::uint32_t format = preamble[0];
+    const std::uint32_t version = ReadLe32(&preamble[1]);
+    const std::uint32_t headerSize = ReadLe32(&preamble[5]);
+    Log::Info("Configs format: " + std::to_string(format) + ", version: " +
+              std::to_string(version) + ", header size:" + std::to_string(headerSize));
+    if (format != BIN_REGULAR) {
+        return Fail("Unknown format");
+    }
+
+    MsgPackDataReader header(*_source);
+    std::int32_t count = 0;
+    if (Guarded([&] { return header.BeginContainer(); }) != MetaIoError::NONE ||
+        Guarded([&] { return header.GetContainerSize(count); }) != MetaIoError::NONE) {
+        return Fail("");
+    }
+    Log::Info("Loading configs: " + std::to_string(count));
+
+    // Entry bytes start after the header, in the unsigned 32-bit arithmetic of the format.
+    const std::uint32_t dataStart = std::uint32_t(PREAMBLE_SIZE) + headerSize;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (Guarded([&] { return header.BeginContainer(); }) != MetaIoError::NONE) {
+            return Fail("bad array");
+        }
+        std::uint32_t entryFormat = 0;
+        if (Guarded([&] { return header.ReadU32(entryFormat); }) != MetaIoError::NONE) {
+            return Fail("bad format");
+        }
+        if (entryFormat > std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
+            return Fail("Unknown format: " + std::to_string(entryFormat));
+        }
+        if (entryFormat == std::uint32_t(ConfFormat::FMT_LZ4) ||
+            entryFormat == std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
+            ++stats_lz4;
+        } else {
+            ++stats_bin;
+        }
+        std::uint32_t id = 0;
+        if (Guarded([&] { return header.ReadU32(id); }) != MetaIoError::NONE) {
+            return Fail("bad id");
+        }
+        if (id == 0) {
+            return Fail("0 id");
+        }
+        std::uint32_t strid = 0, classId = 0, offset = 0;
+        std::int32_t size = 0;
+        if (Guarded([&] { return header.ReadU32(strid); }) != MetaIoError::NONE) {
+            return Fail("bad strid");
+        }
+        if (Guarded([&] { return header.ReadU32(classId); }) != MetaIoError::NONE) {
+            return Fail("bad classid");
+        }
+        if (Guarded([&] { return header.ReadU32(offset); }) != MetaIoError::NONE) {
+            return Fail("bad offset");
+        }
+        if (Guarded([&] { return header.ReadI32(size); }) != MetaIoError::NONE) {
+            return Fail("bad size");
+        }
+        if (size == 0) {
+            return Fail("0 size for " + std::to_string(id));
+        }
+        ConfEntry entry;
+        entry.format = entryFormat;
+        entry.id = id;
+        entry.class_id = classId;
+        entry.stream_pos = std::int64_t(std::uint32_t(dataStart + offset));
+        entry.stream_size = size;
+        const int added = Add(id, std::move(entry), strid);
+        if (added != 0) {
+            return Fail("Duplicate id: " + std::to_string(id) + "(" + std::to_string(strid) +
+                        ") " + std::to_string(added));
+        }
+        if (Guarded([&] { return header.EndContainer(); }) != MetaIoError::NONE) {
+            return Fail("");
+        }
+    }
+    Log::Info("Loading configs done");
+    return true;
+}
+
+int Configs::Add(std::uint32_t id, ConfEntry ce, std::uint32_t strid) {
+    if (_ids.contains(id)) {
+        return 1;
+    }
+    const std::size_t index = _data.size();
+    if (strid != 0) {
+        if (!_strids.try_emplace(strid, index).second) {
+            return 2;
+        }
+    }
+    _ids.emplace(id, index);
+    _data.push_back(std::move(ce));
+    return 0;
+}
+
+bool Configs::Replace(std::uint32_t id, ConfEntry ce) {
+    const auto found = _ids.find(id);
+    if (found == _ids.end()) {
+        return false;
+    }
+    ConfEntry& slot = _data[found->second];
+    if (slot._conf) {
+        --_resolved;
+    }
+    slot = std::move(ce);
+    if (slot._conf) {
+        ++_resolved;
+    }
+    return true;
+}
+
+void Configs::Clear() {
+    _source.reset();
+    _folder.clear();
+    _entryStream.SetData(nullptr, 0);
+    _entryReader.reset(_entryStream);
+    _ids.clear();
+    _strids.clear();
+    _data.clear();
+    _resolved = 0;
+}
+
+ConfEntry* Configs::EntryById(std::uint32_t id) {
+    const auto found = _ids.find(id);
+    return found == _ids.end() ? nullptr : &_data[found->second];
+}
+
+ConfEntry* Configs::EntryByStrId(std::string_view strid) {
+    const auto found = _strids.find(StrIdHash(strid));
+    return found == _strids.end() ? nullptr : &_data[found->second];
+}
+
+std::uint32_t Configs::ValidID(std::string_view strid) {
+    const ConfEntry* entry = EntryByStrId(strid);
+    if (entry == nullptr) {
+        Fail("Invalid config: " + std::string(strid));
+        return 0;
+    }
+    return entry->id;
+}
+
+std::string Configs::StrID(std::uint32_t id) {
+    std::shared_ptr<ConfBase> record = Find<ConfBase>(id);
+    return record ? record->strid : std::string();
+}
+
+bool Configs::EntryExists(std::uint32_t id) const {
+    return _ids.contains(id);
+}
+
+const RecordType* Configs::TypeOf(std::uint32_t id) const {
+    const auto found = _ids.find(id);
+    return found == _ids.end() ? nullptr : _data[found->second].class_type();
+}
+
+std::shared_ptr<ConfBase> Configs::At(std::int32_t index) {
+    return ResolveEntry(_data.at(std::size_t(index)));
+}
+
+void Configs::Foreach(const std::function<void(const ConfEntry&)>& callback) const {
+    for (const ConfEntry& entry : _data) {
+        callback(entry);
+    }
+}
+
+std::vector<std::string> Configs::GetList() {
+    std::vector<std::string> list;
+    list.reserve(_data.size());
+    for (ConfEntry& entry : _data) {
+        std::shared_ptr<ConfBase> record = ResolveEntry(entry);
+        list.push_back(record ? record->strid : std::string());
+    }
+    return list;
+}
+
+// Forgets the entry's record so that the next lookup decodes it afresh.
+void Configs::ReleaseEntry(ConfEntry& entry) {
+    if (!entry._conf) {
+        return;
+    }
+    entry._conf.reset();
+    entry.status = ConfEntry::ST_UNRESOLVED;
+    --_resolved;
+}
+
+void Configs::Release(const ConfBase& record) {
+    if (ConfEntry* entry = EntryById(record.id)) {
+        ReleaseEntry(*entry);
+    }
+}
+
+void Configs::MarkReleased(const ConfBase& record) {
+    ConfEntry* entry = EntryById(record.id);
+    if (entry != nullptr && entry->_conf) {
+        entry->status = ConfEntry::ST_MARK_RELEASED;
+    }
+}
+
+void Configs::PurgeMarkedToRelease() {
+    for (ConfEntry& entry : _data) {
+        if (entry.status == ConfEntry::ST_MARK_RELEASED) {
+            ReleaseEntry(entry);
+        }
+    }
+}
+
+// Copies size bytes at pos of the bundle into a scratch buffer; false when any of them lies
+// outside the bundle.
+bool Configs::ReadSource(std::int64_t pos, std::int32_t size, std::vector<std::uint8_t>*& buffer) {
+    if (!_source || pos < 0 || size <= 0 || std::uint64_t(pos) > _source->Length() ||
+        std::uint64_t(size) > _source->Length() - std::uint64_t(pos)) {
+        return false;
+    }
+    buffer = &TempBuffer::Get(std::size_t(size));
+    _source->SetPosition(std::uint64_t(pos));
+    return _source->Read(buffer->data(), std::size_t(size)) == std::size_t(size);
+}
+
+// Decompresses the LZ4 block after the size prefix into a scratch buffer. The prefix sizes the
+// output only as far as LZ4 could produce it from the block; when the block turns out to hold
+// more, it is decoded again into room for the most it could hold.
+std::optional<std::span<const std::uint8_t>> Configs::DecodeLz4(
+    std::span<const std::uint8_t> entry) {
+    if (entry.size() < 4 || entry.size() - 4 > std::size_t(INT_MAX)) {
+        return std::nullopt;
+    }
+    const std::uint32_t prefix = ReadLe32(entry.data());
+    const std::span<const std::uint8_t> block = entry.subspan(4);
+    const std::uint64_t most =
+        std::min<std::uint64_t>(block.size() * LZ4_MAX_RATIO + LZ4_SLACK, INT_MAX);
+    std::uint64_t capacity = std::min<std::uint64_t>(prefix, most);
+    for (;;) {
+        std::vector<std::uint8_t>& out = TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
+        const int written = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
+                                                reinterpret_cast<char*>(out.data()),
+                                                int(block.size()), int(capacity));
+        if (written >= 0) {
+            return std::span<const std::uint8_t>(out.data(), std::size_t(written));
+        }
+        if (capacity >= most) {
+            return std::nullopt;
+        }
+        capacity = most;
+    }
+}
+
+// Reads the file that an FMT_FILE_REF entry names. The path must be relative and stay inside the
+// bundle's folder (also through links), so that a bundle cannot make the game read anything else.
+std::optional<std::span<const std::uint8_t>> Configs::ReadFileRef(
+    std::span<const std::uint8_t> entry) {
+    if (_folder.empty()) {
+        return std::nullopt;
+    }
+    const std::string text = DecodeUtf8(entry);
+    if (text.empty() || text.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    const std::filesystem::path relative =
+        std::filesystem::path(std::u8string(text.begin(), text.end())).lexically_normal();
+    if (relative.is_absolute() || relative.has_root_name() || relative.has_root_directory() ||
+        relative.empty() || *relative.begin() == "..") {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::canonical(_folder, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const std::filesystem::path file = std::filesystem::canonical(folder / relative, ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    const std::filesystem::path inside = file.lexically_relative(folder);
+    if (inside.empty() || *inside.begin() == "..") {
+        return std::nullopt;
+    }
+    std::unique_ptr<FileStream> stream = FileStream::Open(file);
+    if (!stream || stream->Length() > MAX_FILE_REF_SIZE) {
+        return std::nullopt;
+    }
+    const std::size_t size = std::size_t(stream->Length());
+    std::vector<std::uint8_t>& buffer = TempBuffer::Get(size);
+    if (stream->Read(buffer.data(), size) != size) {
+        return std::nullopt;
+    }
+    return std::span<const std::uint8_t>(buffer.data(), size);
+}
+
+std::optional<std::span<const std::uint8_t>> Configs::ReadEntryBytes(const ConfEntry& entry) {
+    if (entry.format == std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t>* raw = nullptr;
+    if (!ReadSource(entry.stream_pos, entry.stream_size, raw)) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> bytes(raw->data(), std::size_t(entry.stream_size));
+    switch (ConfFormat(entry.format)) {
+    case ConfFormat::FMT_BIN: return bytes;
+    case ConfFormat::FMT_LZ4: return DecodeLz4(bytes);
+    case ConfFormat::FMT_FILE_REF: return ReadFileRef(bytes);
+    default: return std::nullopt;
+    }
+}
+
+// Decodes the entry's record on first use. Bytes that cannot be had (outside the bundle, a broken
+// LZ4 block, a refused file) leave the reader nothing, so the record fails as "Bad config read
+// <id> FAIL_READ".
+std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& entry) {
+    if (entry._conf) {
+        return entry._conf;
+    }
+    const std::optional<std::span<const std::uint8_t>> bytes = ReadEntryBytes(entry);
+    if (bytes) {
+        _entryStream.SetData(*bytes);
+    } else {
+        _entryStream.SetData(nullptr, 0);
+    }
+    _entryReader.setPos(0);
+
+    std::unique_ptr<IMetaStruct> created = AutogenBundle::createById(entry.class_id);
+    if (!created) {
+        Fail("");
+        return nullptr;
+    }
+    const MetaSyncContext ctx = MetaSyncContext::NewForRead(AutogenBundle::Factory(), _entryReader);
+    const MetaIoError err = Meta::SyncSafe(ctx, *created);
+    if (err != MetaIoError::NONE) {
+        Fail("Bad config read " + std::to_string(entry.id) + " " +
+             std::string(MetaIoErrorName(err)));
+        return nullptr;
+    }
+    std::shared_ptr<ConfBase> record =
+        std::dynamic_pointer_cast<ConfBase>(std::shared_ptr<IMetaStruct>(std::move(created)));
+    if (!record) {
+        Fail("Bad config cast " + std::to_string(entry.id));
+        return nullptr;
+    }
+    record->id = entry.id;
+    entry._conf = record;
+    entry.status = ConfEntry::ST_RESOLVED;
+    ++_resolved;
+    return record;
+}
+
+std::uint32_t Configs::StrIdHash(std::string_view strid) {
+    const std::string ascii = ToAscii(strid);
+    return Crc32(ascii.data(), ascii.size());
+}
+
+std::uint32_t Configs::ID(std::string_view strid) {
+    static constexpr std::string_view SUFFIX = ".conf.js";
+    const std::string ascii = ToAscii(strid);
+    if (ascii.size() > MAX_STRID_LENGTH) {
+        throw ConfigsError("String id too long: " + std::to_string(ascii.size()) +
+                           " characters, at most " + std::to_string(MAX_STRID_LENGTH));
+    }
+    // The hashed text always fits the 256-byte scratch area: at most 248 + 8 bytes.
+    std::array<char, 256> scratch{};
+    const std::size_t nameLength = ascii.empty() ? 0 : ascii.size() - 1;
+    std::memcpy(scratch.data(), ascii.data() + (ascii.empty() ? 0 : 1), nameLength);
+    std::memcpy(scratch.data() + nameLength, SUFFIX.data(), SUFFIX.size());
+    return Crc32(scratch.data(), nameLength + SUFFIX.size()) & 0x0FFFFFFFu;
+}
+
+std::uint32_t Configs::GenId() {
+    return lastGenId.fetch_add(1);
+}
+
+} // namespace game
