@@ -1,0 +1,428 @@
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/JsonFieldWriter.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The asset root and what has been loaded from it: the single instance of a run.
+struct AssetState {
+    fs::path root;
+    bool rootSet = false;
+    std::map<std::string, std::shared_ptr<DataAsset>> dataAssets;
+    std::map<std::string, std::shared_ptr<Template>> templates;
+    std::vector<std::string> parsing;  // templates being parsed, to catch a template nesting itself
+};
+
+AssetState& State() {
+    static AssetState state;
+    return state;
+}
+
+// Extensions tried, in order, for a path written without one.
+const char* const EXTENSIONS[] = {".json", ".txt", ".bytes"};
+
+// The file under the root for an asset path. Paths come from content and the command line, so
+// one that is absolute or climbs out with ".." is refused rather than followed.
+fs::path UnderRoot(const std::string& path) {
+    fs::path relative(path);
+    bool escapes = relative.is_absolute() || path.find('\\') != std::string::npos;
+    for (const fs::path& part : relative) {
+        escapes = escapes || part == "..";
+    }
+    if (escapes) {
+        throw AssetError(path, "", "", "an asset path stays inside the asset folder");
+    }
+    return Assets::Root() / relative;
+}
+
+bool IsFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+// The file an asset path names: itself when it exists as written, else with an extension.
+std::optional<fs::path> FindFile(const std::string& path) {
+    fs::path exact = UnderRoot(path);
+    if (IsFile(exact)) {
+        return exact;
+    }
+    for (const char* extension : EXTENSIONS) {
+        fs::path candidate = exact;
+        candidate += extension;
+        if (IsFile(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ReadFile(const fs::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw AssetError(name, "", "", "cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
+std::string JsonMessage(const std::exception& error) {
+    std::string text = error.what();
+    if (!text.empty() && text[0] == '[') {
+        std::size_t close = text.find("] ");
+        if (close != std::string::npos) {
+            text.erase(0, close + 2);
+        }
+    }
+    return text;
+}
+
+// Every .json file under a folder of the root, as asset paths, sorted.
+std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".json") {
+            fs::path relative = fs::relative(it->path(), Assets::Root(), error);
+            relative.replace_extension();
+            paths.push_back(relative.generic_string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Members a template's top object may carry; a JSON file with none of these is not a template.
+bool LooksLikeTemplate(const nlohmann::json& j) {
+    if (!j.is_object() || j.contains("$type")) {
+        return false;
+    }
+    for (const char* key : {"name", "components", "children", "template"}) {
+        if (j.contains(key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Assets::SetRoot(const fs::path& root) {
+    AssetState& state = State();
+    state.root = root;
+    state.rootSet = true;
+    ClearCache();
+}
+
+const fs::path& Assets::Root() {
+    AssetState& state = State();
+    if (!state.rootSet) {
+        state.root = DefaultRoot();
+        state.rootSet = true;
+    }
+    return state.root;
+}
+
+// The build puts the executable in bin/ and the content in assets/ beside it.
+fs::path Assets::DefaultRoot() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return fs::path("assets");
+    }
+    return (exe.parent_path().parent_path() / "assets").lexically_normal();
+}
+
+void Assets::ClearCache() {
+    AssetState& state = State();
+    state.dataAssets.clear();
+    state.templates.clear();
+}
+
+bool Assets::Exists(const std::string& path) { return FindFile(path).has_value(); }
+
+std::string Assets::ReadText(const std::string& path) {
+    std::optional<fs::path> file = FindFile(path);
+    if (!file) {
+        throw AssetError(path, "", "", "no such asset");
+    }
+    return ReadFile(*file, path);
+}
+
+std::vector<std::uint8_t> Assets::ReadBytes(const std::string& path) {
+    std::string bytes = ReadText(path);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+nlohmann::json Assets::ReadJson(const std::string& path) {
+    const std::string name = path + ".json";
+    fs::path file = UnderRoot(name);
+    if (!IsFile(file)) {
+        throw AssetError(name, "", "", "no such file");
+    }
+    try {
+        return nlohmann::json::parse(ReadFile(file, name));
+    } catch (const nlohmann::json::exception& error) {
+        throw AssetError(name, "", "", "invalid JSON: " + JsonMessage(error));
+    }
+}
+
+std::vector<std::string> Assets::List(const std::string& folder) {
+    fs::path dir = UnderRoot(folder);
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        throw AssetError(folder, "", "", "no such folder");
+    }
+    std::set<std::string> names;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!name.empty() && name[0] != '.' && it->is_regular_file(error)) {
+            names.insert(it->path().stem().string());
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+std::shared_ptr<DataAsset> Assets::LoadDataAsset(
+    const std::string& path, std::type_index want,
+    const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
+    const std::function<bool(const DataAsset&)>& isWanted, bool missingIsNull) {
+    AssetState& state = State();
+    const std::string file = path + ".json";
+    if (auto cached = state.dataAssets.find(path); cached != state.dataAssets.end()) {
+        if (!isWanted(*cached->second)) {
+            throw AssetError(file, "", "",
+                             "is a " + DataAssetTypes::NameOf(typeid(*cached->second)) + ", not a " +
+                                 DataAssetTypes::NameOf(want));
+        }
+        return cached->second;
+    }
+    if (missingIsNull && !IsFile(UnderRoot(file))) {
+        return nullptr;
+    }
+    nlohmann::json source = ReadJson(path);
+    if (!source.is_object()) {
+        throw AssetError(file, "", "", "a data asset is a JSON object of its fields");
+    }
+    std::unique_ptr<DataAsset> made;
+    if (auto tag = source.find("$type"); tag != source.end()) {
+        const DataAssetTypes::Info* info =
+            tag->is_string() ? DataAssetTypes::Find(tag->get<std::string>()) : nullptr;
+        if (!info) {
+            throw AssetError(file, "", "$type", "unknown data asset type " + tag->dump());
+        }
+        made = info->create();
+    } else if (makeDefault) {
+        made = makeDefault();
+    }
+    if (!made) {
+        throw AssetError(file, "", "", "needs a \"$type\" naming a kind of " + DataAssetTypes::NameOf(want));
+    }
+    if (!isWanted(*made)) {
+        throw AssetError(file, "", "",
+                         "is a " + DataAssetTypes::NameOf(typeid(*made)) + ", not a " + DataAssetTypes::NameOf(want));
+    }
+    std::shared_ptr<DataAsset> asset(std::move(made));
+    asset->_assetPath = path;
+    // Cached before its fields are read, so that assets referring to each other load once.
+    state.dataAssets[path] = asset;
+    try {
+        JsonFieldReader reader(source, {file, "", DataAssetTypes::NameOf(typeid(*asset))});
+        reader.ReadRecord([&asset](Reflector& r) { asset->Reflect(r); });
+    } catch (...) {
+        state.dataAssets.erase(path);
+        throw;
+    }
+    return asset;
+}
+
+std::vector<std::string> Assets::DataAssetPaths(const std::string& folder,
+                                                const std::function<bool(const DataAsset&)>& isWanted) {
+    fs::path dir = UnderRoot(folder);
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        throw AssetError(folder, "", "", "no such folder");
+    }
+    std::vector<std::string> wanted;
+    for (const std::string& path : JsonFilesUnder(dir)) {
+        nlohmann::json source = ReadJson(path);
+        auto tag = source.is_object() ? source.find("$type") : source.end();
+        if (source.is_object() && tag != source.end() && tag->is_string()) {
+            // Assets of a registered type that is not a T are another kind of asset: skipped.
+            // An unknown type is kept so that loading reports it.
+            const DataAssetTypes::Info* info = DataAssetTypes::Find(tag->get<std::string>());
+            if (info && !isWanted(*info->create())) {
+                continue;
+            }
+        }
+        wanted.push_back(path);
+    }
+    return wanted;
+}
+
+std::unique_ptr<DataAsset> Assets::DefaultInstance(const std::string& typeName) {
+    const DataAssetTypes::Info* info = DataAssetTypes::Find(typeName);
+    return info ? info->create() : nullptr;
+}
+
+// Copies through the written form: every designer field, nested record and list is rebuilt,
+// so the copy shares nothing mutable; run-time fields start at their defaults.
+std::unique_ptr<DataAsset> Assets::CopyDataAsset(const DataAsset& asset,
+                                                 const std::function<std::unique_ptr<DataAsset>()>& makeDefault) {
+    std::unique_ptr<DataAsset> copy;
+    if (const DataAssetTypes::Info* info = DataAssetTypes::Find(typeid(asset))) {
+        copy = info->create();
+    } else if (makeDefault) {
+        copy = makeDefault();
+    }
+    if (!copy || typeid(*copy) != typeid(asset)) {
+        throw std::logic_error("cannot copy a " + TypeNameOf(typeid(asset)) +
+                               ": register it with RegisterDataAsset");
+    }
+    // Writing only reads the fields; Reflect is one function for both directions.
+    DataAsset& source = const_cast<DataAsset&>(asset);
+    nlohmann::json fields = JsonFieldWriter::WriteRecord([&source](Reflector& r) { source.Reflect(r); });
+    JsonFieldReader reader(fields, {asset.assetPath() + " (copy)", "", DataAssetTypes::NameOf(typeid(asset))});
+    reader.ReadRecord([&copy](Reflector& r) { copy->Reflect(r); });
+    copy->_assetPath = asset.assetPath();
+    return copy;
+}
+
+std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
+    AssetState& state = State();
+    if (auto cached = state.templates.find(path); cached != state.templates.end()) {
+        return cached->second;
+    }
+    nlohmann::json source = ReadJson(path);
+    state.parsing.push_back(path);
+    std::shared_ptr<Template> parsed;
+    try {
+        parsed = Template::Parse(path, source,
+                                 [](const std::string& nested, const std::string& file,
+                                    const std::string& objectPath) -> std::shared_ptr<const Template> {
+                                     const auto& parsing = State().parsing;
+                                     if (std::find(parsing.begin(), parsing.end(), nested) != parsing.end()) {
+                                         throw AssetError(file, objectPath, "template",
+                                                          "\"" + nested + "\" contains itself");
+                                     }
+                                     if (!IsFile(UnderRoot(nested + ".json"))) {
+                                         throw AssetError(file, objectPath, "template",
+                                                          "no template \"" + nested + "\"");
+                                     }
+                                     return LoadTemplate(nested);
+                                 });
+    } catch (...) {
+        state.parsing.pop_back();
+        throw;
+    }
+    state.parsing.pop_back();
+    state.templates[path] = parsed;
+    return parsed;
+}
+
+GameObject* Assets::InstantiateIn(const Template& source, GameObject* parent, const glm::vec3* position,
+                                  const glm::quat* rotation) {
+    World* world = parent ? &parent->world() : World::Current();
+    if (!world) {
+        throw std::logic_error("instantiating \"" + source.path() + "\" needs a current world");
+    }
+    return source.Instantiate(*world, parent, position, rotation);
+}
+
+GameObject* Assets::Instantiate(const std::string& path, GameObject* parent) {
+    return InstantiateIn(*LoadTemplate(path), parent, nullptr, nullptr);
+}
+
+GameObject* Assets::Instantiate(const std::string& path, GameObject* parent, const glm::vec3& position,
+                                const glm::quat& rotation) {
+    return InstantiateIn(*LoadTemplate(path), parent, &position, &rotation);
+}
+
+GameObject* Assets::Instantiate(const Template& source, GameObject* parent) {
+    return InstantiateIn(source, parent, nullptr, nullptr);
+}
+
+GameObject* Assets::Instantiate(const Template& source, GameObject* parent, const glm::vec3& position,
+                                const glm::quat& rotation) {
+    return InstantiateIn(source, parent, &position, &rotation);
+}
+
+void Assets::CheckTemplate(const std::string& path) {
+    std::shared_ptr<Template> parsed = LoadTemplate(path);
+    // The scratch world becomes the current one while it lives; the run's world is restored.
+    World* previous = World::Current();
+    {
+        World scratch;
+        parsed->Instantiate(scratch, nullptr, nullptr, nullptr, false);
+    }
+    if (previous) {
+        previous->MakeCurrent();
+    }
+}
+
+std::vector<AssetError> Assets::CheckAll() {
+    std::vector<AssetError> faults;
+    for (const std::string& path : JsonFilesUnder(Root())) {
+        try {
+            nlohmann::json source = ReadJson(path);
+            if (source.is_object() && source.contains("$type")) {
+                LoadDataAsset(path, typeid(DataAsset), nullptr, [](const DataAsset&) { return true; }, false);
+            } else if (LooksLikeTemplate(source)) {
+                CheckTemplate(path);
+            }
+        } catch (const AssetError& fault) {
+            faults.push_back(fault);
+        } catch (const std::exception& fault) {
+            faults.emplace_back(path + ".json", "", "", fault.what());
+        }
+    }
+    return faults;
+}
+
+nlohmann::json Assets::DumpFields(Component& component) {
+    return JsonFieldWriter::WriteRecord([&component](Reflector& r) { component.Reflect(r); });
+}
+
+namespace detail {
+
+std::shared_ptr<DataAsset> LoadDataAssetForRef(const std::string& path, std::type_index want,
+                                               const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
+                                               const std::function<bool(const DataAsset&)>& isWanted) {
+    return Assets::LoadDataAsset(path, want, makeDefault, isWanted, true);
+}
+
+std::shared_ptr<Template> LoadTemplateForRef(const std::string& path) {
+    if (!Assets::Exists(path + ".json")) {
+        return nullptr;
+    }
+    return Assets::LoadTemplate(path);
+}
+
+void FailNoLoader(const std::string& path, std::type_index type) {
+    throw AssetError(path, "", "", "no loader is registered for " + TypeNameOf(type) + " assets");
+}
+
+}  // namespace detail
+
+}  // namespace engine
