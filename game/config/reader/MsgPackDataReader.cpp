@@ -2,9 +2,26 @@
 
 #include "game/config/reader/MetaLog.h"
 
+#include <limits>
 #include <string>
 
 namespace game {
+
+namespace {
+
+// A double out of the float range becomes an infinity of its sign, as IEEE rounding gives it,
+// instead of the undefined conversion.
+float NarrowToFloat(double value) {
+    if (value > double(std::numeric_limits<float>::max())) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -double(std::numeric_limits<float>::max())) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return float(value); // NaN stays NaN
+}
+
+} // namespace
 
 // Reads from a new stream with no array open.
 void MsgPackDataReader::reset(ByteStream& stream) {
@@ -113,7 +130,7 @@ MetaIoError MsgPackDataReader::ReadFloat(float& value) {
     } else if (_io->IsSigned()) {
         value = float(_io->ValueSigned);
     } else if (_io->Type == TypePrefixes::Double) {
-        value = float(_io->ValueDouble);
+        value = NarrowToFloat(_io->ValueDouble);
     } else if (_io->Type == TypePrefixes::Float) {
         value = _io->ValueFloat;
     } else {
