@@ -204,6 +204,35 @@ TEST(RecordRoundTrip, EveryRecordTypeReadsBackWhatWasWritten) {
     }
 }
 
+// Every cut and many single-byte corruptions of real records must give a code, never a crash, an
+// endless loop or a huge allocation (the test runs under the sanitizers).
+TEST(RecordRoundTrip, CorruptedRecordsFailCleanly) {
+    const std::uint8_t POISON[] = {0x00, 0x7F, 0x90, 0x9F, 0xC0, 0xC1,
+                                   0xCA, 0xDB, 0xDD, 0xDF, 0xFF};
+    for (const char* name : {"ConfNews", "ConfStatistics", "ConfUnit", "ConfLootSpawn"}) {
+        SCOPED_TRACE(name);
+        const RecordType* type = AutogenBundle::typeByName(name);
+        ASSERT_NE(type, nullptr);
+        std::unique_ptr<SchemaRecord> source = type->create();
+        Filler filler;
+        source->VisitFields(filler);
+        const Bytes bytes = WriteWithSync(*source);
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+            std::unique_ptr<SchemaRecord> target = type->create();
+            EXPECT_NE(ReadInto(Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)), *target),
+                      MetaIoError::NONE);
+        }
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            for (std::uint8_t poison : POISON) {
+                Bytes corrupt = bytes;
+                corrupt[at] = poison;
+                std::unique_ptr<SchemaRecord> target = type->create();
+                ReadInto(corrupt, *target); // any code will do
+            }
+        }
+    }
+}
+
 TEST(RecordRoundTrip, TypedRecordsCompareEqualAfterTheTrip) {
     ConfLootSpawn spawn;
     spawn.id = 12;
