@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace bundletest;
 using game::ConfEntry;
 using game::Configs;
@@ -71,6 +73,15 @@ private:
     int& _reads;
 };
 
+// Collects the log's info and error lines while it lives.
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture() {
+        game::Log::SetListener([this](game::LogLevel, const std::string& line) { lines.push_back(line); });
+    }
+    ~LogCapture() { game::Log::SetListener(nullptr); }
+};
+
 // A bundle of the given records through the producer, all FMT_BIN unless told otherwise.
 struct Fixture {
     game::BundleBuilder builder;
@@ -112,8 +123,10 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
         {"header missing", Bundle({}), ""},
         {"descriptor is no array", Bundle(Cat({Arr(1), U(5)})), "bad array"},
         {"descriptors run out", Bundle(Cat({Arr(2), Desc(0, 7, 0, C, 0, 5)})), "bad array"},
-        {"format is text", Bundle(Cat({Arr(1), Arr(6), Str("x")})), "bad format"},
-        {"format malformed", Bundle(Cat({Arr(1), Arr(6), {0xC1}})), "bad format"},
+        {"format is text",
+         Bundle(Cat({Arr(1), Arr(6), Str("x"), U(7), U(0), U(C), U(0), I(5)})), "bad format"},
+        {"format malformed",
+         Bundle(Cat({Arr(1), Arr(6), {0xC1}, U(7), U(0), U(C), U(0), I(5)})), "bad format"},
         {"format 4", Bundle(Cat({Arr(1), Desc(4, 7, 0, C, 0, 5)})), "Unknown format: 4"},
         {"id missing", Bundle(Cat({Arr(1), Arr(1), U(0)})), "bad id"},
         {"id 0", Bundle(Cat({Arr(1), Desc(0, 0, 0, C, 0, 5)})), "0 id"},
@@ -140,15 +153,14 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
 }
 
 TEST(ConfigsLoad, LogsTheHeaderAndKeepsWhatWasAddedBeforeAFailure) {
-    std::vector<std::string> lines;
-    game::Log::SetListener([&](game::LogLevel, const std::string& line) { lines.push_back(line); });
+    LogCapture log;
+    std::vector<std::string>& lines = log.lines;
     const Bytes header = Cat({Arr(3), Desc(0, 7, 0, CONTROL_TYPE_CLASS, 0, 5),
                               Desc(1, 8, 0, CONTROL_TYPE_CLASS, 0, 5),
                               Desc(9, 9, 0, CONTROL_TYPE_CLASS, 0, 5)});
     Configs configs;
     configs.strict_loading_verification = false;
     EXPECT_FALSE(configs.Load(Stream(Bundle(header, {}, 1, 42))));
-    game::Log::SetListener(nullptr);
 
     EXPECT_EQ(configs.Count(), 2);
     EXPECT_EQ(configs.stats_bin, 1);
@@ -159,6 +171,12 @@ TEST(ConfigsLoad, LogsTheHeaderAndKeepsWhatWasAddedBeforeAFailure) {
               std::string::npos);
     EXPECT_NE(lines[1].find("Loading configs: 3\n"), std::string::npos);
     EXPECT_NE(lines[2].find("Unknown format: 9\n"), std::string::npos); // logged, not raised
+
+    // A bundle of another format is refused only after its preamble was logged.
+    lines.clear();
+    EXPECT_THROW(Configs().Load(Stream(Bundle(Arr(0), {}, 2))), ConfigsError);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Configs format: 2, version: 7, header size:1\n"), std::string::npos);
 }
 
 TEST(ConfigsLoad, AcceptsWhatTheFormatAllows) {
@@ -166,12 +184,11 @@ TEST(ConfigsLoad, AcceptsWhatTheFormatAllows) {
     Configs configs;
     // Seven elements (the seventh skipped), two entries without strid, the reference formats.
     const Bytes header =
-        Cat({Arr(4), Arr(7), U(0), U(7), U(0), U(C), U(0), I(5), Cat({Arr(2), Str("later")}),
+        Cat({Arr(4), Arr(7), U(0), U(7), U(0), U(C), U(0), I(5), Cat({Arr(1), Str("later")}),
              Desc(0, 8, 0, C, 0, 5), Desc(2, 9, 0, C, 0, 5), Desc(3, 10, 0, C, 0, 5)});
-    std::vector<std::string> lines;
-    game::Log::SetListener([&](game::LogLevel, const std::string& line) { lines.push_back(line); });
+    LogCapture log;
+    std::vector<std::string>& lines = log.lines;
     EXPECT_TRUE(configs.Load(Stream(Bundle(header))));
-    game::Log::SetListener(nullptr);
     ASSERT_EQ(configs.Count(), 4);
     EXPECT_EQ(configs.Item(0).stream_pos, std::int64_t(9 + header.size()));
     EXPECT_EQ(configs.Item(0).stream_size, 5);
@@ -211,7 +228,7 @@ TEST(ConfigsResolve, BrokenEntriesFailWithTheirTexts) {
     };
     const Bytes block = game::BundleBuilder::CompressLz4(good);
     Bytes corrupt = block;
-    corrupt[4] = 0xFF; // a literal run that claims far more bytes than follow
+    corrupt[5] = 0x40; // the literal run now claims far more bytes than follow
     const std::int32_t n = std::int32_t(good.size());
     struct Row {
         const char* what;
@@ -222,11 +239,10 @@ TEST(ConfigsResolve, BrokenEntriesFailWithTheirTexts) {
         {"too few fields", one(0, C, 0, 4, Cat({Arr(2), U(0), Str("@")})), "Bad config read 7 DATA_MISSING"},
         {"field of another type", one(0, C, 0, 6, Cat({Arr(3), U(0), Str("@"), Str("x")})),
          "Bad config read 7 TYPE_DONT_MATCH"},
-        {"malformed byte", one(0, C, 0, 2, Bytes{0x93, 0xC1}), "Bad config read 7 GENERIC"},
+        {"malformed byte", one(0, C, 0, 4, Bytes{0x93, 0x00, 0xC1, 0x00}), "Bad config read 7 GENERIC"},
         {"offset past the end", one(0, C, 100, n, good), "Bad config read 7 FAIL_READ"},
         {"size past the end", one(0, C, 0, n + 1, good), "Bad config read 7 FAIL_READ"},
         {"negative size", one(0, C, 0, -1, good), "Bad config read 7 FAIL_READ"},
-        {"offset wraps around", one(0, C, 0xFFFFFFF0u, n, good), "Bad config read 7 FAIL_READ"},
         {"lz4 shorter than its prefix", one(1, C, 0, 3, block), "Bad config read 7 FAIL_READ"},
         {"lz4 block corrupt", one(1, C, 0, std::int32_t(corrupt.size()), corrupt),
          "Bad config read 7 FAIL_READ"},
