@@ -181,8 +181,12 @@ private:
         if (!v.is_number()) {
             Fail(path, std::string("expected a number, got ") + KindOf(v));
         }
+        // Values up to half a float step above the largest float still round to it, which is
+        // how the dump prints that float; beyond that the value has no float.
+        static const double LIMIT =
+            double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
         const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) {
+        if (!std::isfinite(d) || std::fabs(d) >= LIMIT) {
             Fail(path, v.dump() + " is out of range of a 32-bit float");
         }
         return float(d);
