@@ -29,8 +29,9 @@ public:
             });
     }
 
+    // The asset at a path as a T; null with `error` set when it is missing or of another type.
     template <class T>
-    static std::shared_ptr<T> Load(const std::string& path);
+    static std::shared_ptr<T> Load(const std::string& path, std::string& error);
 
     template <class T>
     static std::string KindName() {
@@ -50,12 +51,13 @@ private:
 };
 
 namespace detail {
-// The typed loads behind asset references (Assets.cpp): null when the file is missing.
+// The typed loads behind asset references (Assets.cpp): null, with the reason in `error`, when
+// the file is missing or holds another type.
 std::shared_ptr<DataAsset> LoadDataAssetForRef(
     const std::string& path, std::type_index want,
     const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-    const std::function<bool(const DataAsset&)>& isWanted);
-std::shared_ptr<Template> LoadTemplateForRef(const std::string& path);
+    const std::function<bool(const DataAsset&)>& isWanted, std::string& error);
+std::shared_ptr<Template> LoadTemplateForRef(const std::string& path, std::string& error);
 [[noreturn]] void FailNoLoader(const std::string& path, std::type_index type);
 
 // A default instance of T when T can be made on its own, else null (abstract bases).
@@ -70,19 +72,23 @@ std::unique_ptr<DataAsset> MakeDefault() {
 }  // namespace detail
 
 template <class T>
-std::shared_ptr<T> AssetLoaders::Load(const std::string& path) {
+std::shared_ptr<T> AssetLoaders::Load(const std::string& path, std::string& error) {
     if constexpr (std::is_base_of_v<DataAsset, T>) {
         return std::dynamic_pointer_cast<T>(detail::LoadDataAssetForRef(
             path, std::type_index(typeid(T)), &detail::MakeDefault<T>,
-            [](const DataAsset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }));
+            [](const DataAsset& asset) { return dynamic_cast<const T*>(&asset) != nullptr; }, error));
     } else if constexpr (std::is_same_v<T, Template>) {
-        return detail::LoadTemplateForRef(path);
+        return detail::LoadTemplateForRef(path, error);
     } else {
         const Loader* load = Find(std::type_index(typeid(T)));
         if (!load) {
             detail::FailNoLoader(path, std::type_index(typeid(T)));
         }
-        return std::static_pointer_cast<T>((*load)(path));
+        auto asset = std::static_pointer_cast<T>((*load)(path));
+        if (!asset) {
+            error = "no " + KindName<T>() + " \"" + path + "\"";
+        }
+        return asset;
     }
 }
 
@@ -97,9 +103,9 @@ public:
         _path = std::move(path);
         Release();
     }
-    // Loads the asset named by the path (nothing for an empty path); false when no such asset
-    // exists. A broken asset throws AssetError.
-    virtual bool Resolve() = 0;
+    // Loads the asset named by the path (nothing for an empty path). Gives "" when done, else
+    // why the path names no asset of the wanted kind; a broken asset throws AssetError.
+    virtual std::string Resolve() = 0;
     virtual std::string kindName() const = 0;  // "template", "data asset", "material", ...
 
 protected:
@@ -122,13 +128,10 @@ public:
     T& operator*() const { return *_asset; }
     explicit operator bool() const { return _asset != nullptr; }
 
-    bool Resolve() override {
-        if (_path.empty()) {
-            _asset.reset();
-            return true;
-        }
-        _asset = AssetLoaders::Load<T>(_path);
-        return _asset != nullptr;
+    std::string Resolve() override {
+        std::string error;
+        _asset = _path.empty() ? nullptr : AssetLoaders::Load<T>(_path, error);
+        return error;
     }
     std::string kindName() const override { return AssetLoaders::KindName<T>(); }
 

@@ -207,7 +207,7 @@ std::vector<std::string> Assets::List(const std::string& folder) {
 std::shared_ptr<DataAsset> Assets::LoadDataAsset(
     const std::string& path, std::type_index want,
     const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-    const std::function<bool(const DataAsset&)>& isWanted, bool missingIsNull) {
+    const std::function<bool(const DataAsset&)>& isWanted) {
     AssetState& state = State();
     const std::string file = path + ".json";
     if (auto cached = state.dataAssets.find(path); cached != state.dataAssets.end()) {
@@ -217,9 +217,6 @@ std::shared_ptr<DataAsset> Assets::LoadDataAsset(
                                  DataAssetTypes::NameOf(want));
         }
         return cached->second;
-    }
-    if (missingIsNull && !IsFile(UnderRoot(file))) {
-        return nullptr;
     }
     nlohmann::json source = ReadJson(path);
     if (!source.is_object()) {
@@ -387,7 +384,7 @@ std::vector<AssetError> Assets::CheckAll() {
         try {
             nlohmann::json source = ReadJson(path);
             if (source.is_object() && source.contains("$type")) {
-                LoadDataAsset(path, typeid(DataAsset), nullptr, [](const DataAsset&) { return true; }, false);
+                LoadDataAsset(path, typeid(DataAsset), nullptr, [](const DataAsset&) { return true; });
             } else if (LooksLikeTemplate(source)) {
                 CheckTemplate(path);
             }
@@ -408,12 +405,26 @@ namespace detail {
 
 std::shared_ptr<DataAsset> LoadDataAssetForRef(const std::string& path, std::type_index want,
                                                const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-                                               const std::function<bool(const DataAsset&)>& isWanted) {
-    return Assets::LoadDataAsset(path, want, makeDefault, isWanted, true);
+                                               const std::function<bool(const DataAsset&)>& isWanted,
+                                               std::string& error) {
+    if (!Assets::Exists(path + ".json")) {
+        error = "no data asset \"" + path + "\"";
+        return nullptr;
+    }
+    // A reference to an asset of another type is the referring field's fault.
+    std::shared_ptr<DataAsset> asset = Assets::LoadDataAsset(path, typeid(DataAsset), makeDefault,
+                                                             [](const DataAsset&) { return true; });
+    if (!isWanted(*asset)) {
+        error = "\"" + path + "\" is a " + DataAssetTypes::NameOf(typeid(*asset)) + ", not a " +
+                DataAssetTypes::NameOf(want);
+        return nullptr;
+    }
+    return asset;
 }
 
-std::shared_ptr<Template> LoadTemplateForRef(const std::string& path) {
+std::shared_ptr<Template> LoadTemplateForRef(const std::string& path, std::string& error) {
     if (!Assets::Exists(path + ".json")) {
+        error = "no template \"" + path + "\"";
         return nullptr;
     }
     return Assets::LoadTemplate(path);

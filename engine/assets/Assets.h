@@ -47,7 +47,7 @@ public:
     // with an optional "$type" naming a registered type derived from T.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
-        return std::static_pointer_cast<T>(LoadDataAsset(path, typeid(T), &detail::MakeDefault<T>, IsA<T>, false));
+        return std::static_pointer_cast<T>(LoadDataAsset(path, typeid(T), &detail::MakeDefault<T>, IsA<T>));
     }
     // Every data asset of type T under a folder and its subfolders, by path; assets of other
     // types there are skipped.
@@ -105,12 +105,11 @@ private:
 
     friend std::shared_ptr<DataAsset> detail::LoadDataAssetForRef(
         const std::string&, std::type_index, const std::function<std::unique_ptr<DataAsset>()>&,
-        const std::function<bool(const DataAsset&)>&);
+        const std::function<bool(const DataAsset&)>&, std::string&);
 
     static std::shared_ptr<DataAsset> LoadDataAsset(const std::string& path, std::type_index want,
                                                     const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-                                                    const std::function<bool(const DataAsset&)>& isWanted,
-                                                    bool missingIsNull);
+                                                    const std::function<bool(const DataAsset&)>& isWanted);
     static std::vector<std::string> DataAssetPaths(const std::string& folder,
                                                    const std::function<bool(const DataAsset&)>& isWanted);
     static std::unique_ptr<DataAsset> CopyDataAsset(const DataAsset& asset,

@@ -486,8 +486,9 @@ void JsonFieldReader::Value(AssetRefBase& v) {
         Fail("expected an asset path such as \"Characters/Player\"");
     }
     v.SetPath(j.is_null() ? std::string() : j.get<std::string>());
-    if (!v.Resolve()) {
-        Fail("no " + v.kindName() + " \"" + v.path() + "\"");
+    std::string error = v.Resolve();
+    if (!error.empty()) {
+        Fail(error);
     }
 }
 

@@ -53,7 +53,8 @@ public:
 
         int index = -1;
         if (auto nested = j.find("template"); nested != j.end()) {
-            const std::string tentative = Join(parentPath, name.empty() ? "?" : name);
+            const std::string tentative =
+                Join(parentPath, name.empty() && nested->is_string() ? BaseName(nested->get<std::string>()) : name);
             if (!nested->is_string()) {
                 Fail(tentative, "template", "expected a template path");
             }

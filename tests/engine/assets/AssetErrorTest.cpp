@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "TestTypes.h"
+#include "engine/core/World.h"
+
+using namespace assets_test;
+using engine::AssetError;
+using engine::Assets;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder of its own, filled by each case.
+class ScratchContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTestTypes();
+        _root = fs::temp_directory_path() / ("rushline-assets-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_root);
+        fs::create_directories(_root);
+        Write("Templates/Crate.json", R"({"name": "Crate", "components": [{"$type": "Recorder"}]})");
+        Write("Data/Palette.json", R"({"$type": "Palette"})");
+        Assets::SetRoot(_root);
+        HookLog().clear();
+    }
+    void TearDown() override { fs::remove_all(_root); }
+
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((_root / path).parent_path());
+        std::ofstream(_root / path) << text;
+    }
+
+    fs::path _root;
+    engine::World _world;
+};
+
+// One enemy of a level, with whatever component text a case gives it.
+std::string LevelWith(const std::string& enemy) {
+    return R"({"name": "Level", "children": [{"name": "Enemies", "children": [)" + enemy + "]}]}";
+}
+
+struct FaultCase {
+    const char* what;
+    const char* file;   // written under the scratch root
+    std::string text;
+    const char* load;   // "template" to instantiate, "Sink" or "State" to load as that type
+    std::string message;
+};
+
+class ContentFaults : public ScratchContent, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ContentFaults, NameTheFileTheObjectAndTheField) {
+    const FaultCase& fault = GetParam();
+    Write(fault.file, fault.text);
+    std::string path = std::string(fault.file).substr(0, std::string(fault.file).size() - 5);
+    std::size_t rootsBefore = _world.roots().size();
+    try {
+        if (std::string(fault.load) == "template") {
+            Assets::Instantiate(path);
+        } else if (std::string(fault.load) == "Sink") {
+            Assets::Load<Sink>(path);
+        } else {
+            Assets::Load<BehaviourState>(path);
+        }
+        FAIL() << "no error for " << fault.what;
+    } catch (const AssetError& error) {
+        EXPECT_EQ(std::string(error.what()).substr(0, fault.message.size()), fault.message) << fault.what;
+    }
+    // A template that fails leaves nothing behind and woke nothing.
+    EXPECT_EQ(_world.roots().size(), rootsBefore);
+    EXPECT_TRUE(HookLog().empty());
+}
+
+const std::string ENEMY = R"({"name": "Enemy3", "components": [{"$type": "Spinner", )";
+const char* LEVEL = "Levels/Level12.json";
+const std::string AT = "Levels/Level12.json: Level/Enemies/Enemy3: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, ContentFaults,
+    ::testing::Values(
+        FaultCase{"unknown component", LEVEL, LevelWith(R"({"name": "Enemy3", "components": [{"$type": "BoxColider"}]})"),
+                  "template", AT + "components[0]: unknown component \"BoxColider\""},
+        FaultCase{"unknown field", LEVEL, LevelWith(ENEMY + R"("sped": 3}]})"), "template", AT + "Spinner.sped: unknown field"},
+        FaultCase{"wrong type", LEVEL, LevelWith(ENEMY + R"("axis": [1, 2]}]})"), "template", AT + "Spinner.axis: expected 3 numbers"},
+        FaultCase{"wrong enum name", LEVEL, LevelWith(ENEMY + R"("mood": "Furious"}]})"), "template",
+                  AT + "Spinner.mood: unknown value \"Furious\" (expected one of Calm, Angry)"},
+        FaultCase{"dangling object", LEVEL, LevelWith(ENEMY + R"("target": "Enemies/Enemy4"}]})"), "template",
+                  AT + "Spinner.target: no object \"Enemies/Enemy4\" in the template"},
+        FaultCase{"object without the component", LEVEL, LevelWith(ENEMY + R"("buddy": "Enemies"}]})"), "template",
+                  AT + "Spinner.buddy: \"Enemies\" has no Spinner"},
+        FaultCase{"missing template", LEVEL, LevelWith(ENEMY + R"("spawn": "Templates/Nope"}]})"), "template",
+                  AT + "Spinner.spawn: no template \"Templates/Nope\""},
+        FaultCase{"data asset of another type", LEVEL, LevelWith(ENEMY + R"("state": "Data/Palette"}]})"), "template",
+                  AT + "Spinner.state: \"Data/Palette\" is a Palette, not a BehaviourState"},
+        FaultCase{"unknown layer", LEVEL, R"({"name": "Level", "layer": "Sky"})", "template",
+                  "Levels/Level12.json: Level: layer: unknown layer \"Sky\""},
+        FaultCase{"misspelt object key", LEVEL, R"({"name": "Level", "compnents": []})", "template",
+                  "Levels/Level12.json: Level: compnents: unknown key of an object"},
+        FaultCase{"missing nested template", LEVEL, R"({"name": "Level", "children": [{"template": "Enemies/Ghost"}]})",
+                  "template", "Levels/Level12.json: Level/Ghost: template: no template \"Enemies/Ghost\""},
+        FaultCase{"override of a missing child", LEVEL,
+                  R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {"Lid": {"active": false}}}]})",
+                  "template", "Levels/Level12.json: Level/Crate: overrides[\"Lid\"]: no object \"Lid\" in the nested template"},
+        FaultCase{"override of a missing component", LEVEL,
+                  R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {".": {"Spinner": {}}}}]})",
+                  "template", "Levels/Level12.json: Level/Crate: Spinner: the object has no Spinner to override"},
+        FaultCase{"bad field in an override", LEVEL,
+                  R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {".": {"Recorder": {"x": 1}}}}]})",
+                  "template", "Levels/Level12.json: Level/Crate: Recorder.x: unknown field"},
+        FaultCase{"template inside itself", "Levels/Loop.json", R"({"name": "Loop", "children": [{"template": "Levels/Loop"}]})",
+                  "template", "Levels/Loop.json: Loop/Loop: template: \"Levels/Loop\" contains itself"},
+        FaultCase{"broken JSON", LEVEL, R"({"name": })", "template", "Levels/Level12.json: invalid JSON: parse error at line 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DataAssets, ContentFaults,
+    ::testing::Values(
+        FaultCase{"unknown field", "Data/States/Bad.json", R"({"$type": "ChaseState", "sped": 3})", "State",
+                  "Data/States/Bad.json: ChaseState.sped: unknown field"},
+        FaultCase{"unknown type", "Data/States/Bad.json", R"({"$type": "Dance"})", "State",
+                  "Data/States/Bad.json: $type: unknown data asset type \"Dance\""},
+        FaultCase{"type that is not the one asked for", "Data/States/Bad.json", R"({"$type": "Palette"})", "State",
+                  "Data/States/Bad.json: is a Palette, not a BehaviourState"},
+        FaultCase{"nested wrong type", "Data/Sink.json", R"({"route": [{"point": [1, 2]}]})", "Sink",
+                  "Data/Sink.json: Sink.route[0].point: expected 3 numbers"},
+        FaultCase{"fraction for an integer", "Data/Sink.json", R"({"count": 1.5})", "Sink",
+                  "Data/Sink.json: Sink.count: expected an integer"},
+        FaultCase{"unknown record type", "Data/Sink.json", R"({"effect": {"$type": "Freeze"}})", "Sink",
+                  "Data/Sink.json: Sink.effect: unknown type \"Freeze\""},
+        FaultCase{"bad curve key", "Data/Sink.json", R"({"falloff": [[0, 1], [1]]})", "Sink",
+                  "Data/Sink.json: Sink.falloff[1]: expected a key [time, value]"},
+        FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})", "Sink",
+                  "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
+
+TEST_F(ScratchContent, AFailedLoadIsNotCached) {
+    Write("Data/Sink.json", R"({"count": "many"})");
+    EXPECT_THROW(Assets::Load<Sink>("Data/Sink"), AssetError);
+    Write("Data/Sink.json", R"({"count": 3})");
+    EXPECT_EQ(Assets::Load<Sink>("Data/Sink")->count, 3);
+}
+
+TEST_F(ScratchContent, CheckAllReportsEveryFaultAndRunsNoHook) {
+    Write("Templates/Good.json", R"({"name": "Good", "components": [{"$type": "Spinner", "target": "."}]})");
+    Write("Templates/Bad.json", R"({"name": "Bad", "components": [{"$type": "Spinner", "target": "Gone"}]})");
+    Write("Data/States/Bad.json", R"({"$type": "WaitState", "seconds": "two"})");
+    Write("Data/Untyped.json", R"({"DefaultSequence": [1, 2]})");  // needs its type: not checked here
+    std::vector<AssetError> faults = Assets::CheckAll();
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_STREQ(faults[0].what(), "Data/States/Bad.json: WaitState.seconds: expected a number");
+    EXPECT_STREQ(faults[1].what(), "Templates/Bad.json: Bad: Spinner.target: no object \"Gone\" in the template");
+    EXPECT_EQ(faults[1].objectPath(), "Bad");
+    EXPECT_EQ(faults[1].field(), "Spinner.target");
+    EXPECT_TRUE(HookLog().empty());
+    EXPECT_EQ(engine::World::Current(), &_world);
+    EXPECT_TRUE(_world.roots().empty());
+}
+
+TEST(AssetContent, FixturesPassTheCheck) {
+    RegisterTestTypes();
+    Assets::SetRoot(FixtureRoot());
+    for (const AssetError& fault : Assets::CheckAll()) {
+        ADD_FAILURE() << fault.what();
+    }
+}
+
+}  // namespace
