@@ -125,6 +125,7 @@ private:
     bool _started = false;
     bool _startQueued = false;   // waiting in the world's start queue
     bool _tearingDown = false;   // DestroyImmediate has begun on it or on its object
+    bool _destroyNotified = false; // OnDestroy has run (or was due and is done)
     bool _ticked = true;         // false for Transform, which has no frame hooks
 };
 

@@ -109,8 +109,9 @@ public:
     // Passes the application's pause or resume to every awakened component.
     void SendApplicationPause(bool paused);
     // Ends the run: OnApplicationQuit on every awakened component, then every root is destroyed
-    // in order (as DestroyImmediate), then the systems shut down. Runs once; later calls and
-    // frames do nothing.
+    // in order (as DestroyImmediate), then the world's routines end and the systems shut down.
+    // Runs once; later calls and frames do nothing. Called during a frame, it runs at the end of
+    // that frame. Application::isQuitting() is true while it runs.
     void Shutdown();
     bool isShutDown() const { return _shutDown; }
 
@@ -134,11 +135,21 @@ private:
         double deadline; // scaled time
     };
 
+    std::unique_ptr<GameObject> MakeObject(std::string name);
+    GameObject& Adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+    GameObject* InstantiateAt(const GameObject& source, GameObject* parent,
+                              const glm::vec3* position, const glm::quat* rotation);
+    std::unique_ptr<GameObject> CloneTree(const GameObject& source, CloneMap& map,
+                                          std::vector<Ref<Component>>& copies);
+
     void RunFrame(double unscaledDelta);
     void RunStarts();
     template <class F>
     void TickPass(F&& hook, std::string_view name);
+    template <class F>
+    void ForEachSystem(std::string_view name, F&& call);
     void CompactTickList();
+    void RemoveFromTickList(Component& component);
     void RunDeferredDestroys();
 
     // Recomputes activeInHierarchy below (and including) object and runs the hooks that follow.
@@ -154,17 +165,17 @@ private:
 
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
-    void TearDown(std::unique_ptr<GameObject> holder);
-
-    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& object);
+    void MarkTearingDown(GameObject& object);
     std::unique_ptr<GameObject> Detach(GameObject& object);
+    void TearDown(std::unique_ptr<GameObject> holder);
+    void ReleaseTree(GameObject& object);
+    void TearDownAll();
+
+    std::vector<std::unique_ptr<GameObject>>& SiblingsOf(const GameObject& object);
     void Reparent(GameObject& object, GameObject* parent, bool keepWorldPose);
-    GameObject* CloneTree(const GameObject& source, GameObject* parent, CloneMap& map,
-                          std::vector<Component*>& copies);
 
     void ReportHookError(const Component& component, std::string_view hook,
                          const std::exception_ptr& error);
-    void Track(const GameObject& object, bool marked);
 
     std::unique_ptr<RoutineScheduler> _scheduler;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
@@ -179,6 +190,7 @@ private:
     std::size_t _hookErrors = 0;
     int _passDepth = 0;     // > 0 while a hook pass walks _ticking
     bool _inFrame = false;
+    bool _shutdownRequested = false; // Shutdown was called during a frame
     bool _shutDown = false;
 };
 
