@@ -39,7 +39,7 @@ public:
 
     struct Node {
         std::string name;
-        std::string tag;
+        std::string tag = "Untagged";
         int layer = 0;
         bool active = true;
         glm::vec3 position{0.0f};
