@@ -1,6 +1,9 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
 
 #include <string>
 
@@ -17,14 +20,6 @@ std::string Describe(const std::exception_ptr& error) {
     } catch (...) {
         return "unknown exception";
     }
-}
-
-// The name that the log gives the owner of a routine.
-std::string OwnerName(const Component* owner) {
-    if (owner == nullptr) {
-        return "the world";
-    }
-    return "a component";
 }
 
 } // namespace
@@ -55,6 +50,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     auto entry = std::make_unique<Entry>();
     entry->root = std::move(routine);
     entry->owner = owner;
+    entry->ownerRef = Ref<Component>(owner);
     entry->leaf = entry->root.handle();
     entry->root.handle().promise().SetTask(entry.get());
     Slot& slot = _slots[index];
@@ -230,6 +226,10 @@ void RoutineScheduler::ResumeFixedStep() {
             continue;
         }
         if (entry->wait == RoutineWait::FixedStep && entry->mark < _fixedSteps) {
+            if (Orphaned(*entry)) {
+                Retire(position.index);
+                continue;
+            }
             Run(position.index);
         }
     }
@@ -251,6 +251,10 @@ void RoutineScheduler::ResumeFrame() {
         const Slot& slot = _slots[position.index];
         Entry* entry = slot.entry.get();
         if (entry == nullptr || slot.generation != position.generation || !Ready(*entry)) {
+            continue;
+        }
+        if (Orphaned(*entry)) {
+            Retire(position.index);
             continue;
         }
         if (entry->wait == RoutineWait::Until) {
@@ -281,9 +285,21 @@ void RoutineScheduler::ResumeFrame() {
     }
 }
 
+// Names the component and its object as the world's hook errors do.
 void RoutineScheduler::Report(const Entry& entry, const std::exception_ptr& error) const {
-    Log::Error("Routine of " + OwnerName(entry.owner) +
-               " ended by an exception: " + Describe(error));
+    std::string owner = "of the world";
+    if (const Component* component = entry.ownerRef.get()) {
+        owner = "of " + TypeNameOf(*component) + " on \"" + component->gameObject().path() + "\"";
+    } else if (entry.owner != nullptr) {
+        owner = "of a destroyed component";
+    }
+    Log::Error("Routine " + owner + " failed: " + Describe(error));
+}
+
+// The world stops a component's routines when it goes; this guards against an owner freed some
+// other way, so that no routine runs on behalf of a dead component.
+bool RoutineScheduler::Orphaned(const Entry& entry) const {
+    return entry.owner != nullptr && !entry.ownerRef;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
 #include <cstddef>
@@ -54,10 +55,11 @@ private:
     // A started routine: its frames, the wait the scheduler derived, and who owns it.
     struct Entry : detail::RoutineTask {
         Routine root;
-        Component* owner = nullptr;
-        double deadline = 0.0;  // clock value at which a Seconds or RealSeconds wait ends
-        std::uint64_t mark = 0; // frame (or physics step) in which the wait began
-        int running = 0;        // > 0 while on the call stack
+        Component* owner = nullptr; // compared by StopOwner; reached only while ownerRef lives
+        Ref<Component> ownerRef;    // a routine whose owner is gone is never resumed
+        double deadline = 0.0;      // clock value at which a Seconds or RealSeconds wait ends
+        std::uint64_t mark = 0;     // frame (or physics step) in which the wait began
+        int running = 0;            // > 0 while on the call stack
         bool stopRequested = false;
     };
     struct Slot {
@@ -71,10 +73,11 @@ private:
     };
 
     Entry* Find(RoutineHandle handle) const;
-    void Run(std::uint32_t index);        // resumes the routine's innermost frame once
-    void Retire(std::uint32_t index);     // ends the routine and destroys its frames
-    void Compact();                       // drops stale positions from the run order
-    bool Ready(const Entry& entry) const; // for the waits of the frame pass
+    void Run(std::uint32_t index);           // resumes the routine's innermost frame once
+    void Retire(std::uint32_t index);        // ends the routine and destroys its frames
+    void Compact();                          // drops stale positions from the run order
+    bool Ready(const Entry& entry) const;    // for the waits of the frame pass
+    bool Orphaned(const Entry& entry) const; // its owner is gone without stopping it
     void Report(const Entry& entry, const std::exception_ptr& error) const;
 
     std::vector<Slot> _slots;

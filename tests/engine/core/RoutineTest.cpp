@@ -1,6 +1,10 @@
 #include "engine/core/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -264,26 +268,6 @@ TEST_F(RoutineTest, RoutineStoppedByAnEarlierOneIsNotResumedInThatPass) {
     EXPECT_EQ(newTicks, 2);
 }
 
-TEST_F(RoutineTest, StopOwnerEndsOnlyThatOwnersRoutines) {
-    // Owners are only compared here, never reached through.
-    int a = 0;
-    int b = 0;
-    Component* ownerA = reinterpret_cast<Component*>(&a);
-    Component* ownerB = reinterpret_cast<Component*>(&b);
-    int ticksA = 0;
-    int ticksB = 0;
-    scheduler.Start(ownerA, Ticker(&ticksA));
-    scheduler.Start(ownerA, Ticker(&ticksA));
-    scheduler.Start(ownerB, Ticker(&ticksB));
-    scheduler.StopOwner(ownerA);
-    EXPECT_EQ(scheduler.Count(), 1u);
-    Frame();
-    EXPECT_EQ(ticksA, 2);
-    EXPECT_EQ(ticksB, 2);
-    scheduler.StopOwner(ownerA); // nothing left for it
-    EXPECT_EQ(scheduler.Count(), 1u);
-}
-
 namespace {
 
 Routine Throws(bool beforeFirstWait) {
@@ -406,4 +390,222 @@ TEST_F(RoutineTest, ManyRoutinesKeepTheirOrderAcrossSlotReuse) {
     scheduler.Start(nullptr, record(&order, 6)); // takes a freed slot, but runs last
     Frame();
     EXPECT_EQ(order, (std::vector<int>{0, 2, 4, 5, 6}));
+}
+
+// Through the world and its components: the world drives the scheduler at its frame phases.
+namespace {
+
+// Runs routines on its object; the counters live outside, so they can be read after it is gone.
+class Runner : public Component {
+public:
+    Routine Count(int* ticks) {
+        for (;;) {
+            ++*ticks;
+            co_await NextFrame{};
+        }
+    }
+    // Reads a member through `this` after every wait: a resume after the owner is gone would
+    // be a use after free, which the sanitizer build reports.
+    Routine Touch(int* ticks) {
+        for (;;) {
+            co_await NextFrame{};
+            ++touches;
+            ++*ticks;
+        }
+    }
+    Routine Fail() {
+        co_await NextFrame{};
+        throw std::runtime_error("the rope snapped");
+    }
+    int touches = 0;
+};
+
+// Starts a routine from its Update and notes the frame in which the routine goes on.
+class LateStarter : public Component {
+public:
+    void Update() override {
+        if (!_started) {
+            _started = true;
+            startedIn = Time::frameCount();
+            StartRoutine(Resume());
+        }
+    }
+    Routine Resume() {
+        co_await NextFrame{};
+        resumedIn = Time::frameCount();
+    }
+    std::uint64_t startedIn = 0;
+    std::uint64_t resumedIn = 0;
+
+private:
+    bool _started = false;
+};
+
+Routine WaitScaled(double seconds, bool real, std::uint64_t* endedIn) {
+    if (real) {
+        co_await RealSeconds{seconds};
+    } else {
+        co_await Seconds{seconds};
+    }
+    *endedIn = Time::frameCount();
+}
+
+Routine CountFixedSteps(int* steps) {
+    for (;;) {
+        co_await NextFixedStep{};
+        ++*steps;
+    }
+}
+
+class WorldRoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.SetFrameTime(0.125);
+        Log::SetListener([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) {
+                errors.push_back(line);
+            }
+        });
+    }
+    void TearDown() override { Log::SetListener({}); }
+
+    std::vector<std::string> errors;
+    World world;
+};
+
+} // namespace
+
+TEST_F(WorldRoutineTest, RoutinesStopWithTheirObjectButNotWithTheComponent) {
+    enum class Action { Deactivate, DeactivateParent, Destroy, DestroyImmediate, Disable };
+    struct Case {
+        Action action;
+        bool keepsRunning;
+    } cases[] = {{Action::Deactivate, false},
+                 {Action::DeactivateParent, false},
+                 {Action::Destroy, false},
+                 {Action::DestroyImmediate, false},
+                 {Action::Disable, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        GameObject* parent = world.CreateObject("Level");
+        GameObject* agent = world.CreateObject("Agent", parent);
+        Runner* runner = agent->AddComponent<Runner>();
+        int ticks = 0;
+        int touched = 0;
+        runner->StartRoutine(runner->Count(&ticks));
+        runner->StartRoutine(runner->Touch(&touched));
+        world.Step();
+        ASSERT_EQ(ticks, 2);
+        switch (c.action) {
+        case Action::Deactivate:
+            agent->SetActive(false);
+            break;
+        case Action::DeactivateParent:
+            parent->SetActive(false);
+            break;
+        case Action::Destroy:
+            world.Destroy(agent);
+            break;
+        case Action::DestroyImmediate:
+            world.DestroyImmediate(agent);
+            break;
+        case Action::Disable:
+            runner->SetEnabled(false);
+            break;
+        }
+        const int before = ticks;
+        world.Step();
+        world.Step();
+        if (c.keepsRunning) {
+            EXPECT_EQ(ticks, before + 2);
+            EXPECT_EQ(world.scheduler().Count(), 2u);
+        } else {
+            // A deferred destroy lets the routines run to the end of that frame.
+            EXPECT_LE(ticks, before + 1);
+            EXPECT_EQ(world.scheduler().Count(), 0u);
+        }
+        world.DestroyImmediate(parent);
+        EXPECT_EQ(world.scheduler().Count(), 0u);
+    }
+}
+
+TEST_F(WorldRoutineTest, StopByHandleAndStopAllTouchOnlyThatComponent) {
+    GameObject* object = world.CreateObject("Crate");
+    Runner* a = object->AddComponent<Runner>();
+    Runner* b = object->AddComponent<Runner>();
+    int ticksA = 0;
+    int ticksB = 0;
+    RoutineHandle first = a->StartRoutine(a->Count(&ticksA));
+    a->StartRoutine(a->Count(&ticksA));
+    b->StartRoutine(b->Count(&ticksB));
+    a->StopRoutine(first);
+    world.Step();
+    EXPECT_EQ(ticksA, 3);
+    a->StopAllRoutines();
+    world.Step();
+    EXPECT_EQ(ticksA, 3);
+    EXPECT_EQ(ticksB, 3);
+}
+
+TEST_F(WorldRoutineTest, FailingRoutineIsLoggedWithItsObject) {
+    GameObject* level = world.CreateObject("Level");
+    Runner* runner = world.CreateObject("Trap", level)->AddComponent<Runner>();
+    int ticks = 0;
+    runner->StartRoutine(runner->Fail());
+    runner->StartRoutine(runner->Count(&ticks));
+    world.Step();
+    world.Step();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("\"Level/Trap\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Runner"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("the rope snapped"), std::string::npos) << errors[0];
+    EXPECT_EQ(ticks, 3) << "the component's other routine goes on";
+}
+
+TEST_F(WorldRoutineTest, WaitBegunInUpdateResumesTheNextFrame) {
+    LateStarter* starter = world.CreateObject("Starter")->AddComponent<LateStarter>();
+    world.Step();
+    world.Step();
+    ASSERT_NE(starter->startedIn, 0u);
+    EXPECT_EQ(starter->resumedIn, starter->startedIn + 1);
+}
+
+TEST_F(WorldRoutineTest, WaitsFollowTheWorldsTimeScale) {
+    struct Case {
+        float scale;
+        bool real;
+        std::uint64_t frames; // of 0.125 s real time; 0: not within 40 frames
+    } cases[] = {
+        {1.0f, false, 8}, {0.5f, false, 16}, {0.0f, false, 0}, {0.0f, true, 8}, {0.5f, true, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " real " << c.real);
+        Time::SetTimeScale(c.scale);
+        world.Step(); // the scale applies from the frame after it is set
+        std::uint64_t endedIn = 0;
+        const std::uint64_t start = Time::frameCount();
+        world.scheduler().Start(nullptr, WaitScaled(1.0, c.real, &endedIn));
+        for (int i = 0; i < 40 && endedIn == 0; ++i) {
+            world.Step();
+        }
+        if (c.frames != 0) {
+            EXPECT_EQ(endedIn - start, c.frames);
+        } else {
+            EXPECT_EQ(endedIn, 0u);
+            Time::SetTimeScale(1.0f);
+            for (int i = 0; i < 9; ++i) {
+                world.Step();
+            }
+            EXPECT_NE(endedIn, 0u) << "ends once time runs again";
+        }
+    }
+}
+
+TEST_F(WorldRoutineTest, NextFixedStepFollowsEachPhysicsStep) {
+    int steps = 0;
+    world.scheduler().Start(nullptr, CountFixedSteps(&steps));
+    for (int i = 0; i < 10; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(static_cast<std::uint64_t>(steps), world.timeState().fixedStepCount);
+    EXPECT_GT(steps, 50);
 }
