@@ -272,6 +272,9 @@ std::vector<std::string> Assets::DataAssetPaths(const std::string& folder,
             if (info && !isWanted(*info->create())) {
                 continue;
             }
+        } else if (auto cached = State().dataAssets.find(path);
+                   cached != State().dataAssets.end() && !isWanted(*cached->second)) {
+            continue;  // an untyped asset already loaded as another type
         }
         wanted.push_back(path);
     }
@@ -367,15 +370,18 @@ GameObject* Assets::Instantiate(const Template& source, GameObject* parent, cons
 
 void Assets::CheckTemplate(const std::string& path) {
     std::shared_ptr<Template> parsed = LoadTemplate(path);
-    // The scratch world becomes the current one while it lives; the run's world is restored.
-    World* previous = World::Current();
-    {
-        World scratch;
-        parsed->Instantiate(scratch, nullptr, nullptr, nullptr, false);
-    }
-    if (previous) {
-        previous->MakeCurrent();
-    }
+    // The scratch world becomes the current one while it lives; the run's world is restored
+    // afterwards, also when the check fails.
+    struct RestoreCurrent {
+        World* previous = World::Current();
+        ~RestoreCurrent() {
+            if (previous) {
+                previous->MakeCurrent();
+            }
+        }
+    } restore;
+    World scratch;
+    parsed->Instantiate(scratch, nullptr, nullptr, nullptr, false);
 }
 
 std::vector<AssetError> Assets::CheckAll() {

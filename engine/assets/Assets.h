@@ -49,8 +49,9 @@ public:
     static std::shared_ptr<T> Load(const std::string& path) {
         return std::static_pointer_cast<T>(LoadDataAsset(path, typeid(T), &detail::MakeDefault<T>, IsA<T>));
     }
-    // Every data asset of type T under a folder and its subfolders, by path; assets of other
-    // types there are skipped.
+    // Every data asset of type T under a folder and its subfolders, by path. Assets whose
+    // "$type" is not a T are skipped; an asset without "$type" is loaded as a T unless it has
+    // been loaded as another type already.
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
         std::vector<std::shared_ptr<T>> all;
