@@ -145,6 +145,8 @@ public:
     void Value(std::vector<T>& list) {
         std::size_t size = BeginList(list.size());
         if (IsReading()) {
+            // A list read from content replaces the whole list: elements start from defaults.
+            list.clear();
             list.resize(size);
         }
         for (std::size_t i = 0; i < size; ++i) {
