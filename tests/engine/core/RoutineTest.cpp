@@ -413,6 +413,14 @@ public:
             ++*ticks;
         }
     }
+    // Takes its own object down at once, from inside the routine, then waits.
+    Routine SelfDestruct(int* ticks) {
+        ++*ticks;
+        World& own = world();
+        own.DestroyImmediate(&gameObject());
+        co_await NextFrame{}; // the routine ends here; `this` is gone
+        ++*ticks;
+    }
     Routine Fail() {
         co_await NextFrame{};
         throw std::runtime_error("the rope snapped");
@@ -608,4 +616,19 @@ TEST_F(WorldRoutineTest, NextFixedStepFollowsEachPhysicsStep) {
     }
     EXPECT_EQ(static_cast<std::uint64_t>(steps), world.timeState().fixedStepCount);
     EXPECT_GT(steps, 50);
+}
+
+TEST_F(WorldRoutineTest, RoutineDestroyingItsOwnObjectEndsAtItsWait) {
+    GameObject* barrel = world.CreateObject("Barrel");
+    Runner* runner = barrel->AddComponent<Runner>();
+    int ticks = 0;
+    int others = 0;
+    runner->StartRoutine(runner->Count(&others));
+    runner->StartRoutine(runner->SelfDestruct(&ticks));
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(world.scheduler().Count(), 0u);
+    world.Step();
+    world.Step();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(others, 1);
 }
