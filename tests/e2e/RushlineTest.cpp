@@ -225,6 +225,8 @@ TEST_F(RushlineTest, FailedStartPrintsTheReasonAndExitsOne) {
         {{"--frames", "1", "--scene", "Scenes/Missing"}, "Scenes/Missing"},
         {{"--frames", "1", "--scene", "Scenes/Broken"}, "NoSuchComponent"},
         {{"--screenshot", "shot.png", "--at", "1"}, "renderer"},
+        {{"--frames", "1", "--dump-scene", (_folder / "nowhere" / "scene.json").string()},
+         (_folder / "nowhere" / "scene.json").string()},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -236,6 +238,22 @@ TEST_F(RushlineTest, FailedStartPrintsTheReasonAndExitsOne) {
         ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
+}
+
+TEST_F(RushlineTest, DamagedStoreIsKeptAsideAndTheGameGoesOn) {
+    fs::create_directories(_data);
+    std::ofstream(_data / "prefs.db") << std::string(4096, 'x');
+    const Result r = RunHeadless({"--frames", "1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string log = Log();
+    const auto kept = log.find("kept it as " + (_data / "prefs.db.damaged-").string());
+    ASSERT_NE(kept, std::string::npos) << log;
+    int keptFiles = 0;
+    for (const auto& entry : fs::directory_iterator(_data))
+        if (entry.path().filename().string().starts_with("prefs.db.damaged-"))
+            keptFiles += ReadFile(entry.path()) == std::string(4096, 'x');
+    EXPECT_EQ(keptFiles, 1);
+    EXPECT_EQ(Query(_data / "prefs.db", "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
 TEST_F(RushlineTest, DefaultDataFolderAndWindowlessNotice) {
