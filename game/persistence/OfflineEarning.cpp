@@ -1,0 +1,44 @@
+#include "game/persistence/OfflineEarning.h"
+
+#include "game/economy/BuffSettings.h"
+#include "game/economy/OfflineEarningBuff.h"
+#include "game/persistence/Settings.h"
+#include "game/persistence/StoredTime.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace game {
+
+using engine::Clock;
+
+OfflineEarning::OfflineEarning() {
+    _lastEntry = StoredTime::ReadOrNow(TIME_KEY);
+    _lastEntryTime = Clock::Format(_lastEntry);
+}
+
+long long OfflineEarning::WholeHoursAway() const {
+    return std::chrono::floor<std::chrono::hours>(Clock::Now() - _lastEntry).count();
+}
+
+bool OfflineEarning::HasBonus() const { return WholeHoursAway() >= 1; }
+
+int OfflineEarning::CalculateBonus() {
+    const long long hours = WholeHoursAway();
+    if (hours <= 0) {
+        return 0;
+    }
+    StoredTime::Write(TIME_KEY, Clock::Now());
+    int rate = EARNING_BONUS;
+    const OfflineEarningBuff* buff = nullptr;
+    if (Settings::Buffs && Settings::Buffs->TryGetBuff(buff)) {
+        rate = buff->BonusValue + EARNING_BONUS;
+    }
+    return rate * int(std::clamp<long long>(hours, 1, MAX_HOURS));
+}
+
+OfflineEarning::TimePoint OfflineEarning::GetMaxBonusDate() const {
+    return _lastEntry + std::chrono::hours(MAX_HOURS);
+}
+
+} // namespace game
