@@ -218,6 +218,9 @@ std::shared_ptr<DataAsset> Assets::LoadDataAsset(
         }
         return cached->second;
     }
+    if (!IsFile(UnderRoot(file))) {
+        throw AssetError(file, "", "", "no such data asset");
+    }
     nlohmann::json source = ReadJson(path);
     if (!source.is_object()) {
         throw AssetError(file, "", "", "a data asset is a JSON object of its fields");
@@ -314,10 +317,16 @@ std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
     if (auto cached = state.templates.find(path); cached != state.templates.end()) {
         return cached->second;
     }
+    if (!IsFile(UnderRoot(path + ".json"))) {
+        throw AssetError(path + ".json", "", "", "no such template");
+    }
     nlohmann::json source = ReadJson(path);
     state.parsing.push_back(path);
     std::shared_ptr<Template> parsed;
     try {
+        if (!source.is_object()) {
+            throw AssetError(path + ".json", "", "", "a template is a JSON object describing its root");
+        }
         parsed = Template::Parse(path, source,
                                  [](const std::string& nested, const std::string& file,
                                     const std::string& objectPath) -> std::shared_ptr<const Template> {

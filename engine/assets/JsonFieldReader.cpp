@@ -166,7 +166,7 @@ void JsonFieldReader::EnumValue(std::int64_t& value, std::span<const EnumEntry> 
     value = entry->value;
 }
 
-bool JsonFieldReader::PolymorphicType(std::string& type) {
+bool JsonFieldReader::PolymorphicType(std::string& type, bool) {
     const nlohmann::json& v = Current();
     if (v.is_null()) {
         return false;

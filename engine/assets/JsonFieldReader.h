@@ -67,7 +67,7 @@ protected:
     void EndElement() override;
     void EndList() override;
     void EnumValue(std::int64_t& value, std::span<const EnumEntry> names) override;
-    bool PolymorphicType(std::string& type) override;
+    bool PolymorphicType(std::string& type, bool present) override;
 
 private:
     // One step into the source: the value there and how it is named in messages.

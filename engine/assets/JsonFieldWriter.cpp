@@ -64,10 +64,13 @@ void JsonFieldWriter::EnumValue(std::int64_t& value, std::span<const EnumEntry> 
     }
 }
 
-bool JsonFieldWriter::PolymorphicType(std::string& type) {
-    if (type.empty()) {
+bool JsonFieldWriter::PolymorphicType(std::string& type, bool present) {
+    if (!present) {
         Current() = nullptr;
         return false;
+    }
+    if (type.empty()) {
+        Fail("record type is not registered");
     }
     return true;
 }

@@ -56,7 +56,7 @@ protected:
     void EndElement() override { _stack.pop_back(); }
     void EndList() override {}
     void EnumValue(std::int64_t& value, std::span<const EnumEntry> names) override;
-    bool PolymorphicType(std::string& type) override;
+    bool PolymorphicType(std::string& type, bool present) override;
 
 private:
     explicit JsonFieldWriter(nlohmann::json& out) { _stack.push_back(&out); }

@@ -26,6 +26,9 @@ public:
     // object lacks the component the reference needs.
     virtual bool Bind(GameObject* target) = 0;
     virtual std::string targetName() const = 0;  // "GameObject", "Transform", "Weapon"
+    // After a live tree is cloned, points at the copy of the target when the target was part of
+    // the cloned tree.
+    virtual void Remap(const CloneMap& map) = 0;
 
 protected:
     std::string _path;
@@ -47,9 +50,7 @@ public:
 
     // Points the reference at an object made in code; the path is left as it was.
     void Set(T* target) { _ref = target ? Ref<T>(target) : Ref<T>(); }
-    // After a live object is cloned (World::Instantiate), points at the copy of the target when
-    // the target was part of the cloned tree; components call it from OnCloned.
-    void Remap(const CloneMap& map) { map.Remap(_ref); }
+    void Remap(const CloneMap& map) override { map.Remap(_ref); }
 
     bool Bind(GameObject* target) override {
         if (!target) {
@@ -78,5 +79,11 @@ public:
 private:
     Ref<T> _ref;
 };
+
+// Remaps every object reference among a component's designer fields after World::Instantiate
+// cloned its tree, so that references inside the tree lead to the copies. A component with
+// object references calls it from OnCloned:
+//   void OnCloned(const CloneMap& map) override { RemapObjectRefs(*this, map); }
+void RemapObjectRefs(Component& component, const CloneMap& map);
 
 }  // namespace engine

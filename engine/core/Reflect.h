@@ -167,10 +167,7 @@ public:
     template <Reflectable T>
     void Value(std::unique_ptr<T>& pointer) {
         std::string type = pointer ? RecordTypes<T>::NameOf(*pointer) : std::string();
-        if (!IsReading() && pointer && type.empty()) {
-            Fail("record type is not registered");
-        }
-        if (!PolymorphicType(type)) {
+        if (!PolymorphicType(type, pointer != nullptr)) {
             if (IsReading()) {
                 pointer.reset();
             }
@@ -201,8 +198,9 @@ protected:
     virtual void EndList() = 0;
     virtual void EnumValue(std::int64_t& value, std::span<const EnumEntry> names) = 0;
     // Reading: gives the "$type" of the current value, false when it is null.
-    // Writing: takes the object's type ("" for none), writes null and gives false for none.
-    virtual bool PolymorphicType(std::string& type) = 0;
+    // Otherwise: takes the object's registered type ("" when not registered) and whether there
+    // is an object; false when there is none.
+    virtual bool PolymorphicType(std::string& type, bool present) = 0;
 };
 
 // The entry of a designer name, or null when the enum has no value of that name.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -137,6 +138,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "Data/Sink.json: Sink.falloff[1]: expected a key [time, value]"},
         FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})", "Sink",
                   "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
+
+TEST_F(ScratchContent, MissingAssetsAreNamed) {
+    struct Case {
+        std::function<void()> load;
+        const char* message;
+    } cases[] = {
+        {[] { Assets::Instantiate("Levels/Level99"); }, "Levels/Level99.json: no such template"},
+        {[] { Assets::Load<Sink>("Data/None"); }, "Data/None.json: no such data asset"},
+        {[] { Assets::ReadText("Data/None"); }, "Data/None: no such asset"},
+        {[] { Assets::List("Nowhere"); }, "Nowhere: no such folder"},
+        {[] { Assets::ReadText("../secrets"); }, "../secrets: an asset path stays inside the asset folder"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.load();
+            ADD_FAILURE() << "no error for " << c.message;
+        } catch (const AssetError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
+}
 
 TEST_F(ScratchContent, AFailedLoadIsNotCached) {
     Write("Data/Sink.json", R"({"count": "many"})");

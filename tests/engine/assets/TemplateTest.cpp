@@ -85,6 +85,20 @@ TEST_F(TemplateTest, ObjectReferencesBindInsideEachInstance) {
     EXPECT_TRUE(second->GetComponent<Spinner>()->target);
 }
 
+TEST_F(TemplateTest, ACloneOfAnInstanceRemapsItsReferences) {
+    GameObject* original = Assets::Instantiate("Templates/Base");
+    GameObject* clone = _world.Instantiate(*original);
+    ASSERT_NE(clone, nullptr);
+    auto* gun = clone->Find("Gun")->GetComponent<Spinner>();
+    EXPECT_EQ(gun->target.get(), clone->Find("Gun/Barrel/Tip"));
+    EXPECT_EQ(gun->buddy.get(), clone->Find("Pad")->GetComponent<Spinner>());
+    EXPECT_EQ(gun->self.get(), &clone->Find("Gun")->transform());
+    EXPECT_FLOAT_EQ(gun->speed, 7.0f);
+    // Assets stay shared.
+    EXPECT_EQ(clone->Find("Pad")->GetComponent<Spinner>()->spawn.get(),
+              original->Find("Pad")->GetComponent<Spinner>()->spawn.get());
+}
+
 TEST_F(TemplateTest, HooksRunAfterFieldsAreSetParentsFirst) {
     Assets::Instantiate("Templates/Turret");
     // Awake saw its fields and its bound reference, before Instantiate returned.

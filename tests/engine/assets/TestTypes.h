@@ -169,6 +169,7 @@ public:
         r.Field("spawn", spawn);
         r.Field("state", state);
     }
+    void OnCloned(const engine::CloneMap& map) override { engine::RemapObjectRefs(*this, map); }
     void Awake() override {
         HookLog().push_back("Awake " + gameObject().path() + " speed=" + std::to_string(static_cast<int>(speed)) +
                             (target ? " target=" + target->name() : ""));
