@@ -2,6 +2,7 @@
 // store, builds the scene from its template and runs frames until the run is over.
 
 #include "apps/rushline/ContentChecks.h"
+#include "apps/rushline/GameModules.h"
 #include "apps/rushline/LaunchOptions.h"
 #include "apps/rushline/SceneDump.h"
 
@@ -134,6 +135,7 @@ int Run(const game::LaunchOptions& options) {
     if (!fs::is_directory(assets, ec))
         return FailStart("the assets folder " + assets.string() + " is missing");
     engine::Assets::SetRoot(assets);
+    game::RegisterModules();
 
     if (options.checkContent)
         return game::ContentChecks::Run({assets}, std::cout);
@@ -169,6 +171,7 @@ int Run(const game::LaunchOptions& options) {
     {
         engine::World world;
         world.SetFrameTime(options.fixedDt);
+        game::SetUpWorld(world);
         const std::string scene =
             options.scene.empty() ? game::LaunchOptions::DEFAULT_SCENE : options.scene;
         engine::GameObject* root = nullptr;
