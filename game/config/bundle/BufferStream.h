@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace game {
@@ -26,6 +27,7 @@ public:
     std::uint64_t Position() const override { return _position; }
     void SetPosition(std::uint64_t position) override { _position = position; }
     std::uint64_t Length() const override { return _bytes.size(); }
+    std::span<const std::uint8_t> Data() const { return _bytes; }
 
 private:
     std::vector<std::uint8_t> _bytes;

@@ -1,5 +1,6 @@
 #include "game/config/bundle/Configs.h"
 
+#include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/FileStream.h"
 #include "game/config/bundle/TempBuffer.h"
 #include "game/config/reader/MsgPackFormatError.h"
@@ -110,6 +111,13 @@ bool Configs::Fail(const std::string& text) const {
 bool Configs::Load(std::unique_ptr<ByteStream> source, std::filesystem::path folder) {
     _source = std::move(source);
     _folder = std::move(folder);
+    _sourceBytes.reset();
+    _sourceLength = _source ? _source->Length() : 0;
+    if (const auto* memory = dynamic_cast<const MemoryStream*>(_source.get())) {
+        _sourceBytes = memory->Data();
+    } else if (const auto* buffer = dynamic_cast<const BufferStream*>(_source.get())) {
+        _sourceBytes = buffer->Data();
+    }
     _entryStream.SetData(nullptr, 0);
     _entryReader.reset(_entryStream);
     if (!_source) {
@@ -249,6 +257,8 @@ bool Configs::Replace(std::uint32_t id, ConfEntry ce) {
 
 void Configs::Clear() {
     _source.reset();
+    _sourceBytes.reset();
+    _sourceLength = 0;
     _folder.clear();
     _entryStream.SetData(nullptr, 0);
     _entryReader.reset(_entryStream);
@@ -342,22 +352,29 @@ void Configs::PurgeMarkedToRelease() {
     }
 }
 
-// Copies size bytes at pos of the bundle into a scratch buffer; false when any of them lies
-// outside the bundle.
-bool Configs::ReadSource(std::int64_t pos, std::int32_t size, std::vector<std::uint8_t>*& buffer) {
-    if (!_source || pos < 0 || size <= 0 || std::uint64_t(pos) > _source->Length() ||
-        std::uint64_t(size) > _source->Length() - std::uint64_t(pos)) {
-        return false;
+// The entry's stored bytes: where they lie for a bundle in memory, else copied into a scratch
+// buffer.
+[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>> Configs::ReadSource(std::int64_t pos,
+                                                                 std::int32_t size) {
+    if (!_source || pos < 0 || size <= 0 || std::uint64_t(pos) > _sourceLength ||
+        std::uint64_t(size) > _sourceLength - std::uint64_t(pos)) {
+        return std::nullopt;
     }
-    buffer = &TempBuffer::Get(std::size_t(size));
+    if (_sourceBytes) {
+        return _sourceBytes->subspan(std::size_t(pos), std::size_t(size));
+    }
+    std::vector<std::uint8_t>& buffer = TempBuffer::Get(std::size_t(size));
     _source->SetPosition(std::uint64_t(pos));
-    return _source->Read(buffer->data(), std::size_t(size)) == std::size_t(size);
+    if (_source->Read(buffer.data(), std::size_t(size)) != std::size_t(size)) {
+        return std::nullopt;
+    }
+    return std::span<const std::uint8_t>(buffer.data(), std::size_t(size));
 }
 
 // Decompresses the LZ4 block after the size prefix into a scratch buffer. The prefix sizes the
 // output only as far as LZ4 could produce it from the block; when the block turns out to hold
 // more, it is decoded again into room for the most it could hold.
-std::optional<std::span<const std::uint8_t>> Configs::DecodeLz4(
+[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>> Configs::DecodeLz4(
     std::span<const std::uint8_t> entry) {
     if (entry.size() < 4 || entry.size() - 4 > std::size_t(INT_MAX)) {
         return std::nullopt;
@@ -428,11 +445,12 @@ std::optional<std::span<const std::uint8_t>> Configs::ReadEntryBytes(const ConfE
     if (entry.format == std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t>* raw = nullptr;
-    if (!ReadSource(entry.stream_pos, entry.stream_size, raw)) {
+    const std::optional<std::span<const std::uint8_t>> stored =
+        ReadSource(entry.stream_pos, entry.stream_size);
+    if (!stored) {
         return std::nullopt;
     }
-    const std::span<const std::uint8_t> bytes(raw->data(), std::size_t(entry.stream_size));
+    const std::span<const std::uint8_t> bytes = *stored;
     switch (ConfFormat(entry.format)) {
     case ConfFormat::FMT_BIN: return bytes;
     case ConfFormat::FMT_LZ4: return DecodeLz4(bytes);

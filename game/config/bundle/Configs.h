@@ -122,7 +122,8 @@ private:
     std::shared_ptr<ConfBase> ResolveEntry(ConfEntry& entry);
     ConfEntry* EntryById(std::uint32_t id);
     ConfEntry* EntryByStrId(std::string_view strid);
-    bool ReadSource(std::int64_t pos, std::int32_t size, std::vector<std::uint8_t>*& buffer);
+    // The size bytes at pos of the bundle; nullopt when any of them lies outside it.
+    std::optional<std::span<const std::uint8_t>> ReadSource(std::int64_t pos, std::int32_t size);
     std::optional<std::span<const std::uint8_t>> DecodeLz4(std::span<const std::uint8_t> entry);
     std::optional<std::span<const std::uint8_t>> ReadFileRef(std::span<const std::uint8_t> entry);
     void ReleaseEntry(ConfEntry& entry);
@@ -130,6 +131,10 @@ private:
     template <class T> std::shared_ptr<T> GetIn(ConfEntry* entry, std::string_view key);
 
     std::unique_ptr<ByteStream> _source;
+    // The bundle's bytes when the source holds them in memory: entries are then decoded where
+    // they lie, without being copied into the scratch ring first.
+    std::optional<std::span<const std::uint8_t>> _sourceBytes;
+    std::uint64_t _sourceLength = 0; // the bundle's length, fixed while it is loaded
     std::filesystem::path _folder; // where FMT_FILE_REF paths start; empty: none resolve
     MemoryStream _entryStream;     // the bytes of the record being decoded
     MsgPackDataReader _entryReader;

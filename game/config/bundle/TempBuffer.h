@@ -17,7 +17,14 @@ public:
     static constexpr std::size_t INITIAL_SIZE = 512;
 
     // The next buffer of the ring, at least size bytes long (grown in place, never shrunk).
-    static std::vector<std::uint8_t>& Get(std::size_t size);
+    static std::vector<std::uint8_t>& Get(std::size_t size) {
+        std::vector<std::uint8_t>& buffer = _ring.buffers[_ring.next];
+        _ring.next = _ring.next + 1 == RING_SIZE ? 0 : _ring.next + 1;
+        if (buffer.size() < size || buffer.empty()) [[unlikely]] {
+            Grow(buffer, size);
+        }
+        return buffer;
+    }
 
     // Zeroes every buffer of the ring (their sizes stay).
     static void Cleanup();
@@ -25,13 +32,15 @@ public:
     static std::size_t stats_max_buf(); // the largest size asked for so far
 
 private:
+    // Constant-initialised, so that taking a buffer costs no initialisation check; a buffer is
+    // given its INITIAL_SIZE the first time it is taken.
     struct Ring {
         std::array<std::vector<std::uint8_t>, RING_SIZE> buffers;
         std::size_t next = 0;
         std::size_t maxBuf = 0;
-        Ring();
     };
-    static Ring& TheRing();
+    static void Grow(std::vector<std::uint8_t>& buffer, std::size_t size);
+    static Ring _ring;
 };
 
 } // namespace game
