@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -104,7 +106,10 @@ std::int64_t RunFrames(engine::World& world, const RunLimits& limits, double fra
             const auto now = SteadyClock::now();
             if (now > next + std::chrono::seconds(1))
                 next = now; // after a stall, go on at pace instead of catching up in a burst
-            std::this_thread::sleep_until(next);
+            // Short naps, so that a stop signal is seen soon even with a long frame time.
+            while (stopSignal == 0 && SteadyClock::now() < next)
+                std::this_thread::sleep_until(
+                    std::min(next, SteadyClock::now() + std::chrono::milliseconds(20)));
         }
     }
     return frames;
@@ -191,7 +196,8 @@ int Run(const game::LaunchOptions& options) {
             const std::int64_t frames = RunFrames(world, limits, options.fixedDt);
             char gameTime[32];
             std::snprintf(gameTime, sizeof gameTime, "%.3f", world.timeState().time);
-            Log::Info("ran " + std::to_string(frames) + " frames, " + gameTime + " s of game time");
+            Log::Info("ran " + std::to_string(frames) + (frames == 1 ? " frame, " : " frames, ") +
+                      gameTime + " s of game time");
             if (stopSignal != 0)
                 Log::Info(std::string("stopped by signal ") +
                           (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
