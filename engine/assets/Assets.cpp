@@ -113,17 +113,24 @@ std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
     return paths;
 }
 
-// Members a template's top object may carry; a JSON file with none of these is not a template.
+// Whether a JSON file without "$type" is a template: it has a tree ("components", "children")
+// or nests one ("template"), or carries only object members, such as a bare {"name": "G"}. A data
+// asset without "$type" that happens to have a "name" field is not taken for a template.
 bool LooksLikeTemplate(const nlohmann::json& j) {
     if (!j.is_object() || j.contains("$type")) {
         return false;
     }
-    for (const char* key : {"name", "components", "children", "template"}) {
-        if (j.contains(key)) {
-            return true;
+    if (j.contains("components") || j.contains("children") || j.contains("template")) {
+        return true;
+    }
+    static const std::set<std::string> OBJECT_MEMBERS = {"name",     "tag",      "layer", "active",
+                                                        "position", "rotation", "scale", "$comment"};
+    for (const auto& [key, value] : j.items()) {
+        if (!OBJECT_MEMBERS.contains(key)) {
+            return false;
         }
     }
-    return false;
+    return j.contains("name");
 }
 
 }  // namespace

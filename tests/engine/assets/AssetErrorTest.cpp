@@ -160,6 +160,20 @@ TEST_F(ScratchContent, MissingAssetsAreNamed) {
     }
 }
 
+TEST_F(ScratchContent, OtherAssetKindsLoadThroughTheirLoader) {
+    Write("Data/Playlist.json", R"({"$type": "Playlist", "intro": "Sounds/Intro"})");
+    Write("Data/Broken.json", R"({"$type": "Playlist", "intro": "Sounds/Nope"})");
+    auto playlist = Assets::Load<Playlist>("Data/Playlist");
+    ASSERT_TRUE(playlist->intro);
+    EXPECT_EQ(playlist->intro->path, "Sounds/Intro");
+    try {
+        Assets::Load<Playlist>("Data/Broken");
+        ADD_FAILURE() << "a missing sound was accepted";
+    } catch (const AssetError& error) {
+        EXPECT_STREQ(error.what(), "Data/Broken.json: Playlist.intro: no sound \"Sounds/Nope\"");
+    }
+}
+
 TEST_F(ScratchContent, AFailedLoadIsNotCached) {
     Write("Data/Sink.json", R"({"count": "many"})");
     EXPECT_THROW(Assets::Load<Sink>("Data/Sink"), AssetError);

@@ -78,6 +78,16 @@ public:
     void Reflect(engine::Reflector& r) override { r.Field("colors", colors); }
 };
 
+// An asset kind owned by another layer, loaded through a registered loader.
+struct Jingle {
+    std::string path;
+};
+class Playlist : public engine::DataAsset {
+public:
+    engine::AssetRef<Jingle> intro;
+    void Reflect(engine::Reflector& r) override { r.Field("intro", intro); }
+};
+
 // Every field kind once.
 class Sink : public engine::DataAsset {
 public:
@@ -196,6 +206,10 @@ inline void RegisterTestTypes() {
     engine::RegisterDataAsset<ChaseState>("ChaseState");
     engine::RegisterDataAsset<WaitState>("WaitState");
     engine::RegisterDataAsset<Palette>("Palette");
+    engine::RegisterDataAsset<Playlist>("Playlist");
+    engine::AssetLoaders::Register<Jingle>("sound", [](const std::string& path) -> std::shared_ptr<Jingle> {
+        return path.rfind("Sounds/", 0) == 0 && path != "Sounds/Nope" ? std::make_shared<Jingle>(Jingle{path}) : nullptr;
+    });
     engine::RegisterRecord<BurnEffect, Effect>("BurnEffect");
     engine::RegisterRecord<SlowEffect, Effect>("SlowEffect");
     engine::Layers::SetName(8, "Enemy");
