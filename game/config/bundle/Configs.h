@@ -49,7 +49,8 @@ public:
     Configs& operator=(const Configs&) = delete;
 
     // Indexes a bundle without decoding any record. FMT_FILE_REF paths resolve against folder;
-    // without a folder they never resolve. Entries indexed before a failure stay.
+    // without a folder they never resolve. Entries indexed before a failure stay, and so do the
+    // entries of an earlier bundle (ConfigsExtensions::Load clears them first).
     bool Load(std::unique_ptr<ByteStream> source, std::filesystem::path folder = {});
     // Opens the bundle file and loads it, with its folder for file references. A file that cannot
     // be opened fails as a header that cannot be read.
@@ -142,6 +143,16 @@ private:
     std::unordered_map<std::uint32_t, std::size_t> _strids; // non-zero strid -> index in _data
     std::vector<ConfEntry> _data;                            // in header order
     std::int32_t _resolved = 0;
+};
+
+// Loading into a container that may hold an earlier bundle.
+struct ConfigsExtensions {
+    // Forgets the earlier bundle and its entries, then loads this one.
+    static bool Load(Configs& configs, std::unique_ptr<ByteStream> source,
+                     std::filesystem::path folder = {}) {
+        configs.Clear();
+        return configs.Load(std::move(source), std::move(folder));
+    }
 };
 
 template <class T> std::shared_ptr<T> Configs::FindIn(ConfEntry* entry) {

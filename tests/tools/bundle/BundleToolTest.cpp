@@ -7,9 +7,11 @@
 #include "tests/game/config/bundle/BundleBytes.h"
 
 #include <gtest/gtest.h>
+#include <lz4hc.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -263,6 +265,76 @@ TEST_F(BundleTool, DumpOfABrokenBundleFailsWithTheGamesText) {
     const ToolRun missing = Tool({"dump", (_root / "none").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err.rfind("Header read error: ", 0), 0u);
+}
+
+// A bundle as another producer may write it: wider integer and string encodings, doubles, a
+// seven-element descriptor, a record with a field appended by a newer schema, a high-compression
+// LZ4 block and a file reference beside the bundle.
+TEST_F(BundleTool, DumpReadsBundlesOfAnotherProducer) {
+    using namespace bundletest;
+    const auto dbl = [](double v) {
+        std::uint64_t u = 0;
+        std::memcpy(&u, &v, 8);
+        Bytes out{0xCB};
+        for (int i = 7; i >= 0; --i) {
+            out.push_back(std::uint8_t(u >> (8 * i)));
+        }
+        return out;
+    };
+    const auto raw16 = [](const std::string& t) {
+        Bytes out{0xDA, std::uint8_t(t.size() >> 8), std::uint8_t(t.size())};
+        out.insert(out.end(), t.begin(), t.end());
+        return out;
+    };
+    const std::uint32_t UNIT = 110081757, CONTROL = 94638783, REWARDS = 161331738;
+    // ConfUnit [id, strid, [health...], sectors] with a trailing field of a newer schema.
+    const Bytes unit = Cat({Arr(5), {0xCD, 0x01, 0x00}, raw16("@unit"),
+                            Cat({Arr(7), U(0), Str(""), dbl(120.5), {0xCA, 0x3F, 0x00, 0x00, 0x00},
+                                 raw16("UI/Bar"), {0xC3}, U(2)}),
+                            Cat({{0xDC, 0x00, 0x02}, U(1), dbl(0.25)}), Str("newer")});
+    const Bytes rewards = Cat({Arr(3), U(0), Str("@daily_rewards"), Arr(2),
+                               Cat({Arr(4), U(0), Str(""), Arr(1), I(-1), U(100)}),
+                               Cat({Arr(4), U(0), Str(""), Arr(0), dbl(250.0)})});
+    Bytes hc(4 + std::size_t(LZ4_compressBound(int(rewards.size()))));
+    const int hcSize = LZ4_compress_HC(reinterpret_cast<const char*>(rewards.data()),
+                                       reinterpret_cast<char*>(hc.data() + 4), int(rewards.size()),
+                                       int(hc.size() - 4), LZ4HC_CLEVEL_MAX);
+    hc.resize(4 + std::size_t(hcSize));
+    const Bytes prefix = Le32(std::uint32_t(rewards.size()));
+    std::copy(prefix.begin(), prefix.end(), hc.begin());
+    const std::string path = "records/control.bin";
+    fs::create_directories(_root / "records");
+    const Bytes control = Cat({Arr(3), U(0), Str("@control_type"), I(2)});
+    WriteFile(_root / path, std::string(control.begin(), control.end()));
+
+    const std::uint32_t unitId = game::Configs::ID("@unit");
+    const Bytes header = Cat(
+        {Arr(3),
+         Cat({Arr(7), U(0), U(unitId), U(game::Configs::StrIdHash("@unit")), U(UNIT), U(0),
+              I(std::int32_t(unit.size())), Str("extra")}),
+         Desc(1, 9, game::Configs::StrIdHash("@daily_rewards"), REWARDS, std::uint32_t(unit.size()),
+              std::int32_t(hc.size())),
+         Desc(2, 11, 0, CONTROL, std::uint32_t(unit.size() + hc.size()), std::int32_t(path.size()))});
+    const Bytes bundle = Bundle(header, Cat({unit, hc, Bytes(path.begin(), path.end())}));
+    WriteFile(_root / "foreign", std::string(bundle.begin(), bundle.end()));
+
+    const ToolRun dump = Tool({"dump", (_root / "foreign").string()});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    const json entries = json::parse(dump.out);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]["id"], unitId);
+    EXPECT_EQ(entries[0]["record"]["id"], unitId); // the entry's id, not the 256 stored
+    EXPECT_EQ(entries[0]["record"]["strid"], "@unit");
+    EXPECT_EQ(entries[0]["record"]["health"]["hp"], 120.5);
+    EXPECT_EQ(entries[0]["record"]["health"]["regeneration"], 0.5);
+    EXPECT_EQ(entries[0]["record"]["health"]["needShow"], true);
+    EXPECT_EQ(entries[0]["record"]["sectors"], json::parse("[1, 0.25]"));
+    EXPECT_EQ(entries[1]["format"], 1);
+    EXPECT_EQ(entries[1]["record"]["items"][0]["items"], json::parse("[-1]"));
+    EXPECT_EQ(entries[1]["record"]["items"][1]["value"], 250);
+    EXPECT_EQ(entries[2]["format"], 2);
+    EXPECT_EQ(entries[2]["strid"], "@control_type");
+    EXPECT_EQ(entries[2]["record"]["type"], 2);
 }
 
 TEST_F(BundleTool, IdPrintsBothHashesOfAStringId) {

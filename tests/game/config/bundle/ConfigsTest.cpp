@@ -493,3 +493,26 @@ TEST(TempBuffer, RingOfThreeGrowsAndNeverShrinks) {
     EXPECT_EQ(big[4999], 0);
     EXPECT_GE(big.size(), 5000u);
 }
+
+TEST(ConfigsLoad, LoadingAgainKeepsOrDropsTheEarlierEntries) {
+    game::ConfControlType control;
+    Fixture first;
+    first.Add(control, "@control_type");
+    Configs configs;
+    ASSERT_TRUE(configs.Load(Stream(first.Build())));
+    // A plain second load adds to what is there, so the same bundle clashes with itself...
+    try {
+        configs.Load(Stream(first.Build()));
+        FAIL() << "no error";
+    } catch (const ConfigsError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Duplicate id: " + std::to_string(Configs::ID("@control_type")), 0), 0u);
+    }
+    // ...while the extension starts afresh.
+    game::ConfDailyRewards rewards = SevenDays();
+    Fixture second;
+    second.Add(rewards, "@daily_rewards");
+    EXPECT_TRUE(game::ConfigsExtensions::Load(configs, Stream(second.Build())));
+    EXPECT_EQ(configs.Count(), 1);
+    EXPECT_EQ(configs.Find<game::ConfControlType>("@control_type"), nullptr);
+    EXPECT_EQ(configs.Get<game::ConfDailyRewards>("@daily_rewards")->items.size(), 7u);
+}
