@@ -136,7 +136,8 @@ std::vector<std::string> Query(const fs::path& file, const char* sql) {
 }
 
 TEST_F(RushlineTest, HeadlessRunLeavesTheStoreAndTheLogInTheDataFolder) {
-    const Result r = RunHeadless({"--frames", "60"});
+    // The game's own scene from the build's assets, as a player's run starts it.
+    const Result r = Run({"--headless", "--frames", "60", "--data-dir", _data.string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Query(_data / "prefs.db", "SELECT sql FROM sqlite_master WHERE type = 'table'"),
