@@ -19,7 +19,9 @@ class RandomFiller final : public game::FieldVisitor {
 public:
     explicit RandomFiller(std::mt19937& rng) : _rng(rng) {}
 
-    void VisitInt32(std::string_view, std::int32_t& v) override { v = std::int32_t(_rng()) >> (_rng() % 31); }
+    void VisitInt32(std::string_view, std::int32_t& v) override {
+        v = std::int32_t(_rng()) >> (_rng() % 31);
+    }
     void VisitUInt32(std::string_view, std::uint32_t& v) override { v = _rng() >> (_rng() % 32); }
     void VisitFloat(std::string_view, float& v) override {
         v = std::uniform_real_distribution<float>(-1000.0f, 1000.0f)(_rng);
@@ -84,7 +86,8 @@ VariedBundle MakeVaried() {
         base.strid = "@record_" + std::to_string(i);
         base.id = i + 1; // 10 000 hashed ids could meet; the container does not mind the scheme
         std::vector<std::uint8_t> bytes = game::BundleBuilder::EncodeRecord(*record);
-        const game::ConfFormat format = i % 2 == 0 ? game::ConfFormat::FMT_BIN : game::ConfFormat::FMT_LZ4;
+        const game::ConfFormat format =
+            i % 2 == 0 ? game::ConfFormat::FMT_BIN : game::ConfFormat::FMT_LZ4;
         mixed.AddRecord(base.id, base.strid, type.classId, bytes, format);
         lz4.AddRecord(base.id, base.strid, type.classId, bytes, game::ConfFormat::FMT_LZ4);
         bundle.classIds.push_back(type.classId);

@@ -12,8 +12,8 @@ namespace configbench {
 // 10 000 records of every type that can stand on its own in a bundle (nested records and lists
 // of every kind included), with list lengths drawn from a fixed seed.
 struct VariedBundle {
-    std::vector<std::uint8_t> mixed;  // alternately FMT_BIN and FMT_LZ4
-    std::vector<std::uint8_t> lz4;    // every entry FMT_LZ4
+    std::vector<std::uint8_t> mixed; // alternately FMT_BIN and FMT_LZ4
+    std::vector<std::uint8_t> lz4;   // every entry FMT_LZ4
     // Per entry: its class id, its record bytes, and the LZ4 form the mixed bundle stores (empty
     // for FMT_BIN entries of the mixed bundle).
     std::vector<std::uint32_t> classIds;

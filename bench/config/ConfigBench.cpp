@@ -105,9 +105,9 @@ void BM_Lz4Alone(benchmark::State& state) {
         for (const auto& block : blocks) {
             std::uint32_t size = 0;
             std::memcpy(&size, block.data(), 4);
-            total += std::size_t(LZ4_decompress_safe(reinterpret_cast<const char*>(block.data() + 4),
-                                                     reinterpret_cast<char*>(out.data()),
-                                                     int(block.size() - 4), int(size)));
+            total += std::size_t(LZ4_decompress_safe(
+                reinterpret_cast<const char*>(block.data() + 4),
+                reinterpret_cast<char*>(out.data()), int(block.size() - 4), int(size)));
         }
     }
     benchmark::DoNotOptimize(total);

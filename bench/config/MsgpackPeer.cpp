@@ -14,7 +14,8 @@ template <class T> std::uint32_t As(const msgpack::object& object) {
 
 } // namespace
 
-std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId, std::span<const std::uint8_t> bytes) {
+std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId,
+                     std::span<const std::uint8_t> bytes) {
     std::size_t offset = 0;
     const msgpack::object object =
         msgpack::unpack(zone, reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset);
@@ -36,23 +37,40 @@ std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId, std::span<const
     static const std::uint32_t LOOT_ITEM = AutogenBundle::ClassIdOf("ConfLootItem");
     static const std::uint32_t LOOT = AutogenBundle::ClassIdOf("ConfLootSpawn");
     static const std::uint32_t BASE = AutogenBundle::ClassIdOf("ConfBase");
-    if (classId == NEWS) return As<News>(object);
-    if (classId == BOT) return As<BotDifficulty>(object);
-    if (classId == JUMP) return As<FinalJump>(object);
-    if (classId == CAMERA) return As<MainCamera>(object);
-    if (classId == OPPONENTS) return As<Opponents>(object);
-    if (classId == REWARD_ITEM) return As<DailyRewardItem>(object);
-    if (classId == REWARDS) return As<DailyRewards>(object);
-    if (classId == STAT_ITEM) return As<StatisticItem>(object);
-    if (classId == STATS) return As<Statistics>(object);
-    if (classId == CONV_ITEM) return As<ConversionItem>(object);
-    if (classId == CONVS) return As<Conversions>(object);
-    if (classId == UNIT) return As<Unit>(object);
-    if (classId == HEALTH) return As<Health>(object);
-    if (classId == CONTROL) return As<ControlType>(object);
-    if (classId == LOOT_ITEM) return As<LootItem>(object);
-    if (classId == LOOT) return As<LootSpawn>(object);
-    if (classId == BASE) return As<Base>(object);
+    if (classId == NEWS)
+        return As<News>(object);
+    if (classId == BOT)
+        return As<BotDifficulty>(object);
+    if (classId == JUMP)
+        return As<FinalJump>(object);
+    if (classId == CAMERA)
+        return As<MainCamera>(object);
+    if (classId == OPPONENTS)
+        return As<Opponents>(object);
+    if (classId == REWARD_ITEM)
+        return As<DailyRewardItem>(object);
+    if (classId == REWARDS)
+        return As<DailyRewards>(object);
+    if (classId == STAT_ITEM)
+        return As<StatisticItem>(object);
+    if (classId == STATS)
+        return As<Statistics>(object);
+    if (classId == CONV_ITEM)
+        return As<ConversionItem>(object);
+    if (classId == CONVS)
+        return As<Conversions>(object);
+    if (classId == UNIT)
+        return As<Unit>(object);
+    if (classId == HEALTH)
+        return As<Health>(object);
+    if (classId == CONTROL)
+        return As<ControlType>(object);
+    if (classId == LOOT_ITEM)
+        return As<LootItem>(object);
+    if (classId == LOOT)
+        return As<LootSpawn>(object);
+    if (classId == BASE)
+        return As<Base>(object);
     return 0;
 }
 

@@ -139,6 +139,7 @@ struct LootSpawn {
 
 // Unpacks record bytes with the zone given and converts them into a new struct of the class;
 // returns the struct's id so that the work cannot be optimised away. 0 for an unknown class.
-std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId, std::span<const std::uint8_t> bytes);
+std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId,
+                     std::span<const std::uint8_t> bytes);
 
 } // namespace configbench::peer

@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     game::Configs configs; // strict, as in the game; no folder, so no file is ever opened
     try {
-        configs.Load(std::make_unique<game::BufferStream>(std::vector<std::uint8_t>(data, data + size)));
+        configs.Load(
+            std::make_unique<game::BufferStream>(std::vector<std::uint8_t>(data, data + size)));
     } catch (const game::ConfigsError&) {
         // The entries indexed before the failure stay and are resolved below.
     }

@@ -30,13 +30,27 @@ void DriveReader(std::span<const std::uint8_t> script, std::span<const std::uint
     for (std::uint8_t op : script) {
         try {
             switch (op % 8) {
-            case 0: reader.ReadI32(i32); break;
-            case 1: reader.ReadU32(u32); break;
-            case 2: reader.ReadFloat(f); break;
-            case 3: reader.ReadBool(b); break;
-            case 4: reader.ReadString(s); break;
-            case 5: reader.BeginContainer(); break;
-            case 6: reader.GetContainerSize(i32); break;
+            case 0:
+                reader.ReadI32(i32);
+                break;
+            case 1:
+                reader.ReadU32(u32);
+                break;
+            case 2:
+                reader.ReadFloat(f);
+                break;
+            case 3:
+                reader.ReadBool(b);
+                break;
+            case 4:
+                reader.ReadString(s);
+                break;
+            case 5:
+                reader.BeginContainer();
+                break;
+            case 6:
+                reader.GetContainerSize(i32);
+                break;
             case 7:
                 if (reader.openArrays() > 0) {
                     reader.EndContainer();
@@ -50,7 +64,8 @@ void DriveReader(std::span<const std::uint8_t> script, std::span<const std::uint
 }
 
 // Decodes bytes as a record of the type; nullptr when they do not read.
-std::unique_ptr<game::IMetaStruct> Decode(std::uint32_t classId, std::span<const std::uint8_t> data) {
+std::unique_ptr<game::IMetaStruct> Decode(std::uint32_t classId,
+                                          std::span<const std::uint8_t> data) {
     game::MemoryStream stream(data);
     game::MsgPackDataReader reader(stream);
     std::unique_ptr<game::IMetaStruct> record = game::AutogenBundle::createById(classId);

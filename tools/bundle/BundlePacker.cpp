@@ -53,8 +53,7 @@ std::vector<std::uint8_t> PackFolder(const std::filesystem::path& folder, Lz4Mod
     std::map<std::uint32_t, std::string> filesByStrid;
     for (const std::filesystem::path& source : sources) {
         const std::string file = source.filename().string();
-        const std::string strid =
-            "@" + file.substr(0, file.size() - SOURCE_SUFFIX.size());
+        const std::string strid = "@" + file.substr(0, file.size() - SOURCE_SUFFIX.size());
         if (strid.size() > game::Configs::MAX_STRID_LENGTH) {
             throw SourceError(file + ": the string id " + strid + " is longer than " +
                               std::to_string(game::Configs::MAX_STRID_LENGTH) + " characters");
@@ -62,8 +61,8 @@ std::vector<std::uint8_t> PackFolder(const std::filesystem::path& folder, Lz4Mod
         const std::uint32_t id = game::Configs::ID(strid);
         const std::uint32_t stridHash = game::Configs::StrIdHash(strid);
         if (const auto clash = filesById.find(id); clash != filesById.end()) {
-            throw SourceError(file + ": its numeric id " + std::to_string(id) +
-                              " is the one of " + clash->second + "; rename one of them");
+            throw SourceError(file + ": its numeric id " + std::to_string(id) + " is the one of " +
+                              clash->second + "; rename one of them");
         }
         if (const auto clash = filesByStrid.find(stridHash); clash != filesByStrid.end()) {
             throw SourceError(file + ": its string id hashes like the one of " + clash->second +
@@ -96,8 +95,8 @@ std::vector<std::uint8_t> PackFolder(const std::filesystem::path& folder, Lz4Mod
         base->strid = strid;
 
         const std::vector<std::uint8_t> bytes = game::BundleBuilder::EncodeRecord(*record);
-        game::ConfFormat format = mode == Lz4Mode::Always ? game::ConfFormat::FMT_LZ4
-                                                          : game::ConfFormat::FMT_BIN;
+        game::ConfFormat format =
+            mode == Lz4Mode::Always ? game::ConfFormat::FMT_LZ4 : game::ConfFormat::FMT_BIN;
         if (mode == Lz4Mode::Auto &&
             game::BundleBuilder::CompressLz4(bytes).size() < bytes.size()) {
             format = game::ConfFormat::FMT_LZ4;

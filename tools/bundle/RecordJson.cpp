@@ -20,15 +20,23 @@ constexpr std::string_view CLASS_KEY = "$class";
 
 const char* KindOf(const json& value) {
     switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::object:
+        return "an object";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::boolean:
+        return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number with a fraction";
-    default: return "something else";
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number with a fraction";
+    default:
+        return "something else";
     }
 }
 
@@ -78,10 +86,12 @@ public:
         });
     }
     void VisitFloatList(std::string_view name, std::vector<float>& list) override {
-        ForEach(name, [&](const json& v, const std::string& path) { list.push_back(Float(v, path)); });
+        ForEach(name,
+                [&](const json& v, const std::string& path) { list.push_back(Float(v, path)); });
     }
     void VisitStringList(std::string_view name, std::vector<std::string>& list) override {
-        ForEach(name, [&](const json& v, const std::string& path) { list.push_back(Text(v, path)); });
+        ForEach(name,
+                [&](const json& v, const std::string& path) { list.push_back(Text(v, path)); });
     }
     void VisitRecordList(std::string_view name, game::RecordList& list) override {
         list.Clear();
@@ -174,9 +184,12 @@ private:
     float Float(const json& v, const std::string& path) const {
         if (v.is_string()) {
             const std::string s = v.get<std::string>();
-            if (s == "inf") return std::numeric_limits<float>::infinity();
-            if (s == "-inf") return -std::numeric_limits<float>::infinity();
-            if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+            if (s == "inf")
+                return std::numeric_limits<float>::infinity();
+            if (s == "-inf")
+                return -std::numeric_limits<float>::infinity();
+            if (s == "nan")
+                return std::numeric_limits<float>::quiet_NaN();
         }
         if (!v.is_number()) {
             Fail(path, std::string("expected a number, got ") + KindOf(v));
@@ -335,8 +348,8 @@ std::unique_ptr<game::SchemaRecord> RecordFromJson(const json& source, std::stri
     const std::string name = cls->get<std::string>();
     const game::RecordType* type = game::AutogenBundle::typeByName(name);
     if (type == nullptr) {
-        throw SourceError(std::string(file) + ": " + std::string(CLASS_KEY) +
-                          ": unknown class \"" + name + "\"");
+        throw SourceError(std::string(file) + ": " + std::string(CLASS_KEY) + ": unknown class \"" +
+                          name + "\"");
     }
     std::unique_ptr<game::SchemaRecord> record = type->create();
     JsonReader reader(source, file, "");

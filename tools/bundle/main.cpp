@@ -20,10 +20,9 @@
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: rushline-bundle pack SRC_DIR OUT [--lz4 auto|always|never]\n"
-    "       rushline-bundle dump BUNDLE\n"
-    "       rushline-bundle id STRID\n";
+constexpr const char* USAGE = "usage: rushline-bundle pack SRC_DIR OUT [--lz4 auto|always|never]\n"
+                              "       rushline-bundle dump BUNDLE\n"
+                              "       rushline-bundle id STRID\n";
 
 int Usage() {
     std::cerr << USAGE;
@@ -89,8 +88,10 @@ int Dump(const std::vector<std::string>& args) {
             out += i == 0 ? "\n" : ",\n";
             out += "  {\n";
             out += "    \"id\": " + std::to_string(entry.id) + ",\n";
-            out += "    \"strid\": " + nlohmann::json(record->strid).dump(-1, ' ', false,
-                                                                         nlohmann::json::error_handler_t::replace) + ",\n";
+            out += "    \"strid\": " +
+                   nlohmann::json(record->strid)
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                   ",\n";
             out += "    \"class\": \"" + std::string(entry.class_type()->name) + "\",\n";
             out += "    \"format\": " + std::to_string(entry.format) + ",\n";
             out += "    \"record\": " + tools::RecordToJson(*record, 4) + "\n";

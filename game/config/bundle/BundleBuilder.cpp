@@ -21,9 +21,8 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 } // namespace
 
 // Adds the record in the asked format; the automatic choice is made by the caller comparing.
-ConfFormat BundleBuilder::AddRecord(std::uint32_t id, std::string_view strid,
-                                    std::uint32_t classId, std::span<const std::uint8_t> record,
-                                    ConfFormat format) {
+ConfFormat BundleBuilder::AddRecord(std::uint32_t id, std::string_view strid, std::uint32_t classId,
+                                    std::span<const std::uint8_t> record, ConfFormat format) {
     Entry entry;
     entry.format = std::uint32_t(format);
     entry.id = id;

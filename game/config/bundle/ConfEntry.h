@@ -29,8 +29,8 @@ struct ConfEntry {
     std::uint32_t format = 0; // a ConfFormat value
     std::uint32_t id = 0;     // numeric id; never 0 in a loaded bundle
     std::uint32_t class_id = 0;
-    std::int64_t stream_pos = 0;  // where the entry's bytes start in the bundle
-    std::int32_t stream_size = 0; // how many bytes they are; a negative size never resolves
+    std::int64_t stream_pos = 0;     // where the entry's bytes start in the bundle
+    std::int32_t stream_size = 0;    // how many bytes they are; a negative size never resolves
     std::shared_ptr<ConfBase> _conf; // the decoded record, empty until resolved
     std::uint8_t status = ST_UNRESOLVED;
 

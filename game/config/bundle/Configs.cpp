@@ -81,11 +81,16 @@ std::atomic<std::uint32_t> lastGenId{Configs::MIN_GEN_ID};
 // The format's name as the bundle tool prints it.
 const char* ConfFormatName(std::uint32_t format) {
     switch (format) {
-    case 0: return "FMT_BIN";
-    case 1: return "FMT_LZ4";
-    case 2: return "FMT_FILE_REF";
-    case 3: return "FMT_LZ4_REF";
-    default: return "UNKNOWN";
+    case 0:
+        return "FMT_BIN";
+    case 1:
+        return "FMT_LZ4";
+    case 2:
+        return "FMT_FILE_REF";
+    case 3:
+        return "FMT_LZ4_REF";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -213,8 +218,8 @@ bool Configs::LoadHeader() {
         entry.stream_size = size;
         const int added = Add(id, std::move(entry), strid);
         if (added != 0) {
-            return Fail("Duplicate id: " + std::to_string(id) + "(" + std::to_string(strid) +
-                        ") " + std::to_string(added));
+            return Fail("Duplicate id: " + std::to_string(id) + "(" + std::to_string(strid) + ") " +
+                        std::to_string(added));
         }
         if (Guarded([&] { return header.EndContainer(); }) != MetaIoError::NONE) {
             return Fail("");
@@ -354,8 +359,8 @@ void Configs::PurgeMarkedToRelease() {
 
 // The entry's stored bytes: where they lie for a bundle in memory, else copied into a scratch
 // buffer.
-[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>> Configs::ReadSource(std::int64_t pos,
-                                                                 std::int32_t size) {
+[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>>
+Configs::ReadSource(std::int64_t pos, std::int32_t size) {
     if (!_source || pos < 0 || size <= 0 || std::uint64_t(pos) > _sourceLength ||
         std::uint64_t(size) > _sourceLength - std::uint64_t(pos)) {
         return std::nullopt;
@@ -374,8 +379,8 @@ void Configs::PurgeMarkedToRelease() {
 // Decompresses the LZ4 block after the size prefix into a scratch buffer. The prefix sizes the
 // output only as far as LZ4 could produce it from the block; when the block turns out to hold
 // more, it is decoded again into room for the most it could hold.
-[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>> Configs::DecodeLz4(
-    std::span<const std::uint8_t> entry) {
+[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>>
+Configs::DecodeLz4(std::span<const std::uint8_t> entry) {
     if (entry.size() < 4 || entry.size() - 4 > std::size_t(INT_MAX)) {
         return std::nullopt;
     }
@@ -385,7 +390,8 @@ void Configs::PurgeMarkedToRelease() {
         std::min<std::uint64_t>(block.size() * LZ4_MAX_RATIO + LZ4_SLACK, INT_MAX);
     std::uint64_t capacity = std::min<std::uint64_t>(prefix, most);
     for (;;) {
-        std::vector<std::uint8_t>& out = TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
+        std::vector<std::uint8_t>& out =
+            TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
         const int written = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
                                                 reinterpret_cast<char*>(out.data()),
                                                 int(block.size()), int(capacity));
@@ -401,8 +407,8 @@ void Configs::PurgeMarkedToRelease() {
 
 // Reads the file that an FMT_FILE_REF entry names. The path must be relative and stay inside the
 // bundle's folder (also through links), so that a bundle cannot make the game read anything else.
-std::optional<std::span<const std::uint8_t>> Configs::ReadFileRef(
-    std::span<const std::uint8_t> entry) {
+std::optional<std::span<const std::uint8_t>>
+Configs::ReadFileRef(std::span<const std::uint8_t> entry) {
     if (_folder.empty()) {
         return std::nullopt;
     }
@@ -452,10 +458,14 @@ std::optional<std::span<const std::uint8_t>> Configs::ReadEntryBytes(const ConfE
     }
     const std::span<const std::uint8_t> bytes = *stored;
     switch (ConfFormat(entry.format)) {
-    case ConfFormat::FMT_BIN: return bytes;
-    case ConfFormat::FMT_LZ4: return DecodeLz4(bytes);
-    case ConfFormat::FMT_FILE_REF: return ReadFileRef(bytes);
-    default: return std::nullopt;
+    case ConfFormat::FMT_BIN:
+        return bytes;
+    case ConfFormat::FMT_LZ4:
+        return DecodeLz4(bytes);
+    case ConfFormat::FMT_FILE_REF:
+        return ReadFileRef(bytes);
+    default:
+        return std::nullopt;
     }
 }
 

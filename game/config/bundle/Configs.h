@@ -64,7 +64,9 @@ public:
     // fails to decode fails as resolving does.
     template <class T> std::shared_ptr<T> Find(std::string_view strid);
     template <class T> std::shared_ptr<T> Find(std::uint32_t id);
-    template <class T> std::shared_ptr<T> FindByStrID(std::string_view strid) { return Find<T>(strid); }
+    template <class T> std::shared_ptr<T> FindByStrID(std::string_view strid) {
+        return Find<T>(strid);
+    }
     template <class T> std::shared_ptr<T> FindByID(std::uint32_t id) { return Find<T>(id); }
 
     // The numeric id of the entry with that string id; "Invalid config: <strid>" when none has it.
@@ -136,12 +138,12 @@ private:
     // they lie, without being copied into the scratch ring first.
     std::optional<std::span<const std::uint8_t>> _sourceBytes;
     std::uint64_t _sourceLength = 0; // the bundle's length, fixed while it is loaded
-    std::filesystem::path _folder; // where FMT_FILE_REF paths start; empty: none resolve
-    MemoryStream _entryStream;     // the bytes of the record being decoded
+    std::filesystem::path _folder;   // where FMT_FILE_REF paths start; empty: none resolve
+    MemoryStream _entryStream;       // the bytes of the record being decoded
     MsgPackDataReader _entryReader;
     std::unordered_map<std::uint32_t, std::size_t> _ids;    // id -> index in _data
     std::unordered_map<std::uint32_t, std::size_t> _strids; // non-zero strid -> index in _data
-    std::vector<ConfEntry> _data;                            // in header order
+    std::vector<ConfEntry> _data;                           // in header order
     std::int32_t _resolved = 0;
 };
 

@@ -115,7 +115,8 @@ TEST_F(BundleTool, PacksTheGamesRecordsSoThatTheGameReadsThem) {
                                                 "@opponents", "@statistics"}));
 
     // The build packs the same sources into the game's assets.
-    const fs::path built = fs::path(RUSHLINE_ASSETS_DIR) / "ext_config" / "configs" / "packed_bundle";
+    const fs::path built =
+        fs::path(RUSHLINE_ASSETS_DIR) / "ext_config" / "configs" / "packed_bundle";
     ASSERT_TRUE(fs::exists(built));
     EXPECT_EQ(Tool({"dump", built.string()}).out, dump.out);
 }
@@ -173,19 +174,21 @@ TEST_F(BundleTool, DumpGivesBackWhatWasPacked) {
         WriteFile(_root / "again" / (entry["strid"].get<std::string>().substr(1) + ".conf.js"),
                   source.dump());
     }
-    ASSERT_EQ(Tool({"pack", (_root / "again").string(), (_root / "again.bundle").string()}).status, 0);
+    ASSERT_EQ(Tool({"pack", (_root / "again").string(), (_root / "again.bundle").string()}).status,
+              0);
     EXPECT_EQ(ReadFile(_root / "again.bundle"), ReadFile(Out()));
 }
 
 TEST_F(BundleTool, Lz4ModesChooseTheEntryFormat) {
     Source("small", R"({"$class": "ConfControlType", "type": 1})");
-    Source("long", R"({"$class": "ConfOpponents", "nicknames": [)" + [] {
-        std::string names;
-        for (int i = 0; i < 200; ++i) {
-            names += std::string(i ? "," : "") + "\"Racer\"";
-        }
-        return names;
-    }() + "]}");
+    Source(
+        "long", R"({"$class": "ConfOpponents", "nicknames": [)" + [] {
+            std::string names;
+            for (int i = 0; i < 200; ++i) {
+                names += std::string(i ? "," : "") + "\"Racer\"";
+            }
+            return names;
+        }() + "]}");
     struct Row {
         const char* mode;
         int longFormat, smallFormat;
@@ -216,14 +219,17 @@ TEST_F(BundleTool, FaultySourcesNameTheFileAndTheField) {
         {R"({"$class": "ConfControlType", "type": "1"})", "type: expected an integer"},
         {R"({"$class": "ConfControlType", "type": 1.5})", "type: expected an integer"},
         {R"({"$class": "ConfControlType", "type": -1})", "type: -1 is out of range 0..4294967295"},
-        {R"({"$class": "ConfLootSpawn", "amount": 2147483648})", "amount: 2147483648 is out of range"},
+        {R"({"$class": "ConfLootSpawn", "amount": 2147483648})",
+         "amount: 2147483648 is out of range"},
         {R"({"$class": "ConfHealth", "hp": 1e39})", "hp: 1e+39 is out of range of a 32-bit float"},
         {R"({"$class": "ConfHealth", "needShow": 1})", "needShow: expected true or false"},
         {R"({"$class": "ConfUnit", "health": {"hpx": 1}})", "health.hpx: no such field"},
-        {R"({"$class": "ConfUnit", "health": {"$class": "ConfVec3"}})", "health.$class: expected \"ConfHealth\""},
+        {R"({"$class": "ConfUnit", "health": {"$class": "ConfVec3"}})",
+         "health.$class: expected \"ConfHealth\""},
         {R"({"$class": "ConfUnit", "sectors": [0.5, "far"]})", "sectors[1]: expected a number"},
         {R"({"$class": "ConfUnit", "sectors": 0.5})", "sectors: expected an array"},
-        {R"({"$class": "ConfNews", "items": [{}, {"title": 3}]})", "items[1].title: expected a string"},
+        {R"({"$class": "ConfNews", "items": [{}, {"title": 3}]})",
+         "items[1].title: expected a string"},
         {R"({"$class": "ConfControlType", "strid": "@other"})", "strid: must be \"@bad\""},
         {R"({"$class": "ConfControlType", "id": 5})", "id: must be "},
         {R"({"$class": "ConfControlType", )", "not valid JSON"},
@@ -234,7 +240,8 @@ TEST_F(BundleTool, FaultySourcesNameTheFileAndTheField) {
         const ToolRun run = Tool({"pack", Src().string(), Out().string()});
         EXPECT_EQ(run.status, 1) << row.source;
         EXPECT_NE(run.err.find(std::string("bad.conf.js: ") + row.expected), std::string::npos)
-            << row.source << "\n" << run.err;
+            << row.source << "\n"
+            << run.err;
         EXPECT_FALSE(fs::exists(Out())) << "no bundle from faulty sources";
     }
 }
@@ -253,7 +260,8 @@ TEST_F(BundleTool, DumpOfABrokenBundleFailsWithTheGamesText) {
         {Bundle(Cat({Arr(1), Desc(0, 7, 0, C, 0, 0)})), "0 size for 7"},
         {Bundle(Cat({Arr(1), Desc(0, 7, 0, C, 0, std::int32_t(shortRecord.size()))}), shortRecord),
          "Bad config read 7 DATA_MISSING"},
-        {Bundle(Cat({Arr(1), Desc(0, 7, 0, C, 0, 50)}), shortRecord), "Bad config read 7 FAIL_READ"},
+        {Bundle(Cat({Arr(1), Desc(0, 7, 0, C, 0, 50)}), shortRecord),
+         "Bad config read 7 FAIL_READ"},
     };
     for (const Row& row : rows) {
         WriteFile(Out(), std::string(row.bundle.begin(), row.bundle.end()));
@@ -288,10 +296,19 @@ TEST_F(BundleTool, DumpReadsBundlesOfAnotherProducer) {
     };
     const std::uint32_t UNIT = 110081757, CONTROL = 94638783, REWARDS = 161331738;
     // ConfUnit [id, strid, [health...], sectors] with a trailing field of a newer schema.
-    const Bytes unit = Cat({Arr(5), {0xCD, 0x01, 0x00}, raw16("@unit"),
-                            Cat({Arr(7), U(0), Str(""), dbl(120.5), {0xCA, 0x3F, 0x00, 0x00, 0x00},
-                                 raw16("UI/Bar"), {0xC3}, U(2)}),
-                            Cat({{0xDC, 0x00, 0x02}, U(1), dbl(0.25)}), Str("newer")});
+    const Bytes unit = Cat({Arr(5),
+                            {0xCD, 0x01, 0x00},
+                            raw16("@unit"),
+                            Cat({Arr(7),
+                                 U(0),
+                                 Str(""),
+                                 dbl(120.5),
+                                 {0xCA, 0x3F, 0x00, 0x00, 0x00},
+                                 raw16("UI/Bar"),
+                                 {0xC3},
+                                 U(2)}),
+                            Cat({{0xDC, 0x00, 0x02}, U(1), dbl(0.25)}),
+                            Str("newer")});
     const Bytes rewards = Cat({Arr(3), U(0), Str("@daily_rewards"), Arr(2),
                                Cat({Arr(4), U(0), Str(""), Arr(1), I(-1), U(100)}),
                                Cat({Arr(4), U(0), Str(""), Arr(0), dbl(250.0)})});
@@ -308,13 +325,13 @@ TEST_F(BundleTool, DumpReadsBundlesOfAnotherProducer) {
     WriteFile(_root / path, std::string(control.begin(), control.end()));
 
     const std::uint32_t unitId = game::Configs::ID("@unit");
-    const Bytes header = Cat(
-        {Arr(3),
-         Cat({Arr(7), U(0), U(unitId), U(game::Configs::StrIdHash("@unit")), U(UNIT), U(0),
-              I(std::int32_t(unit.size())), Str("extra")}),
-         Desc(1, 9, game::Configs::StrIdHash("@daily_rewards"), REWARDS, std::uint32_t(unit.size()),
-              std::int32_t(hc.size())),
-         Desc(2, 11, 0, CONTROL, std::uint32_t(unit.size() + hc.size()), std::int32_t(path.size()))});
+    const Bytes header = Cat({Arr(3),
+                              Cat({Arr(7), U(0), U(unitId), U(game::Configs::StrIdHash("@unit")),
+                                   U(UNIT), U(0), I(std::int32_t(unit.size())), Str("extra")}),
+                              Desc(1, 9, game::Configs::StrIdHash("@daily_rewards"), REWARDS,
+                                   std::uint32_t(unit.size()), std::int32_t(hc.size())),
+                              Desc(2, 11, 0, CONTROL, std::uint32_t(unit.size() + hc.size()),
+                                   std::int32_t(path.size()))});
     const Bytes bundle = Bundle(header, Cat({unit, hc, Bytes(path.begin(), path.end())}));
     WriteFile(_root / "foreign", std::string(bundle.begin(), bundle.end()));
 

@@ -35,11 +35,13 @@ inline Bytes U(std::uint32_t v) {
     if (v < 128) {
         return {std::uint8_t(v)};
     }
-    return {0xCE, std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
+    return {0xCE, std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
+            std::uint8_t(v)};
 }
 inline Bytes I(std::int32_t v) {
     const auto u = std::uint32_t(v);
-    return {0xD2, std::uint8_t(u >> 24), std::uint8_t(u >> 16), std::uint8_t(u >> 8), std::uint8_t(u)};
+    return {0xD2, std::uint8_t(u >> 24), std::uint8_t(u >> 16), std::uint8_t(u >> 8),
+            std::uint8_t(u)};
 }
 inline Bytes Str(const std::string& s) {
     Bytes out{std::uint8_t(0xA0 | s.size())};

@@ -77,7 +77,8 @@ private:
 struct LogCapture {
     std::vector<std::string> lines;
     LogCapture() {
-        game::Log::SetListener([this](game::LogLevel, const std::string& line) { lines.push_back(line); });
+        game::Log::SetListener(
+            [this](game::LogLevel, const std::string& line) { lines.push_back(line); });
     }
     ~LogCapture() { game::Log::SetListener(nullptr); }
 };
@@ -123,10 +124,10 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
         {"header missing", Bundle({}), ""},
         {"descriptor is no array", Bundle(Cat({Arr(1), U(5)})), "bad array"},
         {"descriptors run out", Bundle(Cat({Arr(2), Desc(0, 7, 0, C, 0, 5)})), "bad array"},
-        {"format is text",
-         Bundle(Cat({Arr(1), Arr(6), Str("x"), U(7), U(0), U(C), U(0), I(5)})), "bad format"},
-        {"format malformed",
-         Bundle(Cat({Arr(1), Arr(6), {0xC1}, U(7), U(0), U(C), U(0), I(5)})), "bad format"},
+        {"format is text", Bundle(Cat({Arr(1), Arr(6), Str("x"), U(7), U(0), U(C), U(0), I(5)})),
+         "bad format"},
+        {"format malformed", Bundle(Cat({Arr(1), Arr(6), {0xC1}, U(7), U(0), U(C), U(0), I(5)})),
+         "bad format"},
         {"format 4", Bundle(Cat({Arr(1), Desc(4, 7, 0, C, 0, 5)})), "Unknown format: 4"},
         {"id missing", Bundle(Cat({Arr(1), Arr(1), U(0)})), "bad id"},
         {"id 0", Bundle(Cat({Arr(1), Desc(0, 0, 0, C, 0, 5)})), "0 id"},
@@ -134,11 +135,10 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
         {"classid missing", Bundle(Cat({Arr(1), Arr(3), U(0), U(7), U(0)})), "bad classid"},
         {"offset missing", Bundle(Cat({Arr(1), Arr(4), U(0), U(7), U(0), U(C)})), "bad offset"},
         {"size missing", Bundle(Cat({Arr(1), Arr(5), U(0), U(7), U(0), U(C), U(0)})), "bad size"},
-        {"size is text",
-         Bundle(Cat({Arr(1), Arr(6), U(0), U(7), U(0), U(C), U(0), Str("5")})), "bad size"},
+        {"size is text", Bundle(Cat({Arr(1), Arr(6), U(0), U(7), U(0), U(C), U(0), Str("5")})),
+         "bad size"},
         {"size 0", Bundle(Cat({Arr(1), Desc(0, 7, 0, C, 0, 0)})), "0 size for 7"},
-        {"same id twice",
-         Bundle(Cat({Arr(2), Desc(0, 7, 11, C, 0, 5), Desc(0, 7, 12, C, 0, 5)})),
+        {"same id twice", Bundle(Cat({Arr(2), Desc(0, 7, 11, C, 0, 5), Desc(0, 7, 12, C, 0, 5)})),
          "Duplicate id: 7(12) 1"},
         {"same strid twice",
          Bundle(Cat({Arr(2), Desc(0, 7, 99, C, 0, 5), Desc(0, 8, 99, C, 0, 5)})),
@@ -155,9 +155,9 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
 TEST(ConfigsLoad, LogsTheHeaderAndKeepsWhatWasAddedBeforeAFailure) {
     LogCapture log;
     std::vector<std::string>& lines = log.lines;
-    const Bytes header = Cat({Arr(3), Desc(0, 7, 0, CONTROL_TYPE_CLASS, 0, 5),
-                              Desc(1, 8, 0, CONTROL_TYPE_CLASS, 0, 5),
-                              Desc(9, 9, 0, CONTROL_TYPE_CLASS, 0, 5)});
+    const Bytes header =
+        Cat({Arr(3), Desc(0, 7, 0, CONTROL_TYPE_CLASS, 0, 5),
+             Desc(1, 8, 0, CONTROL_TYPE_CLASS, 0, 5), Desc(9, 9, 0, CONTROL_TYPE_CLASS, 0, 5)});
     Configs configs;
     configs.strict_loading_verification = false;
     EXPECT_FALSE(configs.Load(Stream(Bundle(header, {}, 1, 42))));
@@ -236,10 +236,12 @@ TEST(ConfigsResolve, BrokenEntriesFailWithTheirTexts) {
         std::string text;
     };
     const Row rows[] = {
-        {"too few fields", one(0, C, 0, 4, Cat({Arr(2), U(0), Str("@")})), "Bad config read 7 DATA_MISSING"},
+        {"too few fields", one(0, C, 0, 4, Cat({Arr(2), U(0), Str("@")})),
+         "Bad config read 7 DATA_MISSING"},
         {"field of another type", one(0, C, 0, 6, Cat({Arr(3), U(0), Str("@"), Str("x")})),
          "Bad config read 7 TYPE_DONT_MATCH"},
-        {"malformed byte", one(0, C, 0, 4, Bytes{0x93, 0x00, 0xC1, 0x00}), "Bad config read 7 GENERIC"},
+        {"malformed byte", one(0, C, 0, 4, Bytes{0x93, 0x00, 0xC1, 0x00}),
+         "Bad config read 7 GENERIC"},
         {"offset past the end", one(0, C, 100, n, good), "Bad config read 7 FAIL_READ"},
         {"size past the end", one(0, C, 0, n + 1, good), "Bad config read 7 FAIL_READ"},
         {"negative size", one(0, C, 0, -1, good), "Bad config read 7 FAIL_READ"},
@@ -247,7 +249,8 @@ TEST(ConfigsResolve, BrokenEntriesFailWithTheirTexts) {
         {"lz4 block corrupt", one(1, C, 0, std::int32_t(corrupt.size()), corrupt),
          "Bad config read 7 FAIL_READ"},
         {"lz4 reference", one(3, C, 0, n, good), "Bad config read 7 FAIL_READ"},
-        {"file reference without folder", one(2, C, 0, 4, Str("a.b")), "Bad config read 7 FAIL_READ"},
+        {"file reference without folder", one(2, C, 0, 4, Str("a.b")),
+         "Bad config read 7 FAIL_READ"},
         {"unknown class", one(0, 12345, 0, n, good), ""},
         {"not a ConfBase", one(0, VEC3_CLASS, 0, 4, Cat({Arr(3), U(1), U(2), U(3)})),
          "Bad config cast 7"},
@@ -260,8 +263,8 @@ TEST(ConfigsResolve, BrokenEntriesFailWithTheirTexts) {
 TEST(ConfigsResolve, WithoutStrictModeABrokenRecordIsOnlyMissing) {
     Configs configs;
     configs.strict_loading_verification = false;
-    ASSERT_TRUE(configs.Load(Stream(Bundle(
-        Cat({Arr(1), Desc(0, 7, 0, CONTROL_TYPE_CLASS, 0, 3)}), Cat({Arr(2), U(0), Str("")})))));
+    ASSERT_TRUE(configs.Load(Stream(Bundle(Cat({Arr(1), Desc(0, 7, 0, CONTROL_TYPE_CLASS, 0, 3)}),
+                                           Cat({Arr(2), U(0), Str("")})))));
     EXPECT_EQ(configs.Find<game::ConfControlType>(std::uint32_t(7)), nullptr);
     EXPECT_EQ(configs.Get<game::ConfControlType>(std::uint32_t(7)), nullptr);
     EXPECT_EQ(configs.Resolved(), 0);
@@ -297,8 +300,9 @@ TEST(ConfigsResolve, Lz4SizePrefixNeverDrivesTheDecoding) {
     for (std::uint32_t prefix : {std::uint32_t(0), std::uint32_t(record.size() / 2), 0xFFFFFFFFu}) {
         Bytes entry = Cat({Le32(prefix), Bytes(block.begin() + 4, block.end())});
         Configs configs;
-        ASSERT_TRUE(configs.Load(Stream(Bundle(
-            Cat({Arr(1), Desc(1, 7, 0, DAILY_REWARDS_CLASS, 0, std::int32_t(entry.size()))}), entry))));
+        ASSERT_TRUE(configs.Load(Stream(
+            Bundle(Cat({Arr(1), Desc(1, 7, 0, DAILY_REWARDS_CLASS, 0, std::int32_t(entry.size()))}),
+                   entry))));
         auto read = configs.Get<game::ConfDailyRewards>(std::uint32_t(7));
         EXPECT_EQ(read->items, rewards.items) << "prefix " << prefix;
         EXPECT_LT(game::TempBuffer::stats_max_buf(), std::size_t(1) << 20) << "prefix " << prefix;
@@ -323,7 +327,8 @@ TEST(ConfigsResolve, DeepNestingIsRefusedNotRecursed) {
 
 TEST(ConfigsResolve, FileReferencesStayInsideTheBundleFolder) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("configs_fileref_" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("configs_fileref_" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "bundle" / "records");
     const Bytes record = ControlType(2);
@@ -335,16 +340,18 @@ TEST(ConfigsResolve, FileReferencesStayInsideTheBundleFolder) {
     write(root / "outside.bin");
     fs::create_symlink(root / "outside.bin", root / "bundle" / "link.bin");
 
-    const std::string paths[] = {"records/ct.bin", "records/../records/ct.bin", "../outside.bin",
-                                 (root / "outside.bin").string(), "link.bin", "records/none.bin"};
+    const std::string paths[] = {"records/ct.bin", "records/../records/ct.bin",
+                                 "../outside.bin", (root / "outside.bin").string(),
+                                 "link.bin",       "records/none.bin"};
     const bool readable[] = {true, true, false, false, false, false};
     for (std::size_t i = 0; i < std::size(paths); ++i) {
         const Bytes data(paths[i].begin(), paths[i].end());
         Configs configs;
         configs.strict_loading_verification = false;
-        ASSERT_TRUE(configs.Load(
-            Stream(Bundle(Cat({Arr(1), Desc(2, 7, 0, CONTROL_TYPE_CLASS, 0, std::int32_t(data.size()))}), data)),
-            root / "bundle"));
+        ASSERT_TRUE(configs.Load(Stream(Bundle(Cat({Arr(1), Desc(2, 7, 0, CONTROL_TYPE_CLASS, 0,
+                                                                 std::int32_t(data.size()))}),
+                                               data)),
+                                 root / "bundle"));
         auto read = configs.Find<game::ConfControlType>(std::uint32_t(7));
         EXPECT_EQ(read != nullptr, readable[i]) << paths[i];
         if (read) {
@@ -395,7 +402,8 @@ TEST(ConfigsLookup, TypesDecideWhatIsFound) {
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"@daily_rewards"}));
     seen.clear();
-    configs.Foreach<game::ConfControlType>([&](game::ConfControlType& r) { seen.push_back(r.strid); });
+    configs.Foreach<game::ConfControlType>(
+        [&](game::ConfControlType& r) { seen.push_back(r.strid); });
     EXPECT_EQ(seen, (std::vector<std::string>{"@control_type"}));
 }
 
@@ -451,7 +459,7 @@ TEST(ConfigsLookup, AddAndReplaceReportClashes) {
 TEST(ConfigsIds, StringIdsHashAsTheBundleSpellsThem) {
     struct Row {
         std::string strid;
-        std::uint32_t id;    // CRC-32 of the name without "@", then ".conf.js", low 28 bits
+        std::uint32_t id;      // CRC-32 of the name without "@", then ".conf.js", low 28 bits
         std::uint32_t strid32; // CRC-32 of the whole string id
     };
     const Row rows[] = {
@@ -505,7 +513,9 @@ TEST(ConfigsLoad, LoadingAgainKeepsOrDropsTheEarlierEntries) {
         configs.Load(Stream(first.Build()));
         FAIL() << "no error";
     } catch (const ConfigsError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Duplicate id: " + std::to_string(Configs::ID("@control_type")), 0), 0u);
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "Duplicate id: " + std::to_string(Configs::ID("@control_type")), 0),
+                  0u);
     }
     // ...while the extension starts afresh.
     game::ConfDailyRewards rewards = SevenDays();
