@@ -37,10 +37,20 @@ void Application::SetPersistentDataPath(std::filesystem::path folder) {
     State().dataFolder = std::move(folder);
 }
 
-void Application::Quit() { State().quitRequested = true; }
-bool Application::quitRequested() { return State().quitRequested; }
-void Application::ClearQuitRequest() { State().quitRequested = false; }
-bool Application::isQuitting() { return State().quitting; }
-void Application::SetQuitting(bool quitting) { State().quitting = quitting; }
+void Application::Quit() {
+    State().quitRequested = true;
+}
+bool Application::quitRequested() {
+    return State().quitRequested;
+}
+void Application::ClearQuitRequest() {
+    State().quitRequested = false;
+}
+bool Application::isQuitting() {
+    return State().quitting;
+}
+void Application::SetQuitting(bool quitting) {
+    State().quitting = quitting;
+}
 
 } // namespace engine

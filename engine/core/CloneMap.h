@@ -22,17 +22,13 @@ public:
     }
 
     // The copy of source when it was cloned, else source itself.
-    template <class T>
-    T* Map(T* source) const {
+    template <class T> T* Map(T* source) const {
         if (Object* copy = Find(source)) {
             return static_cast<T*>(copy);
         }
         return source;
     }
-    template <class T>
-    void Remap(Ref<T>& ref) const {
-        ref = Ref<T>(Map(ref.get()));
-    }
+    template <class T> void Remap(Ref<T>& ref) const { ref = Ref<T>(Map(ref.get())); }
 
     std::size_t size() const { return _copies.size(); }
 

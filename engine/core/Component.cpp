@@ -29,9 +29,13 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
-World& Component::world() const { return _gameObject->world(); }
+World& Component::world() const {
+    return _gameObject->world();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_gameObject == nullptr) {

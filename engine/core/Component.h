@@ -15,7 +15,7 @@ class CloneMap;
 class Collider;   // engine/physics
 struct Collision; // engine/physics
 class GameObject;
-class Reflector;  // engine/core/Reflect.h
+class Reflector; // engine/core/Reflect.h
 class Transform;
 class World;
 
@@ -46,14 +46,10 @@ public:
     bool started() const { return _started; }
 
     // Look-ups on the component's own object (defined in GameObject.h).
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     // Routines run on the world's scheduler and stop when the object is deactivated or
     // destroyed. Starting one on an object inactive in the hierarchy does nothing, logs a
@@ -93,8 +89,7 @@ public:
 
     using CloneFunction = std::unique_ptr<Component> (*)(const Component&);
     // Records how to copy a T, for components attached from a unique_ptr whose type is known.
-    template <class T>
-    static CloneFunction CopierOf() {
+    template <class T> static CloneFunction CopierOf() {
         if constexpr (std::is_copy_constructible_v<T>) {
             return [](const Component& source) -> std::unique_ptr<Component> {
                 return std::make_unique<T>(static_cast<const T&>(source));
@@ -121,12 +116,12 @@ private:
     std::size_t _tickIndex = NO_INDEX; // position in the world's tick list while hooked
     bool _enabled = true;
     bool _awakened = false;
-    bool _hooked = false;        // OnEnable ran and OnDisable not since; in the tick list
+    bool _hooked = false; // OnEnable ran and OnDisable not since; in the tick list
     bool _started = false;
-    bool _startQueued = false;   // waiting in the world's start queue
-    bool _tearingDown = false;   // DestroyImmediate has begun on it or on its object
+    bool _startQueued = false;     // waiting in the world's start queue
+    bool _tearingDown = false;     // DestroyImmediate has begun on it or on its object
     bool _destroyNotified = false; // OnDestroy has run (or was due and is done)
-    bool _ticked = true;         // false for Transform, which has no frame hooks
+    bool _ticked = true;           // false for Transform, which has no frame hooks
 };
 
 } // namespace engine

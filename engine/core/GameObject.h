@@ -62,8 +62,7 @@ public:
     // Adds a component. Its Awake (and OnEnable if enabled) run at once when the object is
     // active in the hierarchy, or when it first becomes so. Gives nullptr if a hook of the new
     // component destroyed it or its object.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "a component derives from Component");
         static_assert(!std::is_same_v<T, Transform>, "every object has exactly one Transform");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -75,19 +74,14 @@ public:
         return Attach(std::move(component));
     }
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
     // This object first, then its descendants depth first; objects inactive in the hierarchy
     // are searched only when includeInactive is set.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // This object first, then its ancestors.
-    template <class T>
-    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
@@ -98,11 +92,10 @@ private:
     friend class Component;
 
     Component* Attach(std::unique_ptr<Component> component);
-    template <class T, class F>
-    bool Visit(bool includeInactive, F& found) const;
+    template <class T, class F> bool Visit(bool includeInactive, F& found) const;
 
     World* _world;
-    GameObject* _parent = nullptr; // nullptr for a root
+    GameObject* _parent = nullptr;   // nullptr for a root
     Transform* _transform = nullptr; // _components[0]
     std::vector<std::unique_ptr<Component>> _components;
     std::vector<std::unique_ptr<GameObject>> _children; // in sibling order
@@ -115,8 +108,7 @@ private:
     double _destroyDeadline = -1.0;  // scaled time of a pending Destroy, or < 0 when none
 };
 
-template <class T>
-T* GameObject::GetComponent() const {
+template <class T> T* GameObject::GetComponent() const {
     for (const auto& component : _components) {
         if (auto* match = dynamic_cast<T*>(component.get())) {
             return match;
@@ -125,8 +117,7 @@ T* GameObject::GetComponent() const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
+template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> matches;
     for (const auto& component : _components) {
         if (auto* match = dynamic_cast<T*>(component.get())) {
@@ -137,8 +128,7 @@ std::vector<T*> GameObject::GetComponents() const {
 }
 
 // Calls found(T*) for each match in this subtree, depth first; stops when found returns true.
-template <class T, class F>
-bool GameObject::Visit(bool includeInactive, F& found) const {
+template <class T, class F> bool GameObject::Visit(bool includeInactive, F& found) const {
     if (!includeInactive && !_activeInHierarchy) {
         return false;
     }
@@ -157,8 +147,7 @@ bool GameObject::Visit(bool includeInactive, F& found) const {
     return false;
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* first = nullptr;
     auto take = [&first](T* match) {
         first = match;
@@ -168,8 +157,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return first;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> matches;
     auto collect = [&matches](T* match) {
         matches.push_back(match);
@@ -179,8 +167,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return matches;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
     for (const GameObject* object = this; object != nullptr; object = object->_parent) {
         if (includeInactive || object->_activeInHierarchy) {
             if (T* match = object->GetComponent<T>()) {
@@ -191,20 +178,16 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return _gameObject->GetComponentsInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent(bool includeInactive) const {
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
     return _gameObject->GetComponentInParent<T>(includeInactive);
 }
 

@@ -53,7 +53,9 @@ void Layers::SetName(int layer, std::string name) {
     }
 }
 
-void Layers::SetNames(const std::array<std::string, COUNT>& names) { Names() = names; }
+void Layers::SetNames(const std::array<std::string, COUNT>& names) {
+    Names() = names;
+}
 
 void Layers::ResetNames() {
     Names() = {};

@@ -25,7 +25,9 @@ float Wrap360(float degrees) {
     return wrapped >= 360.0f ? 0.0f : wrapped;
 }
 
-float ResolveDelta(float deltaTime) { return deltaTime >= 0.0f ? deltaTime : Time::deltaTime(); }
+float ResolveDelta(float deltaTime) {
+    return deltaTime >= 0.0f ? deltaTime : Time::deltaTime();
+}
 
 } // namespace
 
@@ -58,7 +60,8 @@ glm::quat Mathf::FromToRotation(const glm::vec3& from, const glm::vec3& to) {
     }
     if (d <= -1.0f + TINY) {
         // Opposite: half a turn about any axis at right angles to from.
-        glm::vec3 axis = glm::cross(std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), a);
+        glm::vec3 axis =
+            glm::cross(std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0), a);
         return glm::angleAxis(PI, glm::normalize(axis));
     }
     glm::vec3 axis = glm::cross(a, b);
@@ -126,8 +129,8 @@ glm::quat Mathf::RotateTowards(const glm::quat& from, const glm::quat& to, float
     return glm::normalize(glm::slerp(from, to, t));
 }
 
-glm::vec3 Mathf::RotateTowards(const glm::vec3& current, const glm::vec3& target,
-                               float maxRadians, float maxMagnitudeDelta) {
+glm::vec3 Mathf::RotateTowards(const glm::vec3& current, const glm::vec3& target, float maxRadians,
+                               float maxMagnitudeDelta) {
     float currentLength = glm::length(current);
     float targetLength = glm::length(target);
     if (currentLength < TINY || targetLength < TINY) {
@@ -159,8 +162,7 @@ float Mathf::MoveTowards(float current, float target, float maxDelta) {
     return current + Sign(target - current) * maxDelta;
 }
 
-glm::vec2 Mathf::MoveTowards(const glm::vec2& current, const glm::vec2& target,
-                             float maxDistance) {
+glm::vec2 Mathf::MoveTowards(const glm::vec2& current, const glm::vec2& target, float maxDistance) {
     glm::vec2 delta = target - current;
     float distance = glm::length(delta);
     if (distance <= maxDistance || distance == 0.0f) {
@@ -169,8 +171,7 @@ glm::vec2 Mathf::MoveTowards(const glm::vec2& current, const glm::vec2& target,
     return current + delta / distance * maxDistance;
 }
 
-glm::vec3 Mathf::MoveTowards(const glm::vec3& current, const glm::vec3& target,
-                             float maxDistance) {
+glm::vec3 Mathf::MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDistance) {
     glm::vec3 delta = target - current;
     float distance = glm::length(delta);
     if (distance <= maxDistance || distance == 0.0f) {
@@ -187,8 +188,12 @@ float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float Mathf::LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Mathf::Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float Mathf::LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 glm::vec3 Mathf::Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * Clamp01(t);
 }
@@ -227,9 +232,15 @@ float Mathf::Round(float value) {
     return std::fmod(floor, 2.0f) == 0.0f ? floor : floor + 1.0f;
 }
 
-int Mathf::RoundToInt(float value) { return static_cast<int>(Round(value)); }
-int Mathf::FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
-int Mathf::CeilToInt(float value) { return static_cast<int>(std::ceil(value)); }
+int Mathf::RoundToInt(float value) {
+    return static_cast<int>(Round(value));
+}
+int Mathf::FloorToInt(float value) {
+    return static_cast<int>(std::floor(value));
+}
+int Mathf::CeilToInt(float value) {
+    return static_cast<int>(std::ceil(value));
+}
 
 float Mathf::Clamp(float value, float min, float max) {
     return value < min ? min : (value > max ? max : value);
@@ -237,7 +248,9 @@ float Mathf::Clamp(float value, float min, float max) {
 int Mathf::Clamp(int value, int min, int max) {
     return value < min ? min : (value > max ? max : value);
 }
-float Mathf::Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Mathf::Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
 float Mathf::Repeat(float t, float length) {
     if (!(length > 0.0f)) {
@@ -261,7 +274,9 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta > 180.0f ? delta - 360.0f : delta;
 }
 
-float Mathf::Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+float Mathf::Sign(float value) {
+    return value >= 0.0f ? 1.0f : -1.0f;
+}
 
 // The critically damped spring of Game Programming Gems 4 (chapter 1.10), with the speed limit
 // applied to the change, and no overshoot past the target.
@@ -287,9 +302,8 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return result;
 }
 
-glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target,
-                            glm::vec3& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
+glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
+                            float smoothTime, float maxSpeed, float deltaTime) {
     deltaTime = ResolveDelta(deltaTime);
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;

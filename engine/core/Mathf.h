@@ -24,10 +24,10 @@ public:
                                   const glm::vec3& up = {0.0f, 1.0f, 0.0f});
     static glm::quat FromToRotation(const glm::vec3& from, const glm::vec3& to);
     static glm::quat AngleAxis(float degrees, const glm::vec3& axis); // identity for a zero axis
-    static glm::quat Euler(const glm::vec3& degrees); // Z, then X, then Y
+    static glm::quat Euler(const glm::vec3& degrees);                 // Z, then X, then Y
     static glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
-    static glm::vec3 ToEuler(const glm::quat& rotation); // degrees, each in [0, 360)
-    static float Angle(const glm::quat& a, const glm::quat& b); // 0..180
+    static glm::vec3 ToEuler(const glm::quat& rotation);            // degrees, each in [0, 360)
+    static float Angle(const glm::quat& a, const glm::quat& b);     // 0..180
     static float Angle(const glm::vec3& from, const glm::vec3& to); // 0..180; 0 for a zero vector
     // The angle from one vector to the other, signed by the turn about axis (-180..180).
     static float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& axis);
@@ -49,18 +49,18 @@ public:
     static float LerpUnclamped(float a, float b, float t);
     static glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t);
     static glm::vec3 LerpUnclamped(const glm::vec3& a, const glm::vec3& b, float t);
-    static float LerpAngle(float a, float b, float t); // the short way round
+    static float LerpAngle(float a, float b, float t);       // the short way round
     static float InverseLerp(float a, float b, float value); // clamped; 0 when a == b
     static bool Approximately(float a, float b);
-    static float Round(float value);     // half to even: 0.5 -> 0, 1.5 -> 2
-    static int RoundToInt(float value);  // half to even
+    static float Round(float value);    // half to even: 0.5 -> 0, 1.5 -> 2
+    static int RoundToInt(float value); // half to even
     static int FloorToInt(float value);
     static int CeilToInt(float value);
     static float Clamp(float value, float min, float max);
     static int Clamp(int value, int min, int max);
     static float Clamp01(float value);
-    static float Repeat(float t, float length);   // t wrapped into [0, length)
-    static float PingPong(float t, float length); // t bounced between 0 and length
+    static float Repeat(float t, float length);           // t wrapped into [0, length)
+    static float PingPong(float t, float length);         // t bounced between 0 and length
     static float DeltaAngle(float current, float target); // shortest difference, -180..180
     static float Sign(float value); // 1 for zero and positive values, -1 for negative ones
     // Follows target like a critically damped spring that reaches it in about smoothTime;
@@ -68,8 +68,8 @@ public:
     static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
                             float maxSpeed = INFINITY_F, float deltaTime = -1.0f);
     static glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target,
-                                glm::vec3& velocity, float smoothTime,
-                                float maxSpeed = INFINITY_F, float deltaTime = -1.0f);
+                                glm::vec3& velocity, float smoothTime, float maxSpeed = INFINITY_F,
+                                float deltaTime = -1.0f);
     static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
                                  float maxSpeed = INFINITY_F, float deltaTime = -1.0f);
 };

@@ -47,7 +47,9 @@ Object::Object(std::string name) : _name(std::move(name)) {
 // A copy is a new object: it gets its own slot and keeps only the name.
 Object::Object(const Object& other) : Object(other._name) {}
 
-Object::~Object() { ReleaseSlot(); }
+Object::~Object() {
+    ReleaseSlot();
+}
 
 // Frees the slot and moves its generation on, so that every Ref to this object misses.
 void Object::ReleaseSlot() {
@@ -70,6 +72,8 @@ bool Object::IsLive(std::uint32_t slot, std::uint32_t generation) {
            registry.slots[slot].object != nullptr && registry.slots[slot].generation == generation;
 }
 
-std::size_t Object::LiveCount() { return TheRegistry().live; }
+std::size_t Object::LiveCount() {
+    return TheRegistry().live;
+}
 
 } // namespace engine

@@ -19,8 +19,7 @@ public:
 // A weak reference to a GameObject or a Component. It tests false once the object is really
 // gone (destroyed at the end of the frame, or at once by DestroyImmediate); an object only marked
 // for destruction is still there. A slot reused by a new object never revives an old Ref.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -32,8 +31,8 @@ public:
         }
     }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     // The object, or nullptr once it is gone.
     T* get() const {
@@ -59,7 +58,7 @@ public:
     bool operator==(const T* object) const { return get() == object; }
 
 private:
-    T* _object = nullptr;         // meaningful only while the slot's generation matches
+    T* _object = nullptr; // meaningful only while the slot's generation matches
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0; // 0 for an empty reference
 };

@@ -8,8 +8,7 @@ namespace engine {
 // The single instance of a component type in the current world: class Foo : public Component,
 // public Singleton<Foo>, then Foo::instance(). The found instance is cached; once it is
 // destroyed, or the current world changes, the next call looks again. nullptr when there is none.
-template <class T>
-class Singleton {
+template <class T> class Singleton {
 public:
     static T* instance() {
         World* world = World::Current();

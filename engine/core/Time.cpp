@@ -29,17 +29,29 @@ double Time::time() {
     const TimeState& t = Current();
     return t.inFixedStep ? t.fixedTime : t.time;
 }
-double Time::unscaledTime() { return Current().unscaledTime; }
-double Time::fixedTime() { return Current().fixedTime; }
-float Time::fixedDeltaTime() { return static_cast<float>(Current().fixedDeltaTime); }
+double Time::unscaledTime() {
+    return Current().unscaledTime;
+}
+double Time::fixedTime() {
+    return Current().fixedTime;
+}
+float Time::fixedDeltaTime() {
+    return static_cast<float>(Current().fixedDeltaTime);
+}
 float Time::fixedUnscaledDeltaTime() {
     const TimeState& t = Current();
     return static_cast<float>(t.timeScale > 0.0 ? t.fixedDeltaTime / t.timeScale
                                                 : t.fixedDeltaTime);
 }
-float Time::timeScale() { return static_cast<float>(Current().timeScale); }
-std::uint64_t Time::frameCount() { return Current().frameCount; }
-bool Time::inFixedTimeStep() { return Current().inFixedStep; }
+float Time::timeScale() {
+    return static_cast<float>(Current().timeScale);
+}
+std::uint64_t Time::frameCount() {
+    return Current().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return Current().inFixedStep;
+}
 
 void Time::SetTimeScale(float scale) {
     if (World* world = World::Current()) {

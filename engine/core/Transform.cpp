@@ -70,7 +70,9 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     Invalidate();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return Mathf::ToEuler(_localRotation); }
+glm::vec3 Transform::localEulerAngles() const {
+    return Mathf::ToEuler(_localRotation);
+}
 
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     SetLocalRotation(Mathf::Euler(degrees));
@@ -102,9 +104,13 @@ void Transform::SetRotation(const glm::quat& rotation) {
     SetLocalRotation(up != nullptr ? glm::inverse(up->rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::eulerAngles() const { return Mathf::ToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return Mathf::ToEuler(rotation());
+}
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Mathf::Euler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Mathf::Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
@@ -116,9 +122,15 @@ glm::vec3 Transform::lossyScale() const {
     return _lossyScale;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
 
 void Transform::SetForward(const glm::vec3& direction) {
     SetRotation(Mathf::LookRotation(direction));
@@ -129,7 +141,9 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(point, 1.0f));
@@ -209,12 +223,13 @@ Transform& Transform::root() {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
-    _gameObject->world().Reparent(*_gameObject,
-                                  parent != nullptr ? parent->_gameObject : nullptr,
+    _gameObject->world().Reparent(*_gameObject, parent != nullptr ? parent->_gameObject : nullptr,
                                   keepWorldPose);
 }
 
-std::size_t Transform::childCount() const { return _gameObject->_children.size(); }
+std::size_t Transform::childCount() const {
+    return _gameObject->_children.size();
+}
 
 Transform* Transform::GetChild(std::size_t index) const {
     GameObject* child = _gameObject->GetChild(index);

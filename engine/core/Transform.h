@@ -47,15 +47,15 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     glm::vec3 lossyScale() const; // the product of the scales up the hierarchy (no shear)
 
-    glm::vec3 forward() const; // the local +Z in world space
-    glm::vec3 right() const;   // the local +X in world space
-    glm::vec3 up() const;      // the local +Y in world space
+    glm::vec3 forward() const;                   // the local +Z in world space
+    glm::vec3 right() const;                     // the local +X in world space
+    glm::vec3 up() const;                        // the local +Y in world space
     void SetForward(const glm::vec3& direction); // turns so that +Z points along direction
 
     const glm::mat4& localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
 
-    glm::vec3 TransformPoint(const glm::vec3& point) const;      // local point to world
+    glm::vec3 TransformPoint(const glm::vec3& point) const; // local point to world
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const; // rotation only
     glm::vec3 InverseTransformDirection(const glm::vec3& direction) const;
@@ -80,10 +80,10 @@ public:
     // tree, a parent in another world, and an object or parent being destroyed.
     void SetParent(Transform* parent, bool keepWorldPose = true);
     std::size_t childCount() const;
-    Transform* GetChild(std::size_t index) const; // nullptr when out of range
-    Transform* Find(std::string_view path) const; // child by path, "View/Panel/Button"
+    Transform* GetChild(std::size_t index) const;    // nullptr when out of range
+    Transform* Find(std::string_view path) const;    // child by path, "View/Panel/Button"
     bool IsChildOf(const Transform& ancestor) const; // true for itself too
-    std::size_t siblingIndex() const; // position among the parent's children (or the roots)
+    std::size_t siblingIndex() const;        // position among the parent's children (or the roots)
     void SetSiblingIndex(std::size_t index); // clamped to the last position
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
@@ -97,8 +97,8 @@ private:
     friend class GameObject;
     friend class World;
 
-    void Invalidate();        // marks this subtree's world pose out of date
-    void Refresh() const;     // recomputes the world pose when out of date
+    void Invalidate();    // marks this subtree's world pose out of date
+    void Refresh() const; // recomputes the world pose when out of date
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -40,8 +40,7 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }
 
 // References that survive hooks, for a list of owned objects.
-template <class T>
-std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
+template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
     std::vector<Ref<T>> refs;
     refs.reserve(owned.size());
     for (const auto& item : owned) {
@@ -69,8 +68,7 @@ std::size_t CountObjects(const GameObject& object) {
 }
 
 // The first object of the subtree, depth first, for which match holds.
-template <class F>
-GameObject* FindInTree(GameObject& object, const F& match) {
+template <class F> GameObject* FindInTree(GameObject& object, const F& match) {
     if (match(object)) {
         return &object;
     }
@@ -84,7 +82,9 @@ GameObject* FindInTree(GameObject& object, const F& match) {
 
 } // namespace
 
-World::World() : _scheduler(std::make_unique<RoutineScheduler>()) { g_current = this; }
+World::World() : _scheduler(std::make_unique<RoutineScheduler>()) {
+    g_current = this;
+}
 
 World::~World() {
     if (!_shutDown) {
@@ -96,9 +96,13 @@ World::~World() {
     }
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
-void World::MakeCurrent() { g_current = this; }
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Making objects
@@ -457,8 +461,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPose)
     }
     if (refusal != nullptr) {
         Log::Error("SetParent: \"" + object.path() + "\" under \"" +
-                   (parent != nullptr ? parent->path() : std::string()) + "\" refused: " +
-                   refusal);
+                   (parent != nullptr ? parent->path() : std::string()) + "\" refused: " + refusal);
         return;
     }
     Transform& transform = *object._transform;
@@ -570,8 +573,8 @@ void World::RefreshActive(GameObject& object) {
 
 // Sets the new activeInHierarchy of the subtree and lists the objects that changed, parents
 // before children. An object whose state holds keeps its subtree's too.
-void World::CollectChanges(GameObject& object, bool parentActive,
-                           std::vector<Ref<GameObject>>& up, std::vector<Ref<GameObject>>& down) {
+void World::CollectChanges(GameObject& object, bool parentActive, std::vector<Ref<GameObject>>& up,
+                           std::vector<Ref<GameObject>>& down) {
     bool active = parentActive && object._activeSelf && !object._tearingDown && !object._dormant;
     if (active == object._activeInHierarchy) {
         return;
@@ -705,7 +708,9 @@ void World::SetFrameTime(double seconds) {
     }
 }
 
-void World::Step() { RunFrame(_frameTime); }
+void World::Step() {
+    RunFrame(_frameTime);
+}
 
 void World::Tick(double unscaledDelta) {
     if (!(unscaledDelta >= 0.0)) {
@@ -780,14 +785,14 @@ void World::RunStarts() {
         component->_started = true;
         CallHook(*component, "Start", [component] { component->Start(); });
     }
-    _startQueue.erase(_startQueue.begin(), _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
+    _startQueue.erase(_startQueue.begin(),
+                      _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // Runs one hook on every started component in the tick list as the pass begins. Components
 // enabled during the pass are appended past its end and wait for the next pass; ones that leave
 // become holes, filled in after the pass.
-template <class F>
-void World::TickPass(F&& hook, std::string_view name) {
+template <class F> void World::TickPass(F&& hook, std::string_view name) {
     ++_passDepth;
     std::size_t count = _ticking.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -803,8 +808,7 @@ void World::TickPass(F&& hook, std::string_view name) {
     }
 }
 
-template <class F>
-void World::ForEachSystem(std::string_view name, F&& call) {
+template <class F> void World::ForEachSystem(std::string_view name, F&& call) {
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         WorldSystem& system = *_systems[i];
         try {
@@ -826,8 +830,8 @@ void World::SendApplicationPause(bool paused) {
         CollectComponents(*root, components);
     }
     for (const Ref<Component>& ref : components) {
-        if (Component* component = ref.get(); component != nullptr && component->_awakened &&
-                                              !component->_tearingDown) {
+        if (Component* component = ref.get();
+            component != nullptr && component->_awakened && !component->_tearingDown) {
             CallHook(*component, "OnApplicationPause",
                      [component, paused] { component->OnApplicationPause(paused); });
         }
@@ -849,8 +853,8 @@ void World::Shutdown() {
         CollectComponents(*root, components);
     }
     for (const Ref<Component>& ref : components) {
-        if (Component* component = ref.get(); component != nullptr && component->_awakened &&
-                                              !component->_tearingDown) {
+        if (Component* component = ref.get();
+            component != nullptr && component->_awakened && !component->_tearingDown) {
             CallHook(*component, "OnApplicationQuit",
                      [component] { component->OnApplicationQuit(); });
         }
@@ -898,7 +902,9 @@ void World::TearDownAll() {
 // ---------------------------------------------------------------------------------------------
 // Hook errors
 
-void World::SetHookErrorHandler(HookErrorHandler handler) { _hookErrorHandler = std::move(handler); }
+void World::SetHookErrorHandler(HookErrorHandler handler) {
+    _hookErrorHandler = std::move(handler);
+}
 
 void World::ReportHookError(const Component& component, std::string_view hook,
                             const std::exception_ptr& error) {

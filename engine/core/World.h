@@ -45,7 +45,7 @@ struct HookError {
 // Components enabled during a hook pass are not ticked in that pass; they start before the next.
 class World {
 public:
-    World(); // becomes the current world
+    World();  // becomes the current world
     ~World(); // tears the objects down (without quit hooks if Shutdown was not called)
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -64,8 +64,8 @@ public:
     // component cannot be copied or source is being destroyed.
     GameObject* Instantiate(const GameObject& source, GameObject* parent = nullptr);
     // The same, with the root placed at a world position and rotation.
-    GameObject* Instantiate(const GameObject& source, GameObject* parent,
-                            const glm::vec3& position, const glm::quat& rotation);
+    GameObject* Instantiate(const GameObject& source, GameObject* parent, const glm::vec3& position,
+                            const glm::quat& rotation);
 
     // Marks a GameObject or Component for destruction at the end of the frame in which delay
     // seconds of scaled time have passed. It keeps working until then; a second call keeps the
@@ -78,15 +78,13 @@ public:
     void DestroyImmediate(Object* object);
 
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return _roots; }
-    GameObject* Find(std::string_view path) const; // "Root/Child/...", inactive ones included
+    GameObject* Find(std::string_view path) const;       // "Root/Child/...", inactive ones included
     GameObject* FindWithTag(std::string_view tag) const; // the first active one
     std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
     // The first component of type T on an object active in the hierarchy (or any object, with
     // includeInactive), in depth-first order of the roots.
-    template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::size_t objectCount() const; // every object of the world
 
     // Runs one frame with the fixed frame time (frameTime()).
@@ -101,10 +99,8 @@ public:
     const TimeState& timeState() const { return _time; }
     RoutineScheduler& scheduler() { return *_scheduler; }
 
-    template <class T, class... Args>
-    T& AddSystem(Args&&... args);
-    template <class T>
-    T* GetSystem() const;
+    template <class T, class... Args> T& AddSystem(Args&&... args);
+    template <class T> T* GetSystem() const;
 
     // Passes the application's pause or resume to every awakened component.
     void SendApplicationPause(bool paused);
@@ -117,8 +113,7 @@ public:
 
     // Runs f (a call of hook on component) and hands an escaping exception to the hook error
     // handler. The physics layer sends its contact hooks through this too.
-    template <class F>
-    void CallHook(Component& component, std::string_view hook, F&& f);
+    template <class F> void CallHook(Component& component, std::string_view hook, F&& f);
     using HookErrorHandler = std::function<void(const HookError&)>;
     // The default logs "<hook> of <Type> on \"<path>\" failed: <message>" as an error. The
     // handler must not throw.
@@ -144,10 +139,8 @@ private:
 
     void RunFrame(double unscaledDelta);
     void RunStarts();
-    template <class F>
-    void TickPass(F&& hook, std::string_view name);
-    template <class F>
-    void ForEachSystem(std::string_view name, F&& call);
+    template <class F> void TickPass(F&& hook, std::string_view name);
+    template <class F> void ForEachSystem(std::string_view name, F&& call);
     void CompactTickList();
     void RemoveFromTickList(Component& component);
     void RunDeferredDestroys();
@@ -180,15 +173,15 @@ private:
     std::unique_ptr<RoutineScheduler> _scheduler;
     std::vector<std::unique_ptr<WorldSystem>> _systems;
     std::vector<std::unique_ptr<GameObject>> _roots;
-    std::vector<Component*> _ticking;          // hooked components; nullptr where one left
+    std::vector<Component*> _ticking; // hooked components; nullptr where one left
     std::size_t _tickHoles = 0;
-    std::vector<Ref<Component>> _startQueue;   // hooked, not yet started
+    std::vector<Ref<Component>> _startQueue; // hooked, not yet started
     std::vector<PendingDestroy> _pendingDestroys;
     HookErrorHandler _hookErrorHandler;
     TimeState _time;
     double _frameTime = 1.0 / 60.0;
     std::size_t _hookErrors = 0;
-    int _passDepth = 0;     // > 0 while a hook pass walks _ticking
+    int _passDepth = 0; // > 0 while a hook pass walks _ticking
     bool _inFrame = false;
     bool _shutdownRequested = false; // Shutdown was called during a frame
     bool _shutDown = false;
@@ -203,8 +196,7 @@ void Destroy(Component* component, double delay = 0.0);
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
 
-template <class T>
-T* World::FindObjectOfType(bool includeInactive) const {
+template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     for (const auto& root : _roots) {
         if (T* match = root->GetComponentInChildren<T>(includeInactive)) {
             return match;
@@ -213,8 +205,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> matches;
     for (const auto& root : _roots) {
         std::vector<T*> found = root->GetComponentsInChildren<T>(includeInactive);
@@ -223,8 +214,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     return matches;
 }
 
-template <class T, class... Args>
-T& World::AddSystem(Args&&... args) {
+template <class T, class... Args> T& World::AddSystem(Args&&... args) {
     static_assert(std::is_base_of_v<WorldSystem, T>, "a system derives from WorldSystem");
     auto system = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *system;
@@ -234,8 +224,7 @@ T& World::AddSystem(Args&&... args) {
     return added;
 }
 
-template <class T>
-T* World::GetSystem() const {
+template <class T> T* World::GetSystem() const {
     for (const auto& system : _systems) {
         if (auto* match = dynamic_cast<T*>(system.get())) {
             return match;
@@ -244,8 +233,7 @@ T* World::GetSystem() const {
     return nullptr;
 }
 
-template <class F>
-void World::CallHook(Component& component, std::string_view hook, F&& f) {
+template <class F> void World::CallHook(Component& component, std::string_view hook, F&& f) {
     try {
         std::forward<F>(f)();
     } catch (...) {

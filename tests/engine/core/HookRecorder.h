@@ -32,8 +32,7 @@ public:
     const std::string& label() const { return _label; }
     void SetLabel(std::string label) { _label = std::move(label); }
 
-    Action onAwake, onEnable, onStart, onFixedUpdate, onUpdate, onLateUpdate, onDisable,
-        onDestroy;
+    Action onAwake, onEnable, onStart, onFixedUpdate, onUpdate, onLateUpdate, onDisable, onDestroy;
     int updates = 0;
     Ref<GameObject> link; // an object reference to check the remapping of clones
 

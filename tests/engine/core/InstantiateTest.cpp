@@ -50,9 +50,9 @@ TEST_F(Instantiating, CopiesTheTreeAndWakesItParentsFirstBeforeReturning) {
     GameObject* copy = world.Instantiate(*prototype, nullptr, {5.0f, 0.0f, 10.0f},
                                          Mathf::Euler(0.0f, 90.0f, 0.0f));
     ASSERT_NE(copy, nullptr);
-    EXPECT_THAT(journal.Take(), ElementsAre("r.OnCloned", "m.OnCloned", "w.OnCloned",
-                                            "s.OnCloned", "r.Awake", "r.OnEnable", "m.Awake",
-                                            "w.Awake", "w.OnEnable"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("r.OnCloned", "m.OnCloned", "w.OnCloned", "s.OnCloned", "r.Awake",
+                            "r.OnEnable", "m.Awake", "w.Awake", "w.OnEnable"));
     EXPECT_EQ(copy->name(), "Enemy");
     EXPECT_EQ(copy->tag(), "Enemy");
     EXPECT_EQ(copy->layer(), 9);
@@ -79,11 +79,11 @@ TEST_F(Instantiating, InactiveSourceGivesASleepingCopy) {
     GameObject* copy = world.Instantiate(*prototype, holder);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->parent(), holder);
-    EXPECT_THAT(journal.Take(), ElementsAre("r.OnCloned", "m.OnCloned", "w.OnCloned",
-                                            "s.OnCloned"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("r.OnCloned", "m.OnCloned", "w.OnCloned", "s.OnCloned"));
     copy->SetActive(true);
-    EXPECT_THAT(journal.Take(), ElementsAre("r.Awake", "r.OnEnable", "m.Awake", "w.Awake",
-                                            "w.OnEnable"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("r.Awake", "r.OnEnable", "m.Awake", "w.Awake", "w.OnEnable"));
 }
 
 TEST_F(Instantiating, CloningUnderItsOwnSourceCopiesTheSourceAsItWas) {

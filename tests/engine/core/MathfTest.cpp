@@ -17,7 +17,7 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 }
 
 TEST(Mathf, RoundsHalfToEven) {
-    const std::pair<float, float> cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f},  {2.5f, 2.0f},
+    const std::pair<float, float> cases[] = {{0.5f, 0.0f},   {1.5f, 2.0f},   {2.5f, 2.0f},
                                              {-0.5f, -0.0f}, {-1.5f, -2.0f}, {2.4f, 2.0f},
                                              {2.6f, 3.0f},   {-2.6f, -3.0f}, {7.0f, 7.0f}};
     for (auto [value, rounded] : cases) {
@@ -30,9 +30,9 @@ TEST(Mathf, WrapsAndBouncesAngles) {
     struct Case {
         float t, length, repeat, pingPong;
     };
-    const Case cases[] = {{0.0f, 3.0f, 0.0f, 0.0f},  {2.0f, 3.0f, 2.0f, 2.0f},
-                          {4.0f, 3.0f, 1.0f, 2.0f},  {-1.0f, 3.0f, 2.0f, 1.0f},
-                          {7.5f, 3.0f, 1.5f, 1.5f},  {6.0f, 3.0f, 0.0f, 0.0f}};
+    const Case cases[] = {{0.0f, 3.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 2.0f, 2.0f},
+                          {4.0f, 3.0f, 1.0f, 2.0f}, {-1.0f, 3.0f, 2.0f, 1.0f},
+                          {7.5f, 3.0f, 1.5f, 1.5f}, {6.0f, 3.0f, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(Mathf::Repeat(c.t, c.length), c.repeat, EPS) << c.t;
         EXPECT_NEAR(Mathf::PingPong(c.t, c.length), c.pingPong, EPS) << c.t;
@@ -82,8 +82,8 @@ TEST(Mathf, SmoothDampReachesTheTargetWithoutOvershoot) {
     value = Mathf::SmoothDamp(value, 100.0f, velocity, 1.0f, 2.0f, 0.1f);
     EXPECT_LE(value, 0.2f + EPS) << "the speed limit holds";
     glm::vec3 v(0.0f);
-    glm::vec3 position = Mathf::SmoothDamp(glm::vec3(0), glm::vec3(0, 0, 10), v, 0.3f,
-                                           Mathf::INFINITY_F, 0.1f);
+    glm::vec3 position =
+        Mathf::SmoothDamp(glm::vec3(0), glm::vec3(0, 0, 10), v, 0.3f, Mathf::INFINITY_F, 0.1f);
     EXPECT_GT(position.z, 0.0f);
     EXPECT_LT(position.z, 10.0f);
 }
@@ -98,11 +98,13 @@ TEST(Mathf, RotationsInTheGameFrame) {
     EXPECT_TRUE(Near(Mathf::LookRotation({0, -3, 0}) * forward, {0, -1, 0}));
     EXPECT_TRUE(Near(Mathf::AngleAxis(30.0f, {0, 0, 0}) * forward, forward));
 
-    const std::pair<glm::vec3, glm::vec3> pairs[] = {
-        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 1, 0}, {1, 1, 0}},
-        {{2, 0, 0}, {0, 0, 5}}};
+    const std::pair<glm::vec3, glm::vec3> pairs[] = {{{1, 0, 0}, {0, 1, 0}},
+                                                     {{0, 0, 1}, {0, 0, -1}},
+                                                     {{1, 1, 0}, {1, 1, 0}},
+                                                     {{2, 0, 0}, {0, 0, 5}}};
     for (auto [from, to] : pairs) {
-        EXPECT_TRUE(Near(Mathf::FromToRotation(from, to) * glm::normalize(from), glm::normalize(to)));
+        EXPECT_TRUE(
+            Near(Mathf::FromToRotation(from, to) * glm::normalize(from), glm::normalize(to)));
     }
 
     EXPECT_NEAR(Mathf::SignedAngle({0, 0, 1}, {1, 0, 0}, {0, 1, 0}), 90.0f, EPS);
@@ -117,8 +119,8 @@ TEST(Mathf, RotationsInTheGameFrame) {
     EXPECT_NEAR(Mathf::Angle(from, step), 30.0f, 1e-2f);
     EXPECT_NEAR(Mathf::Angle(Mathf::RotateTowards(from, to, 200.0f), to), 0.0f, 1e-2f);
 
-    glm::vec3 turned = Mathf::RotateTowards(glm::vec3(0, 0, 2), glm::vec3(4, 0, 0),
-                                            Mathf::PI / 4.0f, 1.0f);
+    glm::vec3 turned =
+        Mathf::RotateTowards(glm::vec3(0, 0, 2), glm::vec3(4, 0, 0), Mathf::PI / 4.0f, 1.0f);
     EXPECT_NEAR(glm::length(turned), 3.0f, EPS);
     EXPECT_NEAR(Mathf::Angle(turned, glm::vec3(0, 0, 1)), 45.0f, 1e-2f);
 }

@@ -52,8 +52,8 @@ TEST_F(ObjectHooks, StartComesBeforeTheFirstFixedUpdate) {
     Add(world.CreateObject("A"), "a");
     journal.Take();
     world.Step();
-    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.FixedUpdate",
-                                            "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "a.FixedUpdate", "a.FixedUpdate", "a.Update",
+                                            "a.LateUpdate"));
 }
 
 TEST_F(ObjectHooks, DisabledComponentIsAwakeButNotEnabledNorTicked) {
@@ -71,8 +71,8 @@ TEST_F(ObjectHooks, DisabledComponentIsAwakeButNotEnabledNorTicked) {
 
     a->SetEnabled(true);
     world.Step();
-    EXPECT_THAT(journal.Take(), ElementsAre("a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update",
-                                            "a.LateUpdate"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"));
     a->SetEnabled(false);
     EXPECT_THAT(journal.Take(), ElementsAre("a.OnDisable"));
 }
@@ -112,12 +112,11 @@ TEST_F(ObjectHooks, ComponentAddedAtRunTimeIsTickedFromTheNextPass) {
     };
     journal.Take();
     world.Step();
-    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "a.Update", "b.Awake", "b.OnEnable",
-                                            "a.LateUpdate"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"));
     world.Step();
-    EXPECT_THAT(journal.Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate",
-                                            "a.Update", "b.Update", "a.LateUpdate",
-                                            "b.LateUpdate"));
+    EXPECT_THAT(journal.Take(), ElementsAre("b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update",
+                                            "b.Update", "a.LateUpdate", "b.LateUpdate"));
 }
 
 TEST_F(ObjectHooks, HookMayDestroyItsOwnObjectAtOnce) {
@@ -130,10 +129,9 @@ TEST_F(ObjectHooks, HookMayDestroyItsOwnObjectAtOnce) {
     Recorder* later = Add(world.CreateObject("B"), "b");
     journal.Take();
     world.Step();
-    EXPECT_THAT(journal.Take(),
-                ElementsAre("a.Start", "c.Start", "b.Start", "a.Update", "a.OnDisable",
-                            "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "b.Update",
-                            "b.LateUpdate"));
+    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "c.Start", "b.Start", "a.Update",
+                                            "a.OnDisable", "c.OnDisable", "a.OnDestroy",
+                                            "c.OnDestroy", "b.Update", "b.LateUpdate"));
     EXPECT_FALSE(ref);
     EXPECT_EQ(world.objectCount(), 1u);
     EXPECT_EQ(later->updates, 1);
@@ -184,16 +182,16 @@ TEST_F(ObjectHooks, OnDestroyMayDestroyOrReviveOthersWithoutDoubleHooks) {
     Recorder* rb = Add(b, "b");
     ra->onDestroy = [b](Recorder&) { DestroyImmediate(b); };
     rb->onDestroy = [a](Recorder& self) {
-        DestroyImmediate(a);             // already going: ignored
-        a->SetActive(true);              // cannot be revived
+        DestroyImmediate(a); // already going: ignored
+        a->SetActive(true);  // cannot be revived
         self.gameObject().SetActive(true);
         EXPECT_EQ(self.world().CreateObject("Orphan", &self.gameObject())->activeInHierarchy(),
                   false);
     };
     journal.Take();
     world.DestroyImmediate(a);
-    EXPECT_THAT(journal.Take(), ElementsAre("a.OnDisable", "a.OnDestroy", "b.OnDisable",
-                                            "b.OnDestroy"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("a.OnDisable", "a.OnDestroy", "b.OnDisable", "b.OnDestroy"));
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
@@ -243,9 +241,9 @@ TEST_F(ObjectHooks, ComponentsGoOnTheirOwnAndTheTransformStays) {
     world.Step();
     EXPECT_FALSE(refA);
     EXPECT_EQ(object->GetComponent<Recorder>(), b);
-    EXPECT_THAT(journal.Take(), ElementsAre("a.Start", "b.Start", "a.Update", "b.Update",
-                                            "a.LateUpdate", "b.LateUpdate", "a.OnDisable",
-                                            "a.OnDestroy"));
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
+                            "b.LateUpdate", "a.OnDisable", "a.OnDestroy"));
 
     std::vector<std::string> errors;
     Log::SetListener([&errors](LogLevel level, const std::string& line) {
@@ -283,6 +281,52 @@ TEST_F(ObjectHooks, RefsGoStaleAndAReusedSlotDoesNotReviveThem) {
     ASSERT_NE(reused, nullptr);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(transform);
+}
+
+TEST_F(ObjectHooks, AwakeThatBuildsChildrenWakesEachOnce) {
+    struct Builder : Component {
+        Journal* journal = nullptr;
+        void Awake() override {
+            journal->Add("p.Awake");
+            GameObject* child = world().CreateObject("Child", &gameObject());
+            child->AddComponent<Recorder>(journal, "c");
+        }
+        void OnEnable() override { journal->Add("p.OnEnable"); }
+    };
+    GameObject* root = world.CreateObject("Root");
+    root->SetActive(false);
+    root->AddComponent<Builder>()->journal = &journal;
+    root->SetActive(true);
+    EXPECT_THAT(journal.Take(), ElementsAre("p.Awake", "c.Awake", "c.OnEnable", "p.OnEnable"));
+    world.Step();
+    EXPECT_THAT(journal.Take(), ElementsAre("c.Start", "c.Update", "c.LateUpdate"));
+}
+
+TEST_F(ObjectHooks, HooksMayCloneAndToggleOtherObjects) {
+    GameObject* prototype = world.CreateObject("Bullet");
+    prototype->SetActive(false);
+    Add(prototype, "bullet");
+    GameObject* gun = world.CreateObject("Gun");
+    GameObject* light = world.CreateObject("Light");
+    Add(light, "light");
+    Recorder* g = Add(gun, "gun");
+    g->onUpdate = [prototype](Recorder& self) {
+        GameObject* shot = Instantiate(*prototype);
+        shot->SetActive(true);
+        self.onUpdate = nullptr;
+    };
+    g->onDisable = [light](Recorder&) { light->SetActive(false); };
+    journal.Take();
+    world.Step();
+    EXPECT_THAT(journal.Take(),
+                ElementsAre("light.Start", "gun.Start", "light.Update", "gun.Update",
+                            "bullet.OnCloned", "bullet.Awake", "bullet.OnEnable",
+                            "light.LateUpdate", "gun.LateUpdate"));
+    world.Step();
+    EXPECT_EQ(journal.Take().front(), "bullet.Start");
+    gun->SetActive(false);
+    EXPECT_THAT(journal.Take(), ElementsAre("gun.OnDisable", "light.OnDisable"));
+    EXPECT_EQ(world.roots().size(), 4u);
 }
 
 TEST_F(ObjectHooks, HookExceptionIsReportedAndTheFrameGoesOn) {

@@ -1,5 +1,5 @@
-#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -42,17 +42,17 @@ TEST_P(EulerOrder, AxesFollowZThenXThenY) {
 INSTANTIATE_TEST_SUITE_P(
     Transform, EulerOrder,
     ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-                      EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // +Z turns to +X
+                      EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, // +Z turns to +X
                       EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                      EulerCase{{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  // pitch down
-                      EulerCase{{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},  // roll
+                      EulerCase{{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},   // pitch down
+                      EulerCase{{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},   // roll
                       EulerCase{{90, 90, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}}, // X before Y
                       EulerCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})); // Z before Y
 
 // Euler angles read back as they were set (in [0, 360)), also at the poles.
 TEST(TransformEuler, ReadsBackWhatWasSet) {
-    const glm::vec3 cases[] = {{10, 20, 30}, {350, 45, 5}, {0, 270, 0}, {30, 0, 180},
-                               {90, 30, 0},  {270, 200, 0}};
+    const glm::vec3 cases[] = {{10, 20, 30}, {350, 45, 5}, {0, 270, 0},
+                               {30, 0, 180}, {90, 30, 0},  {270, 200, 0}};
     for (const glm::vec3& euler : cases) {
         glm::vec3 back = Mathf::ToEuler(Mathf::Euler(euler));
         EXPECT_TRUE(Near(back, euler)) << "set " << euler.x << ", " << euler.y << ", " << euler.z;

@@ -57,10 +57,10 @@ TEST(WorldFrame, RunsThePhasesInOrder) {
     journal.Take();
     world.Step();
     EXPECT_THAT(journal.Take(),
-                ElementsAre("system.OnFrameBegin", "a.Start", "a.FixedUpdate",
-                            "system.OnFixedStep", "routine.AfterFixedStep", "a.Update",
-                            "a.LateUpdate", "system.OnLateUpdate", "system.OnRender",
-                            "a.OnDisable", "a.OnDestroy", "system.OnFrameEnd"));
+                ElementsAre("system.OnFrameBegin", "a.Start", "a.FixedUpdate", "system.OnFixedStep",
+                            "routine.AfterFixedStep", "a.Update", "a.LateUpdate",
+                            "system.OnLateUpdate", "system.OnRender", "a.OnDisable", "a.OnDestroy",
+                            "system.OnFrameEnd"));
     world.Shutdown();
     EXPECT_THAT(journal.Take(), ElementsAre("system.OnShutdown"));
     EXPECT_EQ(world.GetSystem<PhaseSystem>(), nullptr);
