@@ -1,11 +1,28 @@
 #include "apps/rushline/GameModules.h"
 
+#include "apps/rushline/ContentChecks.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/World.h"
+
+#include <string>
+#include <vector>
 
 namespace game {
 
+// Every template and every typed data asset under the asset root, built and loaded without
+// running any hook; one problem per fault, naming the file, the object and the field.
+static std::vector<std::string> CheckTemplatesAndDataAssets(const ContentCheckContext& /*context*/) {
+    std::vector<std::string> problems;
+    for (const engine::AssetError& fault : engine::Assets::CheckAll()) {
+        problems.push_back(fault.what());
+    }
+    return problems;
+}
+
 // One line per layer, in the order the layers build on each other.
-void RegisterModules() {}
+void RegisterModules() {
+    ContentChecks::Add("templates and data assets", CheckTemplatesAndDataAssets);
+}
 
 // One line per engine system the game's world runs.
 void SetUpWorld(engine::World& /*world*/) {}
