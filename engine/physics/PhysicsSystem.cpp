@@ -1,0 +1,1383 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsInternals.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <glm/geometric.hpp>
+
+namespace engine {
+namespace {
+
+// A pair closer than this counts as touching (Bullet keeps points a little apart too).
+constexpr float CONTACT_DISTANCE = 0.01f;
+// Bullet's own sleeping thresholds (0.8 m/s) would freeze slow rolls; these are ours.
+constexpr float SLEEP_LINEAR = 0.1f;
+constexpr float SLEEP_ANGULAR = 0.1f;
+// Internal ray segments stop here, so that "unlimited" rays keep float precision.
+constexpr float MAX_QUERY_DISTANCE = 1.0e5f;
+
+// Smooths contacts against the internal edges of triangle meshes (roads made of many
+// triangles), so that a body crossing a seam is not kicked upward by the edge between two
+// flat triangles. Bullet calls it for every new contact point on an object that asks for it.
+bool AdjustMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int part0,
+                       int index0, const btCollisionObjectWrapper* wrap1, int part1, int index1) {
+    if (wrap1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(point, wrap1, wrap0, part1, index1);
+    } else if (wrap0->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(point, wrap0, wrap1, part0, index0);
+    }
+    return true;
+}
+
+PhysicsObject* OwnerOf(const btCollisionObject* object) {
+    return object ? static_cast<PhysicsObject*>(object->getUserPointer()) : nullptr;
+}
+
+// The collider behind one side of a contact or hit: the object's own, or the compound child.
+ColliderState* ColliderOf(const btCollisionObject* object, int childIndex) {
+    PhysicsObject* owner = OwnerOf(object);
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    if (owner->kind != PhysicsObject::Kind::Body) {
+        return owner->collider;
+    }
+    const btCompoundShape* compound = owner->body->compound.get();
+    if (compound == nullptr || compound->getNumChildShapes() == 0) {
+        return nullptr;
+    }
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) {
+        childIndex = 0;
+    }
+    return static_cast<ColliderState*>(compound->getChildShape(childIndex)->getUserPointer());
+}
+
+int LayerOf(const PhysicsObject& owner) {
+    return owner.kind == PhysicsObject::Kind::Body ? owner.body->layer : owner.collider->layer;
+}
+
+bool IsDynamic(const PhysicsObject& owner) {
+    return owner.kind == PhysicsObject::Kind::Body && !owner.body->body->isKinematic();
+}
+
+BodyState* BodyOf(const PhysicsObject& owner) {
+    return owner.kind == PhysicsObject::Kind::Body ? owner.body : owner.collider->body;
+}
+
+// Which pairs of simulation objects may touch at all: the layer matrix; no collider with its own
+// body; a trigger sees everything (another trigger only when one of the two is on a body); two
+// solids meet only when one of them is a dynamic body.
+bool ShouldPair(const PhysicsObject& a, const PhysicsObject& b) {
+    if (!PhysicsLayers::Meet(LayerOf(a), LayerOf(b))) {
+        return false;
+    }
+    BodyState* bodyA = BodyOf(a);
+    BodyState* bodyB = BodyOf(b);
+    if (bodyA != nullptr && bodyA == bodyB) {
+        return false;
+    }
+    const bool triggerA = a.kind == PhysicsObject::Kind::Trigger;
+    const bool triggerB = b.kind == PhysicsObject::Kind::Trigger;
+    if (triggerA && triggerB) {
+        return bodyA != nullptr || bodyB != nullptr;
+    }
+    if (triggerA || triggerB) {
+        return true;
+    }
+    return IsDynamic(a) || IsDynamic(b);
+}
+
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        PhysicsObject* a = OwnerOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+        PhysicsObject* b = OwnerOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+        if (a == nullptr || b == nullptr) {
+            return true; // query objects of our own
+        }
+        return ShouldPair(*a, *b);
+    }
+};
+
+// Whether a query reports this collider.
+bool Wanted(const ColliderState* cs, LayerMask mask, bool triggers) {
+    return cs != nullptr && cs->collider != nullptr &&
+           mask.Contains(cs->collider->gameObject().layer()) && (triggers || !cs->trigger);
+}
+
+glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+float MaxOf(const glm::vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+// The collider's shape centre in its object's space.
+glm::vec3 CentreOf(const Collider& c) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+        return box->center();
+    }
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+        return sphere->center();
+    }
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+        return capsule->center();
+    }
+    return glm::vec3(0.0f);
+}
+
+// The world pose of the shape: the centre through the object's pose, the object's rotation.
+btTransform ShapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    return ToBt(t.TransformPoint(CentreOf(c)), t.rotation());
+}
+
+btTransform BodyPose(const Rigidbody& body) {
+    const Transform& t = body.transform();
+    return ToBt(t.position(), t.rotation());
+}
+
+} // namespace
+
+// Everything Bullet: the world and the registered components' state.
+struct PhysicsSystem::Impl {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+
+    std::vector<std::unique_ptr<ColliderState>> colliders;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    std::vector<std::unique_ptr<JointState>> joints;
+    std::uint64_t nextId = 1;
+    bool attachmentsDirty = false;
+    std::uint64_t matrixVersion = 0;
+    float lastStep = 0.02f;
+
+    // A pair of colliders touching after a step, keyed by their ids (lower first) and kind.
+    struct PairKey {
+        std::uint64_t a;
+        std::uint64_t b;
+        bool trigger;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    struct PairContact {
+        glm::vec3 pointOnA;
+        glm::vec3 pointOnB;
+        glm::vec3 normalOnB; // from B toward A
+        float distance;
+    };
+    struct Pair {
+        ColliderState* a = nullptr;
+        ColliderState* b = nullptr;
+        std::vector<PairContact> contacts;
+    };
+    std::map<PairKey, Pair> pairs;   // after the last step
+    std::map<PairKey, Pair> current; // being gathered
+    // Pairs a fast trigger's sweep crossed during this step.
+    std::vector<std::pair<ColliderState*, ColliderState*>> swept;
+
+    Impl() {
+        world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        world.setForceUpdateAllAabbs(false);
+        dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() |
+                                      btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+        gContactAddedCallback = &AdjustMeshContact;
+    }
+};
+
+PhysicsSystem::PhysicsSystem() : _impl(std::make_unique<Impl>()) {}
+
+PhysicsSystem::~PhysicsSystem() { OnShutdown(); }
+
+PhysicsSystem* PhysicsSystem::Current() {
+    World* world = World::Current();
+    return world ? world->GetSystem<PhysicsSystem>() : nullptr;
+}
+
+glm::vec3 PhysicsSystem::gravity() const { return ToGlm(_impl->world.getGravity()); }
+
+void PhysicsSystem::SetGravity(const glm::vec3& g) {
+    _impl->world.setGravity(ToBt(g));
+    for (auto& bs : _impl->bodies) {
+        if (bs->body->useGravity() && bs->rigid) {
+            bs->rigid->setGravity(ToBt(g));
+            bs->rigid->activate(true);
+        }
+    }
+}
+
+void* PhysicsSystem::nativeWorld() const { return &_impl->world; }
+
+// Takes every Bullet object out of the world before the components and the world go.
+void PhysicsSystem::OnShutdown() {
+    if (!_impl) {
+        return;
+    }
+    Impl& impl = *_impl;
+    for (auto& js : impl.joints) {
+        if (js->constraint) {
+            impl.world.removeConstraint(js->constraint.get());
+            js->constraint.reset();
+        }
+        js->joint->_state = nullptr;
+    }
+    impl.joints.clear();
+    for (auto& cs : impl.colliders) {
+        if (cs->inWorld && cs->object) {
+            impl.world.removeCollisionObject(cs->object.get());
+        }
+        cs->collider->_state = nullptr;
+    }
+    for (auto& bs : impl.bodies) {
+        if (bs->inWorld) {
+            impl.world.removeRigidBody(bs->rigid.get());
+        }
+        bs->body->_state = nullptr;
+    }
+    impl.colliders.clear();
+    impl.bodies.clear();
+    impl.pairs.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+namespace {
+
+// Builds the Bullet shape of a collider at the given (absolute) scale; null when there is
+// nothing to build. Triangle meshes are only for colliders without a dynamic body.
+void BuildShape(ColliderState& cs, const glm::vec3& scale, bool allowTriangles) {
+    cs.shape.reset();
+    cs.meshArray.reset();
+    cs.edgeInfo.reset();
+    cs.meshVertices.clear();
+    cs.meshIndices.clear();
+    Collider& c = *cs.collider;
+    if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
+        const glm::vec3 half = glm::max(glm::abs(box->size()) * scale * 0.5f, glm::vec3(1e-4f));
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        // The default margin (0.04) is taken from inside the box; thin walls need less.
+        shape->setMargin(std::min(0.04f, 0.2f * std::min(half.x, std::min(half.y, half.z))));
+        cs.shape = std::move(shape);
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
+        cs.shape = std::make_unique<btSphereShape>(std::max(sphere->radius() * MaxOf(scale), 1e-4f));
+    } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
+        const int axis = static_cast<int>(capsule->direction());
+        const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+        const float radius = std::max(capsule->radius() * across, 1e-4f);
+        const float height = std::max(capsule->height() * scale[axis], 2.0f * radius);
+        const float straight = height - 2.0f * radius;
+        if (axis == 0) {
+            cs.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+        } else if (axis == 2) {
+            cs.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+        } else {
+            cs.shape = std::make_unique<btCapsuleShape>(radius, straight);
+        }
+    } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&c)) {
+        const Mesh* mesh = meshCollider->mesh().get();
+        if (mesh == nullptr || mesh->positions.empty()) {
+            return;
+        }
+        const bool triangles = !meshCollider->convex() && !cs.trigger && mesh->triangleCount() > 0;
+        if (triangles && allowTriangles && mesh->Validate().empty()) {
+            for (const glm::vec3& p : mesh->positions) {
+                const glm::vec3 s = p * scale;
+                cs.meshVertices.insert(cs.meshVertices.end(), {s.x, s.y, s.z});
+            }
+            cs.meshIndices.assign(mesh->indices.begin(), mesh->indices.end());
+            cs.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                static_cast<int>(mesh->triangleCount()), cs.meshIndices.data(),
+                static_cast<int>(3 * sizeof(int)), static_cast<int>(mesh->positions.size()),
+                cs.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(cs.meshArray.get(), true);
+            cs.edgeInfo = std::make_unique<btTriangleInfoMap>();
+            btGenerateInternalEdgeInfo(shape.get(), cs.edgeInfo.get());
+            cs.shape = std::move(shape);
+        } else {
+            if (triangles && !allowTriangles) {
+                Log::Warning("the mesh collider on \"" + c.gameObject().path() +
+                             "\" is on a dynamic body: using its convex hull");
+            }
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const glm::vec3& p : mesh->positions) {
+                hull->addPoint(ToBt(p * scale), false);
+            }
+            hull->recalcLocalAabb();
+            cs.shape = std::move(hull);
+        }
+    }
+    if (cs.shape) {
+        cs.shape->setUserPointer(&cs);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsSystem::Add(Collider& collider) {
+    if (collider._state != nullptr) {
+        return;
+    }
+    Impl& impl = *_impl;
+    auto cs = std::make_unique<ColliderState>();
+    cs->collider = &collider;
+    cs->id = impl.nextId++;
+    cs->index = impl.colliders.size();
+    cs->trigger = collider.isTrigger();
+    cs->layer = collider.gameObject().layer();
+    cs->parentSeen = collider.gameObject().parent();
+    collider._state = cs.get();
+    impl.colliders.push_back(std::move(cs));
+    impl.attachmentsDirty = true;
+}
+
+namespace {
+
+// Takes a collider out of whatever holds it in the simulation (its own object or a compound).
+void Detach(PhysicsSystem::Impl& impl, ColliderState& cs) {
+    if (cs.inCompound && cs.body != nullptr) {
+        auto& list = cs.body->colliders;
+        list.erase(std::remove(list.begin(), list.end(), &cs), list.end());
+        cs.body->compoundDirty = true;
+    }
+    cs.inCompound = false;
+    if (cs.inWorld && cs.object) {
+        impl.world.removeCollisionObject(cs.object.get());
+    }
+    cs.inWorld = false;
+    cs.object.reset();
+    cs.body = nullptr;
+    cs.hasPrevious = false;
+}
+
+} // namespace
+
+void PhysicsSystem::Remove(Collider& collider) {
+    ColliderState* cs = collider._state;
+    if (cs == nullptr) {
+        return;
+    }
+    Impl& impl = *_impl;
+    // The pairs it was in end now, while the collider still exists for the other side's hook.
+    std::vector<Impl::Pair> ended;
+    for (auto it = impl.pairs.begin(); it != impl.pairs.end();) {
+        if (it->second.a == cs || it->second.b == cs) {
+            ended.push_back(it->second);
+            ended.back().contacts.clear();
+            it = impl.pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::vector<std::tuple<Ref<Collider>, Ref<Collider>, bool>> exits;
+    for (const Impl::Pair& pair : ended) {
+        exits.emplace_back(Ref<Collider>(pair.a->collider), Ref<Collider>(pair.b->collider),
+                           pair.a->trigger || pair.b->trigger);
+    }
+    Detach(impl, *cs);
+    const std::size_t index = cs->index;
+    if (index + 1 != impl.colliders.size()) {
+        std::swap(impl.colliders[index], impl.colliders.back());
+        impl.colliders[index]->index = index;
+    }
+    impl.colliders.pop_back();
+    collider._state = nullptr;
+    for (auto& [a, b, trigger] : exits) {
+        SendExit(a, b, trigger);
+    }
+}
+
+void PhysicsSystem::Add(Rigidbody& body) {
+    if (body._state != nullptr) {
+        return;
+    }
+    Impl& impl = *_impl;
+    auto bs = std::make_unique<BodyState>();
+    bs->body = &body;
+    bs->index = impl.bodies.size();
+    bs->layer = body.gameObject().layer();
+    bs->compound = std::make_unique<btCompoundShape>(true, 0);
+    bs->owner.kind = PhysicsObject::Kind::Body;
+    bs->owner.body = bs.get();
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, bs->compound.get());
+    bs->rigid = std::make_unique<btRigidBody>(info);
+    bs->rigid->setUserPointer(&bs->owner);
+    bs->rigid->setWorldTransform(BodyPose(body));
+    bs->rigid->setInterpolationWorldTransform(bs->rigid->getWorldTransform());
+    bs->rigid->setSleepingThresholds(SLEEP_LINEAR, SLEEP_ANGULAR);
+    bs->poseVersion = body.transform().poseVersion();
+    body._state = bs.get();
+    impl.bodies.push_back(std::move(bs));
+    impl.attachmentsDirty = true;
+    body.Push();
+    // Joints waiting for this body can be made now.
+    for (auto& js : impl.joints) {
+        js->dirty = true;
+    }
+}
+
+void PhysicsSystem::Remove(Rigidbody& body) {
+    BodyState* bs = body._state;
+    if (bs == nullptr) {
+        return;
+    }
+    Impl& impl = *_impl;
+    // Keep what the body was doing, for when it comes back.
+    body._velocity = ToGlm(bs->rigid->getLinearVelocity());
+    body._angularVelocity = ToGlm(bs->rigid->getAngularVelocity());
+    for (auto& js : impl.joints) {
+        if (js->a == bs || js->b == bs) {
+            if (js->constraint) {
+                impl.world.removeConstraint(js->constraint.get());
+                js->constraint.reset();
+            }
+            js->a = js->b = nullptr;
+            js->dirty = true;
+        }
+    }
+    // Its colliders fall back to another body up the tree, or become static.
+    for (auto& cs : impl.colliders) {
+        if (cs->body == bs) {
+            Detach(impl, *cs);
+            cs->shapeDirty = true;
+        }
+    }
+    if (bs->inWorld) {
+        impl.world.removeRigidBody(bs->rigid.get());
+    }
+    const std::size_t index = bs->index;
+    if (index + 1 != impl.bodies.size()) {
+        std::swap(impl.bodies[index], impl.bodies.back());
+        impl.bodies[index]->index = index;
+    }
+    impl.bodies.pop_back();
+    body._state = nullptr;
+    impl.attachmentsDirty = true;
+}
+
+void PhysicsSystem::Add(Joint& joint) {
+    if (joint._state != nullptr) {
+        return;
+    }
+    auto js = std::make_unique<JointState>();
+    js->joint = &joint;
+    js->index = _impl->joints.size();
+    joint._state = js.get();
+    _impl->joints.push_back(std::move(js));
+}
+
+void PhysicsSystem::Remove(Joint& joint) {
+    JointState* js = joint._state;
+    if (js == nullptr) {
+        return;
+    }
+    Impl& impl = *_impl;
+    if (js->constraint) {
+        impl.world.removeConstraint(js->constraint.get());
+    }
+    const std::size_t index = js->index;
+    if (index + 1 != impl.joints.size()) {
+        std::swap(impl.joints[index], impl.joints.back());
+        impl.joints[index]->index = index;
+    }
+    impl.joints.pop_back();
+    joint._state = nullptr;
+}
+
+void PhysicsSystem::ShapeChanged(Collider& collider) {
+    if (ColliderState* cs = collider._state) {
+        cs->shapeDirty = true;
+    }
+}
+
+void PhysicsSystem::JointChanged(Joint& joint) {
+    if (JointState* js = joint._state) {
+        js->dirty = true;
+    }
+}
+
+// Mass, gravity, damping, frozen axes and the kinematic switch, applied to the live body.
+void PhysicsSystem::BodyChanged(Rigidbody& body) {
+    BodyState* bs = body._state;
+    if (bs == nullptr) {
+        return;
+    }
+    btRigidBody& rb = *bs->rigid;
+    const bool wasKinematic = rb.isKinematicObject();
+    int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (body.isKinematic()) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+        rb.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (bs->compound->getNumChildShapes() > 0) {
+            bs->compound->calculateLocalInertia(body.mass(), inertia);
+        }
+        rb.setMassProps(body.mass(), inertia);
+        if (rb.getActivationState() == DISABLE_DEACTIVATION) {
+            rb.forceActivationState(ACTIVE_TAG);
+        }
+        rb.activate(true);
+    }
+    rb.setCollisionFlags(flags);
+    rb.updateInertiaTensor();
+    rb.setDamping(body.drag(), body.angularDrag());
+    const std::uint32_t c = body.constraints();
+    rb.setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0.0f : 1.0f,
+                                 (c & FREEZE_POSITION_Y) ? 0.0f : 1.0f,
+                                 (c & FREEZE_POSITION_Z) ? 0.0f : 1.0f));
+    rb.setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0.0f : 1.0f,
+                                  (c & FREEZE_ROTATION_Y) ? 0.0f : 1.0f,
+                                  (c & FREEZE_ROTATION_Z) ? 0.0f : 1.0f));
+    if (body.useGravity()) {
+        rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(_impl->world.getGravity());
+    } else {
+        rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    // A switch between kinematic and dynamic changes which pairs may touch: re-filter them.
+    if (wasKinematic != body.isKinematic() && bs->inWorld) {
+        _impl->world.removeRigidBody(&rb);
+        _impl->world.addRigidBody(&rb);
+        if (!body.isKinematic()) {
+            rb.setGravity(body.useGravity() ? _impl->world.getGravity() : btVector3(0, 0, 0));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Taking the transforms into the simulation
+
+namespace {
+
+// The nearest enabled body from the collider's object up.
+BodyState* NearestBody(const Collider& collider) {
+    for (const GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent()) {
+        if (auto* body = o->GetComponent<Rigidbody>(); body != nullptr && body->state() != nullptr) {
+            return body->state();
+        }
+    }
+    return nullptr;
+}
+
+// The collider's pose relative to its body (the body's frame has no scale).
+btTransform LocalToBody(const ColliderState& cs) {
+    const Collider& c = *cs.collider;
+    if (&c.gameObject() == &cs.body->body->gameObject()) {
+        return btTransform(btQuaternion::getIdentity(),
+                           ToBt(CentreOf(c) * c.transform().lossyScale()));
+    }
+    return BodyPose(*cs.body->body).inverse() * ShapePose(c);
+}
+
+bool NearlyEqual(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
+           std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+} // namespace
+
+void PhysicsSystem::SyncTransforms() {
+    Impl& impl = *_impl;
+    const bool matrixChanged = impl.matrixVersion != PhysicsLayers::version();
+    impl.matrixVersion = PhysicsLayers::version();
+
+    // 1. Which body each collider belongs to, and whether it must be rebuilt.
+    for (auto& csp : impl.colliders) {
+        ColliderState& cs = *csp;
+        Collider& c = *cs.collider;
+        if (cs.parentSeen != c.gameObject().parent()) {
+            cs.parentSeen = c.gameObject().parent();
+            impl.attachmentsDirty = true;
+        }
+        if (cs.trigger != c.isTrigger()) {
+            cs.shapeDirty = true;
+        }
+        const glm::vec3 scale = AbsScale(c.transform());
+        if (scale != cs.builtScale) {
+            cs.shapeDirty = true;
+        }
+    }
+    if (impl.attachmentsDirty) {
+        for (auto& cs : impl.colliders) {
+            if (NearestBody(*cs->collider) != cs->body || (cs->body == nullptr && !cs->inWorld)) {
+                cs->shapeDirty = true;
+            }
+        }
+        impl.attachmentsDirty = false;
+    }
+
+    // 2. Rebuild what changed: a collider goes into its body's compound (solid), or gets an
+    //    object of its own (static, or a trigger, which follows its body's transform).
+    for (auto& csp : impl.colliders) {
+        ColliderState& cs = *csp;
+        Collider& c = *cs.collider;
+        if (!cs.shapeDirty) {
+            continue;
+        }
+        cs.shapeDirty = false;
+        Detach(impl, cs);
+        cs.trigger = c.isTrigger();
+        cs.body = NearestBody(c);
+        cs.layer = c.gameObject().layer();
+        cs.builtScale = AbsScale(c.transform());
+        const bool dynamicBody = cs.body != nullptr && !cs.body->body->isKinematic();
+        BuildShape(cs, cs.builtScale, !dynamicBody);
+        cs.poseVersion = c.transform().poseVersion();
+        if (!cs.shape) {
+            continue;
+        }
+        if (cs.body != nullptr && !cs.trigger) {
+            cs.inCompound = true;
+            cs.body->colliders.push_back(&cs);
+            cs.body->compoundDirty = true;
+            continue;
+        }
+        cs.object = std::make_unique<btCollisionObject>();
+        cs.object->setCollisionShape(cs.shape.get());
+        cs.owner.kind = cs.trigger ? PhysicsObject::Kind::Trigger : PhysicsObject::Kind::Static;
+        cs.owner.collider = &cs;
+        cs.object->setUserPointer(&cs.owner);
+        cs.object->setWorldTransform(ShapePose(c));
+        cs.object->setFriction(c.friction());
+        cs.object->setRestitution(c.bounciness());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (cs.trigger) {
+            // Triggers are moved by their transforms and never push: kinematic, no response,
+            // always awake so that a resting body inside one keeps being seen.
+            flags = btCollisionObject::CF_KINEMATIC_OBJECT |
+                    btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            cs.object->setActivationState(DISABLE_DEACTIVATION);
+        }
+        if (cs.edgeInfo) {
+            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        }
+        cs.object->setCollisionFlags(flags);
+        impl.world.addCollisionObject(cs.object.get());
+        cs.inWorld = true;
+    }
+
+    // 3. Bodies: compounds, layers, and poses written since the last step.
+    for (auto& bsp : impl.bodies) {
+        BodyState& bs = *bsp;
+        Rigidbody& body = *bs.body;
+        btRigidBody& rb = *bs.rigid;
+        const int layer = body.gameObject().layer();
+        bool refilter = matrixChanged || layer != bs.layer;
+        bs.layer = layer;
+        const std::uint64_t version = body.transform().poseVersion();
+        const bool moved = version != bs.poseVersion;
+        if (moved) {
+            bs.poseVersion = version;
+            const btTransform pose = BodyPose(body);
+            if (body.isKinematic()) {
+                rb.setWorldTransform(pose); // the step turns the move into the body's velocity
+            } else {
+                rb.setWorldTransform(pose);
+                rb.setInterpolationWorldTransform(pose);
+                rb.activate(true);
+            }
+        }
+        bool inertiaChanged = false;
+        if (bs.compoundDirty) {
+            bs.compoundDirty = false;
+            while (bs.compound->getNumChildShapes() > 0) {
+                bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
+            }
+            float friction = 0.0f;
+            float bounciness = 0.0f;
+            for (ColliderState* cs : bs.colliders) {
+                bs.compound->addChildShape(LocalToBody(*cs), cs->shape.get());
+                friction += cs->collider->friction();
+                bounciness += cs->collider->bounciness();
+                cs->poseVersion = cs->collider->transform().poseVersion();
+            }
+            if (!bs.colliders.empty()) {
+                rb.setFriction(friction / static_cast<float>(bs.colliders.size()));
+                rb.setRestitution(bounciness / static_cast<float>(bs.colliders.size()));
+            }
+            inertiaChanged = true;
+            refilter = refilter || bs.inWorld;
+        } else {
+            // Child colliders on other objects may have moved relative to the body.
+            for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
+                auto* cs = static_cast<ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
+                const std::uint64_t childVersion = cs->collider->transform().poseVersion();
+                if (childVersion == cs->poseVersion) {
+                    continue;
+                }
+                cs->poseVersion = childVersion;
+                if (&cs->collider->gameObject() == &body.gameObject()) {
+                    continue;
+                }
+                const btTransform local = LocalToBody(*cs);
+                if (!NearlyEqual(local, bs.compound->getChildTransform(i))) {
+                    bs.compound->updateChildTransform(i, local, true);
+                    inertiaChanged = true;
+                }
+            }
+        }
+        if (inertiaChanged) {
+            BodyChanged(body);
+        }
+        if (!bs.inWorld) {
+            impl.world.addRigidBody(&rb);
+            bs.inWorld = true;
+            BodyChanged(body); // addRigidBody resets gravity
+        } else if (refilter) {
+            impl.world.removeRigidBody(&rb);
+            impl.world.addRigidBody(&rb);
+            BodyChanged(body);
+        }
+        if (moved || inertiaChanged) {
+            impl.world.updateSingleAabb(&rb);
+        }
+    }
+
+    // 4. Static colliders and triggers follow their transforms; layer changes re-filter.
+    for (auto& csp : impl.colliders) {
+        ColliderState& cs = *csp;
+        if (!cs.inWorld) {
+            continue;
+        }
+        Collider& c = *cs.collider;
+        const int layer = c.gameObject().layer();
+        const std::uint64_t version = c.transform().poseVersion();
+        if (version != cs.poseVersion) {
+            cs.poseVersion = version;
+            cs.object->setWorldTransform(ShapePose(c));
+            impl.world.updateSingleAabb(cs.object.get());
+            if (!cs.trigger) {
+                // Bodies resting on a static collider that moved must notice it.
+                btVector3 lo;
+                btVector3 hi;
+                cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), lo, hi);
+                for (auto& bs : impl.bodies) {
+                    btVector3 blo;
+                    btVector3 bhi;
+                    bs->rigid->getAabb(blo, bhi);
+                    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) {
+                        bs->rigid->activate(true);
+                    }
+                }
+            }
+        }
+        if (layer != cs.layer || matrixChanged) {
+            cs.layer = layer;
+            impl.world.removeCollisionObject(cs.object.get());
+            impl.world.addCollisionObject(cs.object.get());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joints
+
+namespace {
+
+// A rotation that turns the unit vector `from` onto `to`.
+btQuaternion TurnOnto(const btVector3& from, const btVector3& to) {
+    if (from.dot(to) < -0.9999f) {
+        // Opposite: half a turn about any axis across them.
+        btVector3 across = from.cross(btVector3(1.0f, 0.0f, 0.0f));
+        if (across.length2() < 1e-6f) {
+            across = from.cross(btVector3(0.0f, 1.0f, 0.0f));
+        }
+        return btQuaternion(across.normalized(), SIMD_PI);
+    }
+    return shortestArcQuat(from, to);
+}
+
+std::unique_ptr<btTypedConstraint> MakeConstraint(Joint& joint, btRigidBody& a, btRigidBody* b) {
+    const glm::vec3 pivot = joint.anchor() * joint.transform().lossyScale();
+    glm::vec3 axis = joint.axis();
+    if (glm::length(axis) < 1e-6f) {
+        axis = glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    const btVector3 axisA = ToBt(glm::normalize(axis));
+    btRigidBody& other = b ? *b : btTypedConstraint::getFixedBody();
+    const btTransform bPose = b ? b->getWorldTransform() : btTransform::getIdentity();
+    auto frames = [&](const btVector3& frameAxis) {
+        btTransform frameA(TurnOnto(frameAxis, axisA), ToBt(pivot));
+        btTransform frameB = bPose.inverse() * a.getWorldTransform() * frameA;
+        return std::make_pair(frameA, frameB);
+    };
+    if (auto* hinge = dynamic_cast<HingeJoint*>(&joint)) {
+        auto [fa, fb] = frames(btVector3(0.0f, 0.0f, 1.0f)); // a hinge turns about its frame's Z
+        auto made = std::make_unique<btHingeConstraint>(a, other, fa, fb);
+        if (hinge->useLimits()) {
+            made->setLimit(glm::radians(hinge->minAngle()), glm::radians(hinge->maxAngle()));
+        }
+        return made;
+    }
+    if (auto* cone = dynamic_cast<ConeTwistJoint*>(&joint)) {
+        auto [fa, fb] = frames(btVector3(1.0f, 0.0f, 0.0f)); // the twist axis is the frame's X
+        auto made = std::make_unique<btConeTwistConstraint>(a, other, fa, fb);
+        made->setLimit(glm::radians(cone->swingLimit()), glm::radians(cone->swingLimit()),
+                       glm::radians(cone->twistLimit()));
+        return made;
+    }
+    auto [fa, fb] = frames(btVector3(1.0f, 0.0f, 0.0f));
+    return std::make_unique<btFixedConstraint>(a, other, fa, fb);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+namespace {
+
+// Every shape a fast trigger's sweep passes through.
+struct SweepAll : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != self;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        hits.emplace_back(r.m_hitCollisionObject,
+                          r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        return m_closestHitFraction; // keep looking along the whole sweep
+    }
+};
+
+} // namespace
+
+void PhysicsSystem::OnFixedStep(float dt) {
+    if (!(dt > 0.0f)) {
+        return;
+    }
+    Impl& impl = *_impl;
+    impl.lastStep = dt;
+    SyncTransforms();
+
+    for (auto& jsp : impl.joints) {
+        JointState& js = *jsp;
+        Joint& joint = *js.joint;
+        if (joint.broken()) {
+            continue;
+        }
+        if (js.dirty) {
+            js.dirty = false;
+            if (js.constraint) {
+                impl.world.removeConstraint(js.constraint.get());
+                js.constraint.reset();
+            }
+            Rigidbody* own = joint.GetComponent<Rigidbody>();
+            Rigidbody* connected = joint.connectedBody();
+            js.a = own ? own->state() : nullptr;
+            js.b = connected ? connected->state() : nullptr;
+            if (js.a == nullptr || (connected != nullptr && js.b == nullptr) || js.a == js.b) {
+                js.a = js.b = nullptr;
+                continue; // waits for its bodies
+            }
+            js.constraint = MakeConstraint(joint, *js.a->rigid, js.b ? js.b->rigid.get() : nullptr);
+            impl.world.addConstraint(js.constraint.get(), true);
+        }
+        if (js.constraint) {
+            const float threshold = std::min(joint.breakForce(), joint.breakTorque()) * dt;
+            js.constraint->setBreakingImpulseThreshold(std::isfinite(threshold) ? threshold
+                                                                                 : SIMD_INFINITY);
+        }
+    }
+
+    // A trigger that moves far in one step is swept, so that it cannot jump over a thin collider.
+    impl.swept.clear();
+    for (auto& csp : impl.colliders) {
+        ColliderState& cs = *csp;
+        if (!cs.trigger || !cs.inWorld || !cs.hasPrevious || !cs.shape->isConvex()) {
+            continue;
+        }
+        const btTransform& to = cs.object->getWorldTransform();
+        const btVector3 travel = to.getOrigin() - cs.previous.getOrigin();
+        btVector3 lo;
+        btVector3 hi;
+        cs.shape->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 size = hi - lo;
+        const float thinnest = std::min(size.x(), std::min(size.y(), size.z()));
+        if (travel.length() <= 0.25f * thinnest) {
+            continue;
+        }
+        SweepAll sweep;
+        sweep.self = cs.object.get();
+        const btTransform end(cs.previous.getBasis(), to.getOrigin());
+        impl.world.convexSweepTest(static_cast<const btConvexShape*>(cs.shape.get()), cs.previous,
+                                   end, sweep);
+        for (auto& [object, index] : sweep.hits) {
+            PhysicsObject* other = OwnerOf(object);
+            ColliderState* hit = ColliderOf(object, index);
+            if (other != nullptr && hit != nullptr && hit != &cs && ShouldPair(cs.owner, *other)) {
+                impl.swept.emplace_back(&cs, hit);
+            }
+        }
+    }
+
+    for (auto& bs : impl.bodies) {
+        bs->preStepVelocity = ToGlm(bs->rigid->getLinearVelocity());
+    }
+    impl.world.stepSimulation(dt, 0, dt);
+    ++_stats.steps;
+
+    // Joints pushed past their strength let go for good.
+    for (auto& jsp : impl.joints) {
+        JointState& js = *jsp;
+        if (js.constraint && !js.constraint->isEnabled()) {
+            impl.world.removeConstraint(js.constraint.get());
+            js.constraint.reset();
+            js.joint->_broken = true;
+            Destroy(static_cast<Component*>(js.joint));
+        }
+    }
+
+    // Dynamic bodies write their new poses to the transforms.
+    for (auto& bsp : impl.bodies) {
+        BodyState& bs = *bsp;
+        if (bs.body->isKinematic() || !bs.rigid->isActive()) {
+            continue;
+        }
+        const btTransform& pose = bs.rigid->getWorldTransform();
+        Transform& t = bs.body->transform();
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        bs.poseVersion = t.poseVersion();
+    }
+    for (auto& cs : impl.colliders) {
+        if (cs->trigger && cs->inWorld) {
+            cs->previous = cs->object->getWorldTransform();
+            cs->hasPrevious = true;
+        }
+    }
+
+    GatherPairs();
+    SendHooks();
+}
+
+void PhysicsSystem::GatherPairs() {
+    Impl& impl = *_impl;
+    impl.current.clear();
+    auto add = [&](ColliderState* a, ColliderState* b, bool trigger) -> Impl::Pair* {
+        if (a == nullptr || b == nullptr || a == b) {
+            return nullptr;
+        }
+        bool swapped = a->id > b->id;
+        if (swapped) {
+            std::swap(a, b);
+        }
+        Impl::Pair& pair = impl.current[Impl::PairKey{a->id, b->id, trigger}];
+        pair.a = a;
+        pair.b = b;
+        return &pair;
+    };
+    const int count = impl.dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
+        PhysicsObject* p0 = OwnerOf(m->getBody0());
+        PhysicsObject* p1 = OwnerOf(m->getBody1());
+        if (p0 == nullptr || p1 == nullptr) {
+            continue;
+        }
+        const bool trigger =
+            p0->kind == PhysicsObject::Kind::Trigger || p1->kind == PhysicsObject::Kind::Trigger;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > (trigger ? 0.0f : CONTACT_DISTANCE)) {
+                continue;
+            }
+            ColliderState* a = ColliderOf(m->getBody0(), pt.m_index0);
+            ColliderState* b = ColliderOf(m->getBody1(), pt.m_index1);
+            Impl::Pair* pair = add(a, b, trigger);
+            if (pair == nullptr || trigger || pair->contacts.size() >= 8) {
+                continue;
+            }
+            Impl::PairContact contact{ToGlm(pt.getPositionWorldOnA()),
+                                      ToGlm(pt.getPositionWorldOnB()),
+                                      ToGlm(pt.m_normalWorldOnB), pt.getDistance()};
+            if (pair->a != a) {
+                std::swap(contact.pointOnA, contact.pointOnB);
+                contact.normalOnB = -contact.normalOnB;
+            }
+            pair->contacts.push_back(contact);
+        }
+    }
+    for (auto& [trigger, other] : impl.swept) {
+        add(trigger, other, true);
+    }
+    _stats.contactPairs = 0;
+    _stats.triggerPairs = 0;
+    for (auto& [key, pair] : impl.current) {
+        ++(key.trigger ? _stats.triggerPairs : _stats.contactPairs);
+    }
+    _stats.colliders = impl.colliders.size();
+    _stats.bodies = impl.bodies.size();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+namespace {
+
+enum class Phase { Enter, Stay, Exit };
+
+// A hook to send once the step is over; the references guard against colliders that earlier
+// hooks of the same step destroyed.
+struct ContactEvent {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::uint64_t idA;
+    std::uint64_t idB;
+    std::vector<PhysicsSystem::Impl::PairContact> contacts;
+    glm::vec3 velocityA{0.0f};
+    glm::vec3 velocityB{0.0f};
+};
+
+// Calls the hook on every enabled component of the objects that hear from this collider: its
+// own object and its body's.
+template <class F>
+void Notify(World& world, Collider& side, std::string_view hook, F&& call) {
+    GameObject* objects[2] = {&side.gameObject(), nullptr};
+    if (Rigidbody* body = side.attachedRigidbody(); body && &body->gameObject() != objects[0]) {
+        objects[1] = &body->gameObject();
+    }
+    for (GameObject* object : objects) {
+        if (object == nullptr || !object->activeInHierarchy()) {
+            continue;
+        }
+        std::vector<Ref<Component>> receivers;
+        const auto& components = object->components();
+        receivers.reserve(components.size());
+        for (std::size_t i = 1; i < components.size(); ++i) { // [0] is the transform
+            receivers.emplace_back(components[i].get());
+        }
+        for (const Ref<Component>& receiver : receivers) {
+            Component* c = receiver.get();
+            if (c != nullptr && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) {
+                world.CallHook(*c, hook, [&] { call(*c); });
+            }
+        }
+    }
+}
+
+Collision ViewFrom(Collider& self, Collider& other, const ContactEvent& e, bool fromA) {
+    Collision collision;
+    collision.collider = &other;
+    collision.gameObject = &other.gameObject();
+    collision.rigidbody = other.attachedRigidbody();
+    collision.relativeVelocity = fromA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+    for (const auto& c : e.contacts) {
+        ContactPoint p;
+        p.point = fromA ? c.pointOnB : c.pointOnA;
+        p.normal = fromA ? c.normalOnB : -c.normalOnB;
+        p.separation = c.distance;
+        p.thisCollider = &self;
+        p.otherCollider = &other;
+        collision.contacts.push_back(p);
+    }
+    return collision;
+}
+
+void Send(World& world, const ContactEvent& e) {
+    static constexpr std::string_view TRIGGER_HOOKS[] = {"OnTriggerEnter", "OnTriggerStay",
+                                                         "OnTriggerExit"};
+    static constexpr std::string_view COLLISION_HOOKS[] = {"OnCollisionEnter", "OnCollisionStay",
+                                                           "OnCollisionExit"};
+    const auto phase = static_cast<std::size_t>(e.phase);
+    for (int side = 0; side < 2; ++side) {
+        Collider* self = (side == 0 ? e.a : e.b).get();
+        Collider* other = (side == 0 ? e.b : e.a).get();
+        if (self == nullptr || other == nullptr) {
+            return;
+        }
+        if (e.trigger) {
+            Ref<Collider> otherRef(other);
+            Notify(world, *self, TRIGGER_HOOKS[phase], [&](Component& c) {
+                if (Collider* o = otherRef.get()) {
+                    switch (e.phase) {
+                    case Phase::Enter: c.OnTriggerEnter(*o); break;
+                    case Phase::Stay: c.OnTriggerStay(*o); break;
+                    case Phase::Exit: c.OnTriggerExit(*o); break;
+                    }
+                }
+            });
+        } else {
+            const Collision collision = ViewFrom(*self, *other, e, side == 0);
+            Ref<Collider> otherRef(other);
+            Notify(world, *self, COLLISION_HOOKS[phase], [&](Component& c) {
+                if (!otherRef) {
+                    return;
+                }
+                switch (e.phase) {
+                case Phase::Enter: c.OnCollisionEnter(collision); break;
+                case Phase::Stay: c.OnCollisionStay(collision); break;
+                case Phase::Exit: c.OnCollisionExit(collision); break;
+                }
+            });
+        }
+    }
+}
+
+glm::vec3 VelocityOf(const ColliderState* cs) {
+    return cs->body ? cs->body->preStepVelocity : glm::vec3(0.0f);
+}
+
+} // namespace
+
+void PhysicsSystem::SendHooks() {
+    Impl& impl = *_impl;
+    std::vector<ContactEvent> events;
+    events.reserve(impl.current.size() + impl.pairs.size());
+    auto make = [](Phase phase, const Impl::PairKey& key, const Impl::Pair& pair) {
+        ContactEvent e{phase, key.trigger, Ref<Collider>(pair.a->collider),
+                       Ref<Collider>(pair.b->collider), key.a, key.b, {}, {}, {}};
+        if (phase != Phase::Exit) {
+            e.contacts = pair.contacts;
+        }
+        e.velocityA = VelocityOf(pair.a);
+        e.velocityB = VelocityOf(pair.b);
+        return e;
+    };
+    for (const auto& [key, pair] : impl.current) {
+        events.push_back(make(impl.pairs.contains(key) ? Phase::Stay : Phase::Enter, key, pair));
+    }
+    for (const auto& [key, pair] : impl.pairs) {
+        if (!impl.current.contains(key)) {
+            events.push_back(make(Phase::Exit, key, pair));
+        }
+    }
+    impl.pairs.swap(impl.current);
+    impl.current.clear();
+    for (const ContactEvent& e : events) {
+        // A pair that ended during an earlier hook of this step (a collider disabled or
+        // destroyed) has had its exit already.
+        if (e.phase != Phase::Exit && !impl.pairs.contains(Impl::PairKey{e.idA, e.idB, e.trigger})) {
+            continue;
+        }
+        Send(world(), e);
+    }
+}
+
+void PhysicsSystem::SendExit(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger) {
+    ContactEvent e{Phase::Exit, trigger, a, b, 0, 0, {}, {}, {}};
+    Send(world(), e);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+struct RayAll : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int index;
+        float fraction;
+        btVector3 normal;
+    };
+    std::vector<Hit> hits;
+    RayAll() { m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({r.m_collisionObject,
+                        r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                        r.m_hitFraction, normal});
+        m_collisionObject = r.m_collisionObject; // marks the callback as having hit
+        return m_closestHitFraction;             // and keeps looking for the others
+    }
+};
+
+struct SweepHits : btCollisionWorld::ConvexResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int index;
+        float fraction;
+        btVector3 normal;
+        btVector3 point;
+    };
+    std::vector<Hit> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hits.push_back({r.m_hitCollisionObject,
+                        r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
+                        r.m_hitFraction, normal, r.m_hitPointLocal});
+        return m_closestHitFraction;
+    }
+};
+
+struct OverlapAll : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query = nullptr;
+    std::vector<std::pair<const btCollisionObject*, int>> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 1e-4f) {
+            return 0.0f;
+        }
+        if (w0->getCollisionObject() == query) {
+            hits.emplace_back(w1->getCollisionObject(), index1);
+        } else {
+            hits.emplace_back(w0->getCollisionObject(), index0);
+        }
+        return 0.0f;
+    }
+};
+
+Rigidbody* BodyOfHit(const ColliderState& cs) { return cs.body ? cs.body->body : nullptr; }
+
+} // namespace
+
+bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                            float maxDistance, LayerMask mask, QueryTriggers triggers) {
+    std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, mask, triggers);
+    if (all.empty()) {
+        return false;
+    }
+    hit = all.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                  float maxDistance, LayerMask mask,
+                                                  QueryTriggers triggers) {
+    std::vector<RaycastHit> result;
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f)) {
+        return result;
+    }
+    SyncTransforms();
+    const bool withTriggers = triggers == QueryTriggers::Collide ||
+                              (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
+    const glm::vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, MAX_QUERY_DISTANCE);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * reach);
+    RayAll ray;
+    _impl->world.rayTest(from, to, ray);
+    for (const RayAll::Hit& h : ray.hits) {
+        ColliderState* cs = ColliderOf(h.object, h.index);
+        if (!Wanted(cs, mask, withTriggers) || cs->collider->Contains(origin)) {
+            continue;
+        }
+        const float distance = h.fraction * reach;
+        auto same = std::find_if(result.begin(), result.end(),
+                                 [&](const RaycastHit& r) { return r.collider == cs->collider; });
+        if (same != result.end()) {
+            if (same->distance <= distance) {
+                continue;
+            }
+            result.erase(same);
+        }
+        RaycastHit r;
+        r.distance = distance;
+        r.point = origin + dir * distance;
+        r.normal = ToGlm(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+        r.collider = cs->collider;
+        r.rigidbody = BodyOfHit(*cs);
+        result.push_back(r);
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    return result;
+}
+
+std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& centre, float radius,
+                                                    LayerMask mask, QueryTriggers triggers) {
+    std::vector<Collider*> result;
+    if (!(radius >= 0.0f)) {
+        return result;
+    }
+    SyncTransforms();
+    const bool withTriggers = triggers == QueryTriggers::Collide ||
+                              (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
+    btSphereShape shape(std::max(radius, 1e-4f));
+    btCollisionObject query;
+    query.setCollisionShape(&shape);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
+    OverlapAll overlap;
+    overlap.query = &query;
+    _impl->world.contactTest(&query, overlap);
+    for (auto& [object, index] : overlap.hits) {
+        ColliderState* cs = ColliderOf(object, index);
+        if (Wanted(cs, mask, withTriggers) &&
+            std::find(result.begin(), result.end(), cs->collider) == result.end()) {
+            result.push_back(cs->collider);
+        }
+    }
+    return result;
+}
+
+bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                               RaycastHit& hit, float maxDistance, LayerMask mask,
+                               QueryTriggers triggers) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) {
+        return false;
+    }
+    // Colliders the ball starts in are not hit, as a ray from inside passes through.
+    const std::vector<Collider*> inside = OverlapSphere(origin, radius, mask, QueryTriggers::Collide);
+    const bool withTriggers = triggers == QueryTriggers::Collide ||
+                              (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
+    const glm::vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, MAX_QUERY_DISTANCE);
+    btSphereShape shape(radius);
+    SweepHits sweep;
+    _impl->world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+                                 btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * reach)),
+                                 sweep);
+    bool found = false;
+    for (const SweepHits::Hit& h : sweep.hits) {
+        ColliderState* cs = ColliderOf(h.object, h.index);
+        if (!Wanted(cs, mask, withTriggers) ||
+            std::find(inside.begin(), inside.end(), cs->collider) != inside.end()) {
+            continue;
+        }
+        const float distance = h.fraction * reach;
+        if (found && distance >= hit.distance) {
+            continue;
+        }
+        found = true;
+        hit.distance = distance;
+        hit.point = ToGlm(h.point);
+        hit.normal = ToGlm(h.normal.length2() > 0 ? h.normal.normalized() : h.normal);
+        hit.collider = cs->collider;
+        hit.rigidbody = BodyOfHit(*cs);
+    }
+    return found;
+}
+
+} // namespace engine
