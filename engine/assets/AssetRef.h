@@ -58,7 +58,6 @@ std::shared_ptr<DataAsset> LoadDataAssetForRef(
     const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
     const std::function<bool(const DataAsset&)>& isWanted, std::string& error);
 std::shared_ptr<Template> LoadTemplateForRef(const std::string& path, std::string& error);
-[[noreturn]] void FailNoLoader(const std::string& path, std::type_index type);
 
 // A default instance of T when T can be made on its own, else null (abstract bases).
 template <class T>
@@ -82,7 +81,8 @@ std::shared_ptr<T> AssetLoaders::Load(const std::string& path, std::string& erro
     } else {
         const Loader* load = Find(std::type_index(typeid(T)));
         if (!load) {
-            detail::FailNoLoader(path, std::type_index(typeid(T)));
+            error = "no loader of " + KindName<T>() + " assets is registered";
+            return nullptr;
         }
         auto asset = std::static_pointer_cast<T>((*load)(path));
         if (!asset) {

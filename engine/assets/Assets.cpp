@@ -452,10 +452,6 @@ std::shared_ptr<Template> LoadTemplateForRef(const std::string& path, std::strin
     return Assets::LoadTemplate(path);
 }
 
-void FailNoLoader(const std::string& path, std::type_index type) {
-    throw AssetError(path, "", "", "no loader is registered for " + TypeNameOf(type) + " assets");
-}
-
 }  // namespace detail
 
 }  // namespace engine
