@@ -10,3 +10,8 @@ if(RUSHLINE_BENCH OR RUSHLINE_TESTS)
   find_package(benchmark QUIET)
 endif()
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# Window, input and sound (SDL2, SDL2_mixer), and the GL renderer (OpenGL 3.3 core through GLEW).
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+find_package(GLEW REQUIRED)
