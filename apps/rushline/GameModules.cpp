@@ -11,7 +11,8 @@ namespace game {
 
 // Every template and every typed data asset under the asset root, built and loaded without
 // running any hook; one problem per fault, naming the file, the object and the field.
-static std::vector<std::string> CheckTemplatesAndDataAssets(const ContentCheckContext& /*context*/) {
+static std::vector<std::string>
+CheckTemplatesAndDataAssets(const ContentCheckContext& /*context*/) {
     std::vector<std::string> problems;
     for (const engine::AssetError& fault : engine::Assets::CheckAll()) {
         problems.push_back(fault.what());

@@ -20,15 +20,12 @@ std::string Compose(const std::string& file, const std::string& objectPath,
     return text;
 }
 
-}  // namespace
+} // namespace
 
 // Keeps each part for callers that sort or filter faults, and the joined text for the log.
 AssetError::AssetError(std::string file, std::string objectPath, std::string field,
                        std::string reason)
-    : std::runtime_error(Compose(file, objectPath, field, reason)),
-      _file(std::move(file)),
-      _objectPath(std::move(objectPath)),
-      _field(std::move(field)),
-      _reason(std::move(reason)) {}
+    : std::runtime_error(Compose(file, objectPath, field, reason)), _file(std::move(file)),
+      _objectPath(std::move(objectPath)), _field(std::move(field)), _reason(std::move(reason)) {}
 
-}  // namespace engine
+} // namespace engine

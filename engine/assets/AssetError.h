@@ -13,10 +13,10 @@ class AssetError : public std::runtime_error {
 public:
     AssetError(std::string file, std::string objectPath, std::string field, std::string reason);
 
-    const std::string& file() const { return _file; }              // "Levels/Level12.json"
-    const std::string& objectPath() const { return _objectPath; }  // "" outside templates
-    const std::string& field() const { return _field; }            // "BoxCollider.size" or ""
-    const std::string& reason() const { return _reason; }          // "expected 3 numbers"
+    const std::string& file() const { return _file; }             // "Levels/Level12.json"
+    const std::string& objectPath() const { return _objectPath; } // "" outside templates
+    const std::string& field() const { return _field; }           // "BoxCollider.size" or ""
+    const std::string& reason() const { return _reason; }         // "expected 3 numbers"
 
 private:
     std::string _file;
@@ -25,4 +25,4 @@ private:
     std::string _reason;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -18,7 +18,7 @@ std::map<std::type_index, LoaderEntry>& Loaders() {
     return loaders;
 }
 
-}  // namespace
+} // namespace
 
 void AssetLoaders::Add(std::type_index type, std::string kindName, Loader load) {
     Loaders()[type] = {std::move(kindName), std::move(load)};
@@ -34,4 +34,4 @@ std::string AssetLoaders::KindName(std::type_index type) {
     return it == Loaders().end() ? TypeNameOf(type) : it->second.kindName;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -30,7 +30,7 @@ struct AssetState {
     bool rootSet = false;
     std::map<std::string, std::shared_ptr<DataAsset>> dataAssets;
     std::map<std::string, std::shared_ptr<Template>> templates;
-    std::vector<std::string> parsing;  // templates being parsed, to catch a template nesting itself
+    std::vector<std::string> parsing; // templates being parsed, to catch a template nesting itself
 };
 
 AssetState& State() {
@@ -102,7 +102,8 @@ std::string JsonMessage(const std::exception& error) {
 std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
     std::vector<std::string> paths;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_regular_file(error) && it->path().extension() == ".json") {
             fs::path relative = fs::relative(it->path(), Assets::Root(), error);
             relative.replace_extension();
@@ -123,8 +124,8 @@ bool LooksLikeTemplate(const nlohmann::json& j) {
     if (j.contains("components") || j.contains("children") || j.contains("template")) {
         return true;
     }
-    static const std::set<std::string> OBJECT_MEMBERS = {"name",     "tag",      "layer", "active",
-                                                        "position", "rotation", "scale", "$comment"};
+    static const std::set<std::string> OBJECT_MEMBERS = {
+        "name", "tag", "layer", "active", "position", "rotation", "scale", "$comment"};
     for (const auto& [key, value] : j.items()) {
         if (!OBJECT_MEMBERS.contains(key)) {
             return false;
@@ -133,7 +134,7 @@ bool LooksLikeTemplate(const nlohmann::json& j) {
     return j.contains("name");
 }
 
-}  // namespace
+} // namespace
 
 void Assets::SetRoot(const fs::path& root) {
     AssetState& state = State();
@@ -167,7 +168,9 @@ void Assets::ClearCache() {
     state.templates.clear();
 }
 
-bool Assets::Exists(const std::string& path) { return FindFile(path).has_value(); }
+bool Assets::Exists(const std::string& path) {
+    return FindFile(path).has_value();
+}
 
 std::string Assets::ReadText(const std::string& path) {
     std::optional<fs::path> file = FindFile(path);
@@ -211,17 +214,17 @@ std::vector<std::string> Assets::List(const std::string& folder) {
     return {names.begin(), names.end()};
 }
 
-std::shared_ptr<DataAsset> Assets::LoadDataAsset(
-    const std::string& path, std::type_index want,
-    const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-    const std::function<bool(const DataAsset&)>& isWanted) {
+std::shared_ptr<DataAsset>
+Assets::LoadDataAsset(const std::string& path, std::type_index want,
+                      const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
+                      const std::function<bool(const DataAsset&)>& isWanted) {
     AssetState& state = State();
     const std::string file = path + ".json";
     if (auto cached = state.dataAssets.find(path); cached != state.dataAssets.end()) {
         if (!isWanted(*cached->second)) {
             throw AssetError(file, "", "",
-                             "is a " + DataAssetTypes::NameOf(typeid(*cached->second)) + ", not a " +
-                                 DataAssetTypes::NameOf(want));
+                             "is a " + DataAssetTypes::NameOf(typeid(*cached->second)) +
+                                 ", not a " + DataAssetTypes::NameOf(want));
         }
         return cached->second;
     }
@@ -244,11 +247,13 @@ std::shared_ptr<DataAsset> Assets::LoadDataAsset(
         made = makeDefault();
     }
     if (!made) {
-        throw AssetError(file, "", "", "needs a \"$type\" naming a kind of " + DataAssetTypes::NameOf(want));
+        throw AssetError(file, "", "",
+                         "needs a \"$type\" naming a kind of " + DataAssetTypes::NameOf(want));
     }
     if (!isWanted(*made)) {
         throw AssetError(file, "", "",
-                         "is a " + DataAssetTypes::NameOf(typeid(*made)) + ", not a " + DataAssetTypes::NameOf(want));
+                         "is a " + DataAssetTypes::NameOf(typeid(*made)) + ", not a " +
+                             DataAssetTypes::NameOf(want));
     }
     std::shared_ptr<DataAsset> asset(std::move(made));
     asset->_assetPath = path;
@@ -264,8 +269,9 @@ std::shared_ptr<DataAsset> Assets::LoadDataAsset(
     return asset;
 }
 
-std::vector<std::string> Assets::DataAssetPaths(const std::string& folder,
-                                                const std::function<bool(const DataAsset&)>& isWanted) {
+std::vector<std::string>
+Assets::DataAssetPaths(const std::string& folder,
+                       const std::function<bool(const DataAsset&)>& isWanted) {
     fs::path dir = UnderRoot(folder);
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
@@ -284,7 +290,7 @@ std::vector<std::string> Assets::DataAssetPaths(const std::string& folder,
             }
         } else if (auto cached = State().dataAssets.find(path);
                    cached != State().dataAssets.end() && !isWanted(*cached->second)) {
-            continue;  // an untyped asset already loaded as another type
+            continue; // an untyped asset already loaded as another type
         }
         wanted.push_back(path);
     }
@@ -298,8 +304,9 @@ std::unique_ptr<DataAsset> Assets::DefaultInstance(const std::string& typeName) 
 
 // Copies through the written form: every designer field, nested record and list is rebuilt,
 // so the copy shares nothing mutable; run-time fields start at their defaults.
-std::unique_ptr<DataAsset> Assets::CopyDataAsset(const DataAsset& asset,
-                                                 const std::function<std::unique_ptr<DataAsset>()>& makeDefault) {
+std::unique_ptr<DataAsset>
+Assets::CopyDataAsset(const DataAsset& asset,
+                      const std::function<std::unique_ptr<DataAsset>()>& makeDefault) {
     std::unique_ptr<DataAsset> copy;
     if (const DataAssetTypes::Info* info = DataAssetTypes::Find(typeid(asset))) {
         copy = info->create();
@@ -312,8 +319,10 @@ std::unique_ptr<DataAsset> Assets::CopyDataAsset(const DataAsset& asset,
     }
     // Writing only reads the fields; Reflect is one function for both directions.
     DataAsset& source = const_cast<DataAsset&>(asset);
-    nlohmann::json fields = JsonFieldWriter::WriteRecord([&source](Reflector& r) { source.Reflect(r); });
-    JsonFieldReader reader(fields, {asset.assetPath() + " (copy)", "", DataAssetTypes::NameOf(typeid(asset))});
+    nlohmann::json fields =
+        JsonFieldWriter::WriteRecord([&source](Reflector& r) { source.Reflect(r); });
+    JsonFieldReader reader(
+        fields, {asset.assetPath() + " (copy)", "", DataAssetTypes::NameOf(typeid(asset))});
     reader.ReadRecord([&copy](Reflector& r) { copy->Reflect(r); });
     copy->_assetPath = asset.assetPath();
     return copy;
@@ -332,22 +341,24 @@ std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
     std::shared_ptr<Template> parsed;
     try {
         if (!source.is_object()) {
-            throw AssetError(path + ".json", "", "", "a template is a JSON object describing its root");
+            throw AssetError(path + ".json", "", "",
+                             "a template is a JSON object describing its root");
         }
-        parsed = Template::Parse(path, source,
-                                 [](const std::string& nested, const std::string& file,
-                                    const std::string& objectPath) -> std::shared_ptr<const Template> {
-                                     const auto& parsing = State().parsing;
-                                     if (std::find(parsing.begin(), parsing.end(), nested) != parsing.end()) {
-                                         throw AssetError(file, objectPath, "template",
-                                                          "\"" + nested + "\" contains itself");
-                                     }
-                                     if (!IsFile(UnderRoot(nested + ".json"))) {
-                                         throw AssetError(file, objectPath, "template",
-                                                          "no template \"" + nested + "\"");
-                                     }
-                                     return LoadTemplate(nested);
-                                 });
+        parsed = Template::Parse(
+            path, source,
+            [](const std::string& nested, const std::string& file,
+               const std::string& objectPath) -> std::shared_ptr<const Template> {
+                const auto& parsing = State().parsing;
+                if (std::find(parsing.begin(), parsing.end(), nested) != parsing.end()) {
+                    throw AssetError(file, objectPath, "template",
+                                     "\"" + nested + "\" contains itself");
+                }
+                if (!IsFile(UnderRoot(nested + ".json"))) {
+                    throw AssetError(file, objectPath, "template",
+                                     "no template \"" + nested + "\"");
+                }
+                return LoadTemplate(nested);
+            });
     } catch (...) {
         state.parsing.pop_back();
         throw;
@@ -357,8 +368,8 @@ std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
     return parsed;
 }
 
-GameObject* Assets::InstantiateIn(const Template& source, GameObject* parent, const glm::vec3* position,
-                                  const glm::quat* rotation) {
+GameObject* Assets::InstantiateIn(const Template& source, GameObject* parent,
+                                  const glm::vec3* position, const glm::quat* rotation) {
     World* world = parent ? &parent->world() : World::Current();
     if (!world) {
         throw std::logic_error("instantiating \"" + source.path() + "\" needs a current world");
@@ -370,8 +381,8 @@ GameObject* Assets::Instantiate(const std::string& path, GameObject* parent) {
     return InstantiateIn(*LoadTemplate(path), parent, nullptr, nullptr);
 }
 
-GameObject* Assets::Instantiate(const std::string& path, GameObject* parent, const glm::vec3& position,
-                                const glm::quat& rotation) {
+GameObject* Assets::Instantiate(const std::string& path, GameObject* parent,
+                                const glm::vec3& position, const glm::quat& rotation) {
     return InstantiateIn(*LoadTemplate(path), parent, &position, &rotation);
 }
 
@@ -379,8 +390,8 @@ GameObject* Assets::Instantiate(const Template& source, GameObject* parent) {
     return InstantiateIn(source, parent, nullptr, nullptr);
 }
 
-GameObject* Assets::Instantiate(const Template& source, GameObject* parent, const glm::vec3& position,
-                                const glm::quat& rotation) {
+GameObject* Assets::Instantiate(const Template& source, GameObject* parent,
+                                const glm::vec3& position, const glm::quat& rotation) {
     return InstantiateIn(source, parent, &position, &rotation);
 }
 
@@ -406,7 +417,8 @@ std::vector<AssetError> Assets::CheckAll() {
         try {
             nlohmann::json source = ReadJson(path);
             if (source.is_object() && source.contains("$type")) {
-                LoadDataAsset(path, typeid(DataAsset), nullptr, [](const DataAsset&) { return true; });
+                LoadDataAsset(path, typeid(DataAsset), nullptr,
+                              [](const DataAsset&) { return true; });
             } else if (LooksLikeTemplate(source)) {
                 CheckTemplate(path);
             }
@@ -425,10 +437,10 @@ nlohmann::json Assets::DumpFields(Component& component) {
 
 namespace detail {
 
-std::shared_ptr<DataAsset> LoadDataAssetForRef(const std::string& path, std::type_index want,
-                                               const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-                                               const std::function<bool(const DataAsset&)>& isWanted,
-                                               std::string& error) {
+std::shared_ptr<DataAsset>
+LoadDataAssetForRef(const std::string& path, std::type_index want,
+                    const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
+                    const std::function<bool(const DataAsset&)>& isWanted, std::string& error) {
     if (!Assets::Exists(path + ".json")) {
         error = "no data asset \"" + path + "\"";
         return nullptr;
@@ -452,6 +464,6 @@ std::shared_ptr<Template> LoadTemplateForRef(const std::string& path, std::strin
     return Assets::LoadTemplate(path);
 }
 
-}  // namespace detail
+} // namespace detail
 
-}  // namespace engine
+} // namespace engine

@@ -32,28 +32,28 @@ public:
     // caches.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
-    static std::filesystem::path DefaultRoot();  // <folder of the executable>/../assets
+    static std::filesystem::path DefaultRoot(); // <folder of the executable>/../assets
 
     // Raw files. A path names a file as it is ("ext_config/configs/packed_bundle") or, without
     // its extension, a .json, .txt or .bytes file.
     static bool Exists(const std::string& path);
     static std::string ReadText(const std::string& path);
     static std::vector<std::uint8_t> ReadBytes(const std::string& path);
-    static nlohmann::json ReadJson(const std::string& path);  // Levels/Level12 -> Levels/Level12.json
+    static nlohmann::json
+    ReadJson(const std::string& path); // Levels/Level12 -> Levels/Level12.json
     // The files directly in a folder, by name without extension, sorted.
     static std::vector<std::string> List(const std::string& folder);
 
     // The data asset at a path as a `T` (cached): a JSON object whose members are the fields,
     // with an optional "$type" naming a registered type derived from T.
-    template <class T>
-    static std::shared_ptr<T> Load(const std::string& path) {
-        return std::static_pointer_cast<T>(LoadDataAsset(path, typeid(T), &detail::MakeDefault<T>, IsA<T>));
+    template <class T> static std::shared_ptr<T> Load(const std::string& path) {
+        return std::static_pointer_cast<T>(
+            LoadDataAsset(path, typeid(T), &detail::MakeDefault<T>, IsA<T>));
     }
     // Every data asset of type T under a folder and its subfolders, by path. Assets whose
     // "$type" is not a T are skipped; an asset without "$type" is loaded as a T unless it has
     // been loaded as another type already.
-    template <class T>
-    static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
+    template <class T> static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
         std::vector<std::shared_ptr<T>> all;
         for (const std::string& path : DataAssetPaths(folder, IsA<T>)) {
             all.push_back(Load<T>(path));
@@ -62,13 +62,12 @@ public:
     }
     // A new instance of the same type with the same designer fields, sharing nothing mutable
     // with the original.
-    template <class T>
-    static std::unique_ptr<T> Copy(const T& asset) {
-        return std::unique_ptr<T>(static_cast<T*>(CopyDataAsset(asset, &detail::MakeDefault<T>).release()));
+    template <class T> static std::unique_ptr<T> Copy(const T& asset) {
+        return std::unique_ptr<T>(
+            static_cast<T*>(CopyDataAsset(asset, &detail::MakeDefault<T>).release()));
     }
     // An instance of T with every field at its default value.
-    template <class T>
-    static std::unique_ptr<T> DefaultInstance() {
+    template <class T> static std::unique_ptr<T> DefaultInstance() {
         static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>);
         return std::make_unique<T>();
     }
@@ -80,11 +79,11 @@ public:
     // Builds a template's tree in the current world (or the parent's world) and wakes it; see
     // Template::Instantiate. The first form keeps the template's own pose under the parent.
     static GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
-    static GameObject* Instantiate(const std::string& path, GameObject* parent, const glm::vec3& position,
-                                   const glm::quat& rotation);
+    static GameObject* Instantiate(const std::string& path, GameObject* parent,
+                                   const glm::vec3& position, const glm::quat& rotation);
     static GameObject* Instantiate(const Template& source, GameObject* parent = nullptr);
-    static GameObject* Instantiate(const Template& source, GameObject* parent, const glm::vec3& position,
-                                   const glm::quat& rotation);
+    static GameObject* Instantiate(const Template& source, GameObject* parent,
+                                   const glm::vec3& position, const glm::quat& rotation);
 
     // Content checks: a template is parsed and built in a scratch world without running any
     // hook, so that every component, field and reference is verified.
@@ -99,24 +98,27 @@ public:
     static void ClearCache();
 
 private:
-    template <class T>
-    static bool IsA(const DataAsset& asset) {
+    template <class T> static bool IsA(const DataAsset& asset) {
         return dynamic_cast<const T*>(&asset) != nullptr;
     }
 
-    friend std::shared_ptr<DataAsset> detail::LoadDataAssetForRef(
-        const std::string&, std::type_index, const std::function<std::unique_ptr<DataAsset>()>&,
-        const std::function<bool(const DataAsset&)>&, std::string&);
+    friend std::shared_ptr<DataAsset>
+    detail::LoadDataAssetForRef(const std::string&, std::type_index,
+                                const std::function<std::unique_ptr<DataAsset>()>&,
+                                const std::function<bool(const DataAsset&)>&, std::string&);
 
-    static std::shared_ptr<DataAsset> LoadDataAsset(const std::string& path, std::type_index want,
-                                                    const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
-                                                    const std::function<bool(const DataAsset&)>& isWanted);
-    static std::vector<std::string> DataAssetPaths(const std::string& folder,
-                                                   const std::function<bool(const DataAsset&)>& isWanted);
-    static std::unique_ptr<DataAsset> CopyDataAsset(const DataAsset& asset,
-                                                    const std::function<std::unique_ptr<DataAsset>()>& makeDefault);
-    static GameObject* InstantiateIn(const Template& source, GameObject* parent, const glm::vec3* position,
-                                     const glm::quat* rotation);
+    static std::shared_ptr<DataAsset>
+    LoadDataAsset(const std::string& path, std::type_index want,
+                  const std::function<std::unique_ptr<DataAsset>()>& makeDefault,
+                  const std::function<bool(const DataAsset&)>& isWanted);
+    static std::vector<std::string>
+    DataAssetPaths(const std::string& folder,
+                   const std::function<bool(const DataAsset&)>& isWanted);
+    static std::unique_ptr<DataAsset>
+    CopyDataAsset(const DataAsset& asset,
+                  const std::function<std::unique_ptr<DataAsset>()>& makeDefault);
+    static GameObject* InstantiateIn(const Template& source, GameObject* parent,
+                                     const glm::vec3* position, const glm::quat* rotation);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -44,4 +44,4 @@ std::vector<std::string> ComponentTypes::Names() {
     return names;
 }
 
-}  // namespace engine
+} // namespace engine

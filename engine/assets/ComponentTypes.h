@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,9 +19,9 @@ namespace engine {
 class ComponentTypes {
 public:
     struct Info {
-        std::string name;     // "BoxCollider"
+        std::string name; // "BoxCollider"
         std::type_index type;
-        std::function<Component*(GameObject&)> add;  // adds a default instance to the object
+        std::function<Component*(GameObject&)> add; // adds a default instance to the object
     };
 
     static void Add(Info info);
@@ -29,7 +29,7 @@ public:
     static const Info* Find(std::type_index type);
     // The registered name of a type, or a readable C++ name when it is not registered.
     static std::string NameOf(std::type_index type);
-    static std::vector<std::string> Names();  // sorted
+    static std::vector<std::string> Names(); // sorted
 
 private:
     static std::map<std::string, Info>& ByName();
@@ -37,12 +37,12 @@ private:
 };
 
 // Makes `T` available to templates as {"$type": name, fields...}.
-template <class T>
-void RegisterComponent(std::string name) {
+template <class T> void RegisterComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "a component derives from Component");
     RegisterTypeName<T>(name);
-    ComponentTypes::Add({std::move(name), std::type_index(typeid(T)),
-                         [](GameObject& object) -> Component* { return object.AddComponent<T>(); }});
+    ComponentTypes::Add(
+        {std::move(name), std::type_index(typeid(T)),
+         [](GameObject& object) -> Component* { return object.AddComponent<T>(); }});
 }
 
-}  // namespace engine
+} // namespace engine

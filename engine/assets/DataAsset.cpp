@@ -36,4 +36,4 @@ std::string DataAssetTypes::NameOf(std::type_index type) {
     return it == ByType().end() ? TypeNameOf(type) : it->second;
 }
 
-}  // namespace engine
+} // namespace engine

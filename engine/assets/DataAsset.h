@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/Reflect.h"
 #include "engine/core/TypeName.h"
@@ -23,7 +23,9 @@ public:
 
     virtual void Reflect(Reflector&) {}
 
-    const std::string& assetPath() const { return _assetPath; }  // "Data/States/Shoot"; "" if made in code
+    const std::string& assetPath() const {
+        return _assetPath;
+    } // "Data/States/Shoot"; "" if made in code
 
 private:
     friend class Assets;
@@ -51,12 +53,11 @@ private:
 };
 
 // Makes `T` loadable as a data asset whose "$type" is `name`.
-template <class T>
-void RegisterDataAsset(std::string name) {
+template <class T> void RegisterDataAsset(std::string name) {
     static_assert(std::is_base_of_v<DataAsset, T>, "a data asset derives from DataAsset");
     RegisterTypeName<T>(name);
     DataAssetTypes::Add({std::move(name), std::type_index(typeid(T)),
                          [] { return std::unique_ptr<DataAsset>(std::make_unique<T>()); }});
 }
 
-}  // namespace engine
+} // namespace engine

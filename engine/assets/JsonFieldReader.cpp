@@ -20,7 +20,9 @@ namespace engine {
 namespace {
 
 // Members every record may carry besides its fields: the type tag and a designer's note.
-bool IsMetaMember(const std::string& key) { return key == "$type" || key == "$comment"; }
+bool IsMetaMember(const std::string& key) {
+    return key == "$type" || key == "$comment";
+}
 
 // Euler degrees applied about Z, then X, then Y, as everywhere in the engine.
 glm::quat EulerDegrees(const glm::vec3& degrees) {
@@ -31,9 +33,12 @@ glm::quat EulerDegrees(const glm::vec3& degrees) {
 
 // One hexadecimal digit, or -1.
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -64,7 +69,7 @@ std::string NamesList(std::span<const EnumEntry> names) {
     return list;
 }
 
-}  // namespace
+} // namespace
 
 // Starts at the top of the source; errors name `where`.
 JsonFieldReader::JsonFieldReader(const nlohmann::json& source, FieldSource where,
@@ -98,7 +103,9 @@ void JsonFieldReader::FailAt(const std::string& fieldText, const std::string& me
     throw AssetError(_where.file, _where.objectPath, fieldText, message);
 }
 
-void JsonFieldReader::Fail(const std::string& message) { FailAt(FieldText(), message); }
+void JsonFieldReader::Fail(const std::string& message) {
+    FailAt(FieldText(), message);
+}
 
 bool JsonFieldReader::BeginField(std::string_view name) {
     Frame& record = _stack.back();
@@ -111,7 +118,9 @@ bool JsonFieldReader::BeginField(std::string_view name) {
     return true;
 }
 
-void JsonFieldReader::EndField() { _stack.pop_back(); }
+void JsonFieldReader::EndField() {
+    _stack.pop_back();
+}
 
 void JsonFieldReader::BeginRecord(std::string_view) {
     if (!Current().is_object()) {
@@ -142,7 +151,9 @@ void JsonFieldReader::BeginElement(std::size_t index) {
     _stack.push_back({&list[index], "[" + std::to_string(index) + "]", {}});
 }
 
-void JsonFieldReader::EndElement() { _stack.pop_back(); }
+void JsonFieldReader::EndElement() {
+    _stack.pop_back();
+}
 
 void JsonFieldReader::EndList() {}
 
@@ -179,7 +190,7 @@ bool JsonFieldReader::PolymorphicType(std::string& type, bool) {
         if (type.empty()) {
             Fail("missing \"$type\"");
         }
-        return true;  // an override of a record that has a type already keeps it
+        return true; // an override of a record that has a type already keeps it
     }
     if (!tag->is_string()) {
         Fail("\"$type\" must be a type name");
@@ -222,7 +233,8 @@ void JsonFieldReader::Value(bool& v) {
 void JsonFieldReader::Value(std::int64_t& v) {
     const nlohmann::json& j = Current();
     if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        if (j.get<std::uint64_t>() >
+            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             Fail("integer out of range");
         }
         v = static_cast<std::int64_t>(j.get<std::uint64_t>());
@@ -249,9 +261,13 @@ void JsonFieldReader::Value(int& v) {
     v = static_cast<int>(wide);
 }
 
-void JsonFieldReader::Value(float& v) { v = static_cast<float>(Number("expected a number")); }
+void JsonFieldReader::Value(float& v) {
+    v = static_cast<float>(Number("expected a number"));
+}
 
-void JsonFieldReader::Value(double& v) { v = Number("expected a number"); }
+void JsonFieldReader::Value(double& v) {
+    v = Number("expected a number");
+}
 
 void JsonFieldReader::Value(std::string& v) {
     if (!Current().is_string()) {
@@ -347,9 +363,10 @@ void JsonFieldReader::Value(LayerMask& v) {
 void JsonFieldReader::Value(AnimationCurve& v) {
     static constexpr const char* EXPECTED_KEY =
         "expected a key [time, value] or [time, value, inTangent, outTangent]";
-    static constexpr EnumEntry WRAPS[] = {{"Clamp", static_cast<std::int64_t>(CurveWrap::Clamp)},
-                                          {"Loop", static_cast<std::int64_t>(CurveWrap::Loop)},
-                                          {"PingPong", static_cast<std::int64_t>(CurveWrap::PingPong)}};
+    static constexpr EnumEntry WRAPS[] = {
+        {"Clamp", static_cast<std::int64_t>(CurveWrap::Clamp)},
+        {"Loop", static_cast<std::int64_t>(CurveWrap::Loop)},
+        {"PingPong", static_cast<std::int64_t>(CurveWrap::PingPong)}};
     const nlohmann::json& j = Current();
     const nlohmann::json* keys = &j;
     AnimationCurve curve;
@@ -386,7 +403,8 @@ void JsonFieldReader::Value(AnimationCurve& v) {
     // Keys in time order, each with whether its tangents were written.
     std::vector<std::pair<Keyframe, bool>> written;
     for (std::size_t i = 0; i < keys->size(); ++i) {
-        _stack.push_back({&(*keys)[i], (keys == &j ? "" : ".keys") + ("[" + std::to_string(i) + "]"), {}});
+        _stack.push_back(
+            {&(*keys)[i], (keys == &j ? "" : ".keys") + ("[" + std::to_string(i) + "]"), {}});
         auto n = Numbers(2, 4, EXPECTED_KEY);
         if (n.size() == 3) {
             Fail(EXPECTED_KEY);
@@ -416,11 +434,13 @@ void JsonFieldReader::Value(AnimationCurve& v) {
 // A gradient: {"colorKeys": [[time, colour], ...], "alphaKeys": [[time, alpha], ...],
 // "mode": "Blend" | "Fixed"}.
 void JsonFieldReader::Value(Gradient& v) {
-    static constexpr EnumEntry MODES[] = {{"Blend", static_cast<std::int64_t>(GradientMode::Blend)},
-                                          {"Fixed", static_cast<std::int64_t>(GradientMode::Fixed)}};
+    static constexpr EnumEntry MODES[] = {
+        {"Blend", static_cast<std::int64_t>(GradientMode::Blend)},
+        {"Fixed", static_cast<std::int64_t>(GradientMode::Fixed)}};
     const nlohmann::json& j = Current();
     if (!j.is_object()) {
-        Fail("expected a gradient {\"colorKeys\": [[time, colour], ...], \"alphaKeys\": [[time, alpha], ...]}");
+        Fail("expected a gradient {\"colorKeys\": [[time, colour], ...], \"alphaKeys\": [[time, "
+             "alpha], ...]}");
     }
     std::vector<GradientColorKey> colors;
     std::vector<GradientAlphaKey> alphas;
@@ -442,7 +462,8 @@ void JsonFieldReader::Value(Gradient& v) {
                 _stack.push_back({&value[i], "[" + std::to_string(i) + "]", {}});
                 const nlohmann::json& pair = Current();
                 if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number()) {
-                    Fail(key == "colorKeys" ? "expected a key [time, colour]" : "expected a key [time, alpha]");
+                    Fail(key == "colorKeys" ? "expected a key [time, colour]"
+                                            : "expected a key [time, alpha]");
                 }
                 float time = pair[0].get<float>();
                 _stack.push_back({&pair[1], "[1]", {}});
@@ -492,4 +513,4 @@ void JsonFieldReader::Value(AssetRefBase& v) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

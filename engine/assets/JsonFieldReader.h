@@ -13,9 +13,9 @@ namespace engine {
 
 // Where the values being read were written, for error messages.
 struct FieldSource {
-    std::string file;        // "Levels/Level12.json"
-    std::string objectPath;  // "Level/Enemies/Enemy3"; "" for data assets
-    std::string record;      // the record's type name: "BoxCollider", "LevelSettings"
+    std::string file;       // "Levels/Level12.json"
+    std::string objectPath; // "Level/Enemies/Enemy3"; "" for data assets
+    std::string record;     // the record's type name: "BoxCollider", "LevelSettings"
 };
 
 // Binds an object reference read from a template; gives an error text, or "" when bound.
@@ -26,15 +26,13 @@ using ObjectResolver = std::function<std::string(ObjectRefBase& ref)>;
 // are errors. Every error is an AssetError naming the file, the object and the field.
 class JsonFieldReader final : public Reflector {
 public:
-    JsonFieldReader(const nlohmann::json& source, FieldSource where, ObjectResolver resolveObject = {});
+    JsonFieldReader(const nlohmann::json& source, FieldSource where,
+                    ObjectResolver resolveObject = {});
 
     // Reads the source, a JSON object, into a record through its field list.
     void ReadRecord(const std::function<void(Reflector&)>& reflect);
     // Reads the source into one value of any field kind.
-    template <class T>
-    void ReadValue(T& value) {
-        Value(value);
-    }
+    template <class T> void ReadValue(T& value) { Value(value); }
 
     bool IsReading() const override { return true; }
     [[noreturn]] void Fail(const std::string& message) override;
@@ -73,8 +71,8 @@ private:
     // One step into the source: the value there and how it is named in messages.
     struct Frame {
         const nlohmann::json* value;
-        std::string label;                  // ".size", "[2]" or "" for the top
-        std::set<std::string, std::less<>> seen;  // members visited, when the value is a record
+        std::string label;                       // ".size", "[2]" or "" for the top
+        std::set<std::string, std::less<>> seen; // members visited, when the value is a record
     };
 
     const nlohmann::json& Current() const { return *_stack.back().value; }
@@ -88,4 +86,4 @@ private:
     std::vector<Frame> _stack;
 };
 
-}  // namespace engine
+} // namespace engine

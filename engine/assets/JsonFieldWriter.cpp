@@ -16,7 +16,7 @@ namespace {
 
 const char* CURVE_WRAPS[] = {"Clamp", "Loop", "PingPong"};
 
-}  // namespace
+} // namespace
 
 nlohmann::json JsonFieldWriter::WriteRecord(const std::function<void(Reflector&)>& reflect) {
     nlohmann::json out = nlohmann::json::object();
@@ -28,7 +28,9 @@ nlohmann::json JsonFieldWriter::WriteRecord(const std::function<void(Reflector&)
 }
 
 // Writing fails only on objects that cannot be described, such as an unregistered record type.
-void JsonFieldWriter::Fail(const std::string& message) { throw std::logic_error(message); }
+void JsonFieldWriter::Fail(const std::string& message) {
+    throw std::logic_error(message);
+}
 
 bool JsonFieldWriter::BeginField(std::string_view name) {
     _stack.push_back(&Current()[std::string(name)]);
@@ -52,7 +54,9 @@ std::size_t JsonFieldWriter::BeginList(std::size_t size) {
     return size;
 }
 
-void JsonFieldWriter::BeginElement(std::size_t index) { _stack.push_back(&Current()[index]); }
+void JsonFieldWriter::BeginElement(std::size_t index) {
+    _stack.push_back(&Current()[index]);
+}
 
 // By name when the value has one, else as the number (which the loader then rejects).
 void JsonFieldWriter::EnumValue(std::int64_t& value, std::span<const EnumEntry> names) {
@@ -75,7 +79,9 @@ bool JsonFieldWriter::PolymorphicType(std::string& type, bool present) {
     return true;
 }
 
-void JsonFieldWriter::Value(Color& v) { Current() = {v.r, v.g, v.b, v.a}; }
+void JsonFieldWriter::Value(Color& v) {
+    Current() = {v.r, v.g, v.b, v.a};
+}
 
 // The names of the layers in the mask; a layer without a name is written by number.
 void JsonFieldWriter::Value(LayerMask& v) {
@@ -137,4 +143,4 @@ void JsonFieldWriter::Value(AssetRefBase& v) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

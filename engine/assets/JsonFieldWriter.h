@@ -17,8 +17,7 @@ public:
     // The JSON object of a record's fields.
     static nlohmann::json WriteRecord(const std::function<void(Reflector&)>& reflect);
     // The JSON form of one value of any field kind.
-    template <class T>
-    static nlohmann::json WriteValue(T& value) {
+    template <class T> static nlohmann::json WriteValue(T& value) {
         nlohmann::json out;
         JsonFieldWriter writer(out);
         writer.Value(value);
@@ -63,7 +62,7 @@ private:
 
     nlohmann::json& Current() { return *_stack.back(); }
 
-    std::vector<nlohmann::json*> _stack;  // the value being written is the last
+    std::vector<nlohmann::json*> _stack; // the value being written is the last
 };
 
-}  // namespace engine
+} // namespace engine

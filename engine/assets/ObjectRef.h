@@ -25,7 +25,7 @@ public:
     // Points the reference at the object found at the path (null for none); false when that
     // object lacks the component the reference needs.
     virtual bool Bind(GameObject* target) = 0;
-    virtual std::string targetName() const = 0;  // "GameObject", "Transform", "Weapon"
+    virtual std::string targetName() const = 0; // "GameObject", "Transform", "Weapon"
     // After a live tree is cloned, points at the copy of the target when the target was part of
     // the cloned tree.
     virtual void Remap(const CloneMap& map) = 0;
@@ -37,8 +37,7 @@ protected:
 // A designer field naming an object inside the same template by path. Instantiation resolves
 // it to the clone of that object in the new instance (or its component `T`); afterwards it is a
 // weak reference that tests false once the target is destroyed.
-template <class T>
-class ObjectRef : public ObjectRefBase {
+template <class T> class ObjectRef : public ObjectRefBase {
 public:
     ObjectRef() = default;
 
@@ -86,4 +85,4 @@ private:
 //   void OnCloned(const CloneMap& map) override { RemapObjectRefs(*this, map); }
 void RemapObjectRefs(Component& component, const CloneMap& map);
 
-}  // namespace engine
+} // namespace engine

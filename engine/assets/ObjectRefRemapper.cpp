@@ -49,11 +49,11 @@ private:
     const CloneMap& _map;
 };
 
-}  // namespace
+} // namespace
 
 void RemapObjectRefs(Component& component, const CloneMap& map) {
     ObjectRefRemapper remapper(map);
     component.Reflect(remapper);
 }
 
-}  // namespace engine
+} // namespace engine

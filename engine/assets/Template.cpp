@@ -18,7 +18,9 @@ namespace {
 const std::set<std::string, std::less<>> OBJECT_KEYS = {"name",     "tag",      "layer", "active",
                                                         "position", "rotation", "scale"};
 
-bool IsComment(const std::string& key) { return key == "$comment"; }
+bool IsComment(const std::string& key) {
+    return key == "$comment";
+}
 
 // An object path one level down.
 std::string Join(const std::string& parentPath, const std::string& name) {
@@ -31,7 +33,7 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+} // namespace
 
 // Turns the JSON of one template file into nodes, copying nested templates in.
 class TemplateParser {
@@ -53,8 +55,9 @@ public:
 
         int index = -1;
         if (auto nested = j.find("template"); nested != j.end()) {
-            const std::string tentative =
-                Join(parentPath, name.empty() && nested->is_string() ? BaseName(nested->get<std::string>()) : name);
+            const std::string tentative = Join(
+                parentPath,
+                name.empty() && nested->is_string() ? BaseName(nested->get<std::string>()) : name);
             if (!nested->is_string()) {
                 Fail(tentative, "template", "expected a template path");
             }
@@ -275,7 +278,8 @@ int Template::FindNode(int from, const std::string& path) const {
     }
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         int found = -1;
         for (int child : _nodes[index].children) {
             if (_nodes[child].name == part) {
@@ -320,7 +324,8 @@ GameObject* Template::Instantiate(World& world, GameObject* parent, const glm::v
             for (const ComponentPart& part : node.components) {
                 Component* component = part.info->add(*object);
                 if (!component) {
-                    throw AssetError(node.file, node.objectPath, part.type, "the component could not be added");
+                    throw AssetError(node.file, node.objectPath, part.type,
+                                     "the component could not be added");
                 }
                 components[index].push_back(component);
             }
@@ -349,7 +354,8 @@ GameObject* Template::Instantiate(World& world, GameObject* parent, const glm::v
                         }
                         return {};
                     };
-                    JsonFieldReader reader(layer.fields, {layer.file, layer.objectPath, part.type}, resolve);
+                    JsonFieldReader reader(layer.fields, {layer.file, layer.objectPath, part.type},
+                                           resolve);
                     Component* component = components[i][c];
                     reader.ReadRecord([component](Reflector& r) { component->Reflect(r); });
                 }
@@ -371,4 +377,4 @@ GameObject* Template::Instantiate(World& world, GameObject* parent, const glm::v
     return root;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -25,14 +25,14 @@ public:
     // Designer field values for one component, as written in one place. A component's fields
     // are the template's own values followed by the overrides of the templates that nest it.
     struct FieldLayer {
-        nlohmann::json fields;   // {"size": [1, 2, 1], ...}
-        std::string file;        // the file that wrote these values
-        std::string objectPath;  // the object's path as that file sees it, for messages
-        int refRoot = 0;         // node that object paths in these values start from
+        nlohmann::json fields;  // {"size": [1, 2, 1], ...}
+        std::string file;       // the file that wrote these values
+        std::string objectPath; // the object's path as that file sees it, for messages
+        int refRoot = 0;        // node that object paths in these values start from
     };
 
     struct ComponentPart {
-        std::string type;  // registered component name
+        std::string type; // registered component name
         const ComponentTypes::Info* info = nullptr;
         std::vector<FieldLayer> layers;
     };
@@ -45,11 +45,11 @@ public:
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
-        int parent = -1;            // index in nodes(); -1 for the root
-        std::vector<int> children;  // in sibling order
+        int parent = -1;           // index in nodes(); -1 for the root
+        std::vector<int> children; // in sibling order
         std::vector<ComponentPart> components;
-        std::string file;        // where the node was written
-        std::string objectPath;  // "Level/Enemies/Enemy3" as that file sees it
+        std::string file;       // where the node was written
+        std::string objectPath; // "Level/Enemies/Enemy3" as that file sees it
     };
 
     // Loads nested templates by path for the parser; throws AssetError when there is none.
@@ -61,9 +61,9 @@ public:
     static std::shared_ptr<Template> Parse(const std::string& path, const nlohmann::json& source,
                                            const NestedLoader& loadNested);
 
-    const std::string& path() const { return _path; }  // "Characters/Player"
-    const std::string& file() const { return _file; }  // "Characters/Player.json"
-    const std::vector<Node>& nodes() const { return _nodes; }  // the root first
+    const std::string& path() const { return _path; }         // "Characters/Player"
+    const std::string& file() const { return _file; }         // "Characters/Player.json"
+    const std::vector<Node>& nodes() const { return _nodes; } // the root first
 
     // Builds the tree in `world` under `parent`, at the given world pose when one is given (else
     // at the template's own local pose), reads every component's fields and binds its object
@@ -85,4 +85,4 @@ private:
     std::vector<Node> _nodes;
 };
 
-}  // namespace engine
+} // namespace engine

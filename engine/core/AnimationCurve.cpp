@@ -6,7 +6,9 @@
 namespace engine {
 
 // Builds a curve from keys in any order.
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 // A flat line over [timeStart, timeEnd].
 AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
@@ -17,7 +19,8 @@ AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float va
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd,
                                       float valueEnd) {
     float slope = timeEnd == timeStart ? 0.0f : (valueEnd - valueStart) / (timeEnd - timeStart);
-    return AnimationCurve({{timeStart, valueStart, slope, slope}, {timeEnd, valueEnd, slope, slope}});
+    return AnimationCurve(
+        {{timeStart, valueStart, slope, slope}, {timeEnd, valueEnd, slope, slope}});
 }
 
 // An S-shaped ease with zero slopes at both ends.
@@ -66,14 +69,14 @@ float AnimationCurve::WrapTime(float time) const {
     CurveWrap wrap = time < start ? _preWrap : _postWrap;
     float offset = time - start;
     switch (wrap) {
-        case CurveWrap::Clamp:
-            return std::clamp(time, start, end);
-        case CurveWrap::Loop:
-            return start + (offset - std::floor(offset / length) * length);
-        case CurveWrap::PingPong: {
-            float doubled = offset - std::floor(offset / (2.0f * length)) * (2.0f * length);
-            return start + (doubled <= length ? doubled : 2.0f * length - doubled);
-        }
+    case CurveWrap::Clamp:
+        return std::clamp(time, start, end);
+    case CurveWrap::Loop:
+        return start + (offset - std::floor(offset / length) * length);
+    case CurveWrap::PingPong: {
+        float doubled = offset - std::floor(offset / (2.0f * length)) * (2.0f * length);
+        return start + (doubled <= length ? doubled : 2.0f * length - doubled);
+    }
     }
     return std::clamp(time, start, end);
 }
@@ -111,4 +114,4 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,8 +8,8 @@ namespace engine {
 struct Keyframe {
     float time = 0.0f;
     float value = 0.0f;
-    float inTangent = 0.0f;   // slope arriving at the key
-    float outTangent = 0.0f;  // slope leaving the key
+    float inTangent = 0.0f;  // slope arriving at the key
+    float outTangent = 0.0f; // slope leaving the key
 
     constexpr bool operator==(const Keyframe&) const = default;
 };
@@ -27,12 +27,13 @@ public:
     static AnimationCurve Constant(float timeStart, float timeEnd, float value);
     static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
     // Flat at both ends, smooth in between.
-    static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+    static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd,
+                                    float valueEnd);
 
     float Evaluate(float time) const;
 
-    const std::vector<Keyframe>& keys() const { return _keys; }  // sorted by time
-    int AddKey(const Keyframe& key);                              // index of the new key
+    const std::vector<Keyframe>& keys() const { return _keys; } // sorted by time
+    int AddKey(const Keyframe& key);                            // index of the new key
     void SetKeys(std::vector<Keyframe> keys);
     // Sets every tangent to the slope towards the neighbouring keys, making the curve piecewise
     // linear; loaders use it for keys written without tangents.
@@ -53,4 +54,4 @@ private:
     CurveWrap _postWrap = CurveWrap::Clamp;
 };
 
-}  // namespace engine
+} // namespace engine

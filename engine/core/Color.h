@@ -49,4 +49,4 @@ struct Color {
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
 };
 
-}  // namespace engine
+} // namespace engine

@@ -34,11 +34,11 @@ Value Sample(const std::vector<Key>& keys, float time, GradientMode mode, Value 
     return mix(get(a), get(b), t);
 }
 
-}  // namespace
+} // namespace
 
 // Builds a gradient from keys in any order.
-Gradient::Gradient(std::vector<GradientColorKey> colorKeys,
-                   std::vector<GradientAlphaKey> alphaKeys, GradientMode mode)
+Gradient::Gradient(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys,
+                   GradientMode mode)
     : _mode(mode) {
     SetKeys(std::move(colorKeys), std::move(alphaKeys));
 }
@@ -71,4 +71,4 @@ Color Gradient::Evaluate(float time) const {
     return rgb.WithAlpha(alpha);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -38,8 +38,8 @@ public:
 
     Color Evaluate(float time) const;
 
-    const std::vector<GradientColorKey>& colorKeys() const { return _colorKeys; }  // by time
-    const std::vector<GradientAlphaKey>& alphaKeys() const { return _alphaKeys; }  // by time
+    const std::vector<GradientColorKey>& colorKeys() const { return _colorKeys; } // by time
+    const std::vector<GradientAlphaKey>& alphaKeys() const { return _alphaKeys; } // by time
     GradientMode mode() const { return _mode; }
     void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
     void SetMode(GradientMode mode) { _mode = mode; }
@@ -52,4 +52,4 @@ private:
     GradientMode _mode = GradientMode::Blend;
 };
 
-}  // namespace engine
+} // namespace engine

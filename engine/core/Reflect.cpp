@@ -22,4 +22,4 @@ const EnumEntry* FindEnumEntry(std::span<const EnumEntry> names, std::int64_t va
     return nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

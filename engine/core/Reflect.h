@@ -43,12 +43,13 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 
 // A nested record: any type that declares its fields with `void Reflect(Reflector&)`.
 template <class T>
-concept Reflectable = requires(T& t, Reflector& r) { t.Reflect(r); };
+concept Reflectable = requires(T& t, Reflector& r) {
+    t.Reflect(r);
+};
 
 // The types that may stand in a polymorphic field `std::unique_ptr<Base>`, by the name written
 // in "$type". Filled at start by the layer that defines the types (RegisterRecord).
-template <class Base>
-class RecordTypes {
+template <class Base> class RecordTypes {
 public:
     using Factory = std::function<std::unique_ptr<Base>()>;
 
@@ -79,8 +80,7 @@ private:
 };
 
 // Makes `Derived` loadable by name in fields declared as `std::unique_ptr<Base>`.
-template <class Derived, class Base>
-void RegisterRecord(std::string name) {
+template <class Derived, class Base> void RegisterRecord(std::string name) {
     static_assert(std::is_base_of_v<Base, Derived>);
     RecordTypes<Base>::Add(std::move(name), std::type_index(typeid(Derived)),
                            [] { return std::make_unique<Derived>(); });
@@ -98,8 +98,7 @@ public:
     virtual bool IsReading() const = 0;
 
     // Visits one named field of the current record.
-    template <class T>
-    void Field(std::string_view name, T& value) {
+    template <class T> void Field(std::string_view name, T& value) {
         if (BeginField(name)) {
             Value(value);
             EndField();
@@ -119,30 +118,27 @@ public:
     virtual void Value(glm::vec2& v) = 0;
     virtual void Value(glm::vec3& v) = 0;
     virtual void Value(glm::vec4& v) = 0;
-    virtual void Value(glm::quat& v) = 0;  // Euler degrees [x, y, z] or a quaternion [x, y, z, w]
+    virtual void Value(glm::quat& v) = 0; // Euler degrees [x, y, z] or a quaternion [x, y, z, w]
     virtual void Value(Color& v) = 0;
     virtual void Value(LayerMask& v) = 0;
     virtual void Value(AnimationCurve& v) = 0;
     virtual void Value(Gradient& v) = 0;
-    virtual void Value(ObjectRefBase& v) = 0;  // an object inside the template, by path
-    virtual void Value(AssetRefBase& v) = 0;   // another asset, by path
+    virtual void Value(ObjectRefBase& v) = 0; // an object inside the template, by path
+    virtual void Value(AssetRefBase& v) = 0;  // another asset, by path
 
-    template <NamedEnum E>
-    void Value(E& v) {
+    template <NamedEnum E> void Value(E& v) {
         std::int64_t raw = static_cast<std::int64_t>(v);
         EnumValue(raw, EnumNames(v));
         v = static_cast<E>(raw);
     }
 
-    template <Reflectable T>
-    void Value(T& v) {
+    template <Reflectable T> void Value(T& v) {
         BeginRecord({});
         v.Reflect(*this);
         EndRecord();
     }
 
-    template <class T>
-    void Value(std::vector<T>& list) {
+    template <class T> void Value(std::vector<T>& list) {
         std::size_t size = BeginList(list.size());
         if (IsReading()) {
             // A list read from content replaces the whole list: elements start from defaults.
@@ -164,8 +160,7 @@ public:
     }
 
     // A polymorphic record: "$type" names the registered type; null means none.
-    template <Reflectable T>
-    void Value(std::unique_ptr<T>& pointer) {
+    template <Reflectable T> void Value(std::unique_ptr<T>& pointer) {
         std::string type = pointer ? RecordTypes<T>::NameOf(*pointer) : std::string();
         if (!PolymorphicType(type, pointer != nullptr)) {
             if (IsReading()) {
@@ -209,10 +204,9 @@ const EnumEntry* FindEnumEntry(std::span<const EnumEntry> names, std::string_vie
 const EnumEntry* FindEnumEntry(std::span<const EnumEntry> names, std::int64_t value);
 
 // The designer name of an enum value, or "" when it has none.
-template <NamedEnum E>
-std::string_view EnumName(E value) {
+template <NamedEnum E> std::string_view EnumName(E value) {
     const EnumEntry* entry = FindEnumEntry(EnumNames(value), static_cast<std::int64_t>(value));
     return entry ? std::string_view(entry->name) : std::string_view();
 }
 
-}  // namespace engine
+} // namespace engine

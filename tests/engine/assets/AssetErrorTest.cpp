@@ -22,11 +22,13 @@ class ScratchContent : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
-        _root = fs::temp_directory_path() / ("rushline-assets-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = fs::temp_directory_path() /
+                ("rushline-assets-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
-        Write("Templates/Crate.json", R"({"name": "Crate", "components": [{"$type": "Recorder"}]})");
+        Write("Templates/Crate.json",
+              R"({"name": "Crate", "components": [{"$type": "Recorder"}]})");
         Write("Data/Palette.json", R"({"$type": "Palette"})");
         Assets::SetRoot(_root);
         HookLog().clear();
@@ -49,9 +51,9 @@ std::string LevelWith(const std::string& enemy) {
 
 struct FaultCase {
     const char* what;
-    const char* file;   // written under the scratch root
+    const char* file; // written under the scratch root
     std::string text;
-    const char* load;   // "template" to instantiate, "Sink" or "State" to load as that type
+    const char* load; // "template" to instantiate, "Sink" or "State" to load as that type
     std::string message;
 };
 
@@ -72,7 +74,8 @@ TEST_P(ContentFaults, NameTheFileTheObjectAndTheField) {
         }
         FAIL() << "no error for " << fault.what;
     } catch (const AssetError& error) {
-        EXPECT_EQ(std::string(error.what()).substr(0, fault.message.size()), fault.message) << fault.what;
+        EXPECT_EQ(std::string(error.what()).substr(0, fault.message.size()), fault.message)
+            << fault.what;
     }
     // A template that fails leaves nothing behind and woke nothing.
     EXPECT_EQ(_world.roots().size(), rootsBefore);
@@ -86,58 +89,74 @@ const std::string AT = "Levels/Level12.json: Level/Enemies/Enemy3: ";
 INSTANTIATE_TEST_SUITE_P(
     Templates, ContentFaults,
     ::testing::Values(
-        FaultCase{"unknown component", LEVEL, LevelWith(R"({"name": "Enemy3", "components": [{"$type": "BoxColider"}]})"),
+        FaultCase{"unknown component", LEVEL,
+                  LevelWith(R"({"name": "Enemy3", "components": [{"$type": "BoxColider"}]})"),
                   "template", AT + "components[0]: unknown component \"BoxColider\""},
-        FaultCase{"unknown field", LEVEL, LevelWith(ENEMY + R"("sped": 3}]})"), "template", AT + "Spinner.sped: unknown field"},
-        FaultCase{"wrong type", LEVEL, LevelWith(ENEMY + R"("axis": [1, 2]}]})"), "template", AT + "Spinner.axis: expected 3 numbers"},
-        FaultCase{"wrong enum name", LEVEL, LevelWith(ENEMY + R"("mood": "Furious"}]})"), "template",
+        FaultCase{"unknown field", LEVEL, LevelWith(ENEMY + R"("sped": 3}]})"), "template",
+                  AT + "Spinner.sped: unknown field"},
+        FaultCase{"wrong type", LEVEL, LevelWith(ENEMY + R"("axis": [1, 2]}]})"), "template",
+                  AT + "Spinner.axis: expected 3 numbers"},
+        FaultCase{"wrong enum name", LEVEL, LevelWith(ENEMY + R"("mood": "Furious"}]})"),
+                  "template",
                   AT + "Spinner.mood: unknown value \"Furious\" (expected one of Calm, Angry)"},
-        FaultCase{"dangling object", LEVEL, LevelWith(ENEMY + R"("target": "Enemies/Enemy4"}]})"), "template",
-                  AT + "Spinner.target: no object \"Enemies/Enemy4\" in the template"},
-        FaultCase{"object without the component", LEVEL, LevelWith(ENEMY + R"("buddy": "Enemies"}]})"), "template",
+        FaultCase{"dangling object", LEVEL, LevelWith(ENEMY + R"("target": "Enemies/Enemy4"}]})"),
+                  "template", AT + "Spinner.target: no object \"Enemies/Enemy4\" in the template"},
+        FaultCase{"object without the component", LEVEL,
+                  LevelWith(ENEMY + R"("buddy": "Enemies"}]})"), "template",
                   AT + "Spinner.buddy: \"Enemies\" has no Spinner"},
-        FaultCase{"missing template", LEVEL, LevelWith(ENEMY + R"("spawn": "Templates/Nope"}]})"), "template",
-                  AT + "Spinner.spawn: no template \"Templates/Nope\""},
-        FaultCase{"data asset of another type", LEVEL, LevelWith(ENEMY + R"("state": "Data/Palette"}]})"), "template",
+        FaultCase{"missing template", LEVEL, LevelWith(ENEMY + R"("spawn": "Templates/Nope"}]})"),
+                  "template", AT + "Spinner.spawn: no template \"Templates/Nope\""},
+        FaultCase{"data asset of another type", LEVEL,
+                  LevelWith(ENEMY + R"("state": "Data/Palette"}]})"), "template",
                   AT + "Spinner.state: \"Data/Palette\" is a Palette, not a BehaviourState"},
         FaultCase{"unknown layer", LEVEL, R"({"name": "Level", "layer": "Sky"})", "template",
                   "Levels/Level12.json: Level: layer: unknown layer \"Sky\""},
         FaultCase{"misspelt object key", LEVEL, R"({"name": "Level", "compnents": []})", "template",
                   "Levels/Level12.json: Level: compnents: unknown key of an object"},
-        FaultCase{"missing nested template", LEVEL, R"({"name": "Level", "children": [{"template": "Enemies/Ghost"}]})",
-                  "template", "Levels/Level12.json: Level/Ghost: template: no template \"Enemies/Ghost\""},
-        FaultCase{"override of a missing child", LEVEL,
-                  R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {"Lid": {"active": false}}}]})",
-                  "template", "Levels/Level12.json: Level/Crate: overrides[\"Lid\"]: no object \"Lid\" in the nested template"},
-        FaultCase{"override of a missing component", LEVEL,
-                  R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {".": {"Spinner": {}}}}]})",
-                  "template", "Levels/Level12.json: Level/Crate: Spinner: the object has no Spinner to override"},
-        FaultCase{"bad field in an override", LEVEL,
-                  R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {".": {"Recorder": {"x": 1}}}}]})",
-                  "template", "Levels/Level12.json: Level/Crate: Recorder.x: unknown field"},
-        FaultCase{"template inside itself", "Levels/Loop.json", R"({"name": "Loop", "children": [{"template": "Levels/Loop"}]})",
-                  "template", "Levels/Loop.json: Loop/Loop: template: \"Levels/Loop\" contains itself"},
-        FaultCase{"broken JSON", LEVEL, R"({"name": })", "template", "Levels/Level12.json: invalid JSON: parse error at line 1"}));
+        FaultCase{"missing nested template", LEVEL,
+                  R"({"name": "Level", "children": [{"template": "Enemies/Ghost"}]})", "template",
+                  "Levels/Level12.json: Level/Ghost: template: no template \"Enemies/Ghost\""},
+        FaultCase{
+            "override of a missing child", LEVEL,
+            R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {"Lid": {"active": false}}}]})",
+            "template",
+            "Levels/Level12.json: Level/Crate: overrides[\"Lid\"]: no object \"Lid\" in the nested "
+            "template"},
+        FaultCase{
+            "override of a missing component", LEVEL,
+            R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {".": {"Spinner": {}}}}]})",
+            "template",
+            "Levels/Level12.json: Level/Crate: Spinner: the object has no Spinner to override"},
+        FaultCase{
+            "bad field in an override", LEVEL,
+            R"({"name": "Level", "children": [{"template": "Templates/Crate", "overrides": {".": {"Recorder": {"x": 1}}}}]})",
+            "template", "Levels/Level12.json: Level/Crate: Recorder.x: unknown field"},
+        FaultCase{"template inside itself", "Levels/Loop.json",
+                  R"({"name": "Loop", "children": [{"template": "Levels/Loop"}]})", "template",
+                  "Levels/Loop.json: Loop/Loop: template: \"Levels/Loop\" contains itself"},
+        FaultCase{"broken JSON", LEVEL, R"({"name": })", "template",
+                  "Levels/Level12.json: invalid JSON: parse error at line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     DataAssets, ContentFaults,
     ::testing::Values(
-        FaultCase{"unknown field", "Data/States/Bad.json", R"({"$type": "ChaseState", "sped": 3})", "State",
-                  "Data/States/Bad.json: ChaseState.sped: unknown field"},
+        FaultCase{"unknown field", "Data/States/Bad.json", R"({"$type": "ChaseState", "sped": 3})",
+                  "State", "Data/States/Bad.json: ChaseState.sped: unknown field"},
         FaultCase{"unknown type", "Data/States/Bad.json", R"({"$type": "Dance"})", "State",
                   "Data/States/Bad.json: $type: unknown data asset type \"Dance\""},
-        FaultCase{"type that is not the one asked for", "Data/States/Bad.json", R"({"$type": "Palette"})", "State",
+        FaultCase{"type that is not the one asked for", "Data/States/Bad.json",
+                  R"({"$type": "Palette"})", "State",
                   "Data/States/Bad.json: is a Palette, not a BehaviourState"},
-        FaultCase{"nested wrong type", "Data/Sink.json", R"({"route": [{"point": [1, 2]}]})", "Sink",
-                  "Data/Sink.json: Sink.route[0].point: expected 3 numbers"},
+        FaultCase{"nested wrong type", "Data/Sink.json", R"({"route": [{"point": [1, 2]}]})",
+                  "Sink", "Data/Sink.json: Sink.route[0].point: expected 3 numbers"},
         FaultCase{"fraction for an integer", "Data/Sink.json", R"({"count": 1.5})", "Sink",
                   "Data/Sink.json: Sink.count: expected an integer"},
-        FaultCase{"unknown record type", "Data/Sink.json", R"({"effect": {"$type": "Freeze"}})", "Sink",
-                  "Data/Sink.json: Sink.effect: unknown type \"Freeze\""},
+        FaultCase{"unknown record type", "Data/Sink.json", R"({"effect": {"$type": "Freeze"}})",
+                  "Sink", "Data/Sink.json: Sink.effect: unknown type \"Freeze\""},
         FaultCase{"bad curve key", "Data/Sink.json", R"({"falloff": [[0, 1], [1]]})", "Sink",
                   "Data/Sink.json: Sink.falloff[1]: expected a key [time, value]"},
-        FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})", "Sink",
-                  "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
+        FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})",
+                  "Sink", "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
 
 TEST_F(ScratchContent, MissingAssetsAreNamed) {
     struct Case {
@@ -148,7 +167,8 @@ TEST_F(ScratchContent, MissingAssetsAreNamed) {
         {[] { Assets::Load<Sink>("Data/None"); }, "Data/None.json: no such data asset"},
         {[] { Assets::ReadText("Data/None"); }, "Data/None: no such asset"},
         {[] { Assets::List("Nowhere"); }, "Nowhere: no such folder"},
-        {[] { Assets::ReadText("../secrets"); }, "../secrets: an asset path stays inside the asset folder"},
+        {[] { Assets::ReadText("../secrets"); },
+         "../secrets: an asset path stays inside the asset folder"},
     };
     for (const Case& c : cases) {
         try {
@@ -182,14 +202,18 @@ TEST_F(ScratchContent, AFailedLoadIsNotCached) {
 }
 
 TEST_F(ScratchContent, CheckAllReportsEveryFaultAndRunsNoHook) {
-    Write("Templates/Good.json", R"({"name": "Good", "components": [{"$type": "Spinner", "target": "."}]})");
-    Write("Templates/Bad.json", R"({"name": "Bad", "components": [{"$type": "Spinner", "target": "Gone"}]})");
+    Write("Templates/Good.json",
+          R"({"name": "Good", "components": [{"$type": "Spinner", "target": "."}]})");
+    Write("Templates/Bad.json",
+          R"({"name": "Bad", "components": [{"$type": "Spinner", "target": "Gone"}]})");
     Write("Data/States/Bad.json", R"({"$type": "WaitState", "seconds": "two"})");
-    Write("Data/Untyped.json", R"({"DefaultSequence": [1, 2]})");  // needs its type: not checked here
+    Write("Data/Untyped.json",
+          R"({"DefaultSequence": [1, 2]})"); // needs its type: not checked here
     std::vector<AssetError> faults = Assets::CheckAll();
     ASSERT_EQ(faults.size(), 2u);
     EXPECT_STREQ(faults[0].what(), "Data/States/Bad.json: WaitState.seconds: expected a number");
-    EXPECT_STREQ(faults[1].what(), "Templates/Bad.json: Bad: Spinner.target: no object \"Gone\" in the template");
+    EXPECT_STREQ(faults[1].what(),
+                 "Templates/Bad.json: Bad: Spinner.target: no object \"Gone\" in the template");
     EXPECT_EQ(faults[1].objectPath(), "Bad");
     EXPECT_EQ(faults[1].field(), "Spinner.target");
     EXPECT_TRUE(HookLog().empty());
@@ -205,4 +229,4 @@ TEST(AssetContent, FixturesPassTheCheck) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -54,7 +54,7 @@ TEST_F(DataAssetTest, LoadsEveryFieldKind) {
     EXPECT_EQ(sink->home.point, glm::vec3(4, 5, 6));
     EXPECT_FLOAT_EQ(sink->home.wait, 2.0f);
     ASSERT_EQ(sink->route.size(), 2u);
-    EXPECT_FLOAT_EQ(sink->route[0].wait, 1.0f);  // left out: the record's default
+    EXPECT_FLOAT_EQ(sink->route[0].wait, 1.0f); // left out: the record's default
     EXPECT_FLOAT_EQ(sink->route[1].wait, 0.5f);
     EXPECT_EQ(sink->ids, (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(sink->switches, (std::vector<bool>{true, false, true}));
@@ -88,7 +88,8 @@ TEST_F(DataAssetTest, LoadAllGivesEveryAssetOfTheTypeUnderTheFolder) {
         paths.push_back(state->assetPath());
     }
     // Sorted by path, subfolders included, the palette skipped; no "$type" loads as the base.
-    EXPECT_EQ(paths, (std::vector<std::string>{"Data/States/Chase", "Data/States/Extra/Idle", "Data/States/Wait"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Data/States/Chase", "Data/States/Extra/Idle",
+                                               "Data/States/Wait"}));
     EXPECT_EQ(typeid(*states[1]), typeid(BehaviourState));
     EXPECT_EQ(Assets::LoadAll<ChaseState>("Data/States").size(), 1u);
     EXPECT_THROW(Assets::LoadAll<BehaviourState>("Data/Nowhere"), AssetError);
@@ -104,7 +105,7 @@ TEST_F(DataAssetTest, CopyIsIndependentOfTheOriginal) {
     EXPECT_EQ(copy->falloff, original->falloff);
     EXPECT_EQ(copy->fade, original->fade);
     EXPECT_EQ(copy->mask, original->mask);
-    EXPECT_EQ(copy->state.get(), original->state.get());  // assets are shared, not copied
+    EXPECT_EQ(copy->state.get(), original->state.get()); // assets are shared, not copied
 
     copy->route[0].point = glm::vec3(9);
     copy->ids.push_back(4);
@@ -135,7 +136,8 @@ TEST_F(DataAssetTest, DefaultInstances) {
 
 TEST_F(DataAssetTest, FilesByPathAndListings) {
     EXPECT_EQ(Assets::ReadText("Data/Notes"), "first line\nsecond line\n");
-    EXPECT_EQ(Assets::ReadBytes("Bundles/packed_bundle"), (std::vector<std::uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(Assets::ReadBytes("Bundles/packed_bundle"),
+              (std::vector<std::uint8_t>{0, 1, 2, 255}));
     EXPECT_TRUE(Assets::Exists("Data/Sink"));
     EXPECT_FALSE(Assets::Exists("Data/Nothing"));
     EXPECT_EQ(Assets::List("Data/States"), (std::vector<std::string>{"Chase", "Palette", "Wait"}));
@@ -143,14 +145,16 @@ TEST_F(DataAssetTest, FilesByPathAndListings) {
     EXPECT_THROW(Assets::List("Nowhere"), AssetError);
     EXPECT_THROW(Assets::ReadText("Data/Nothing"), AssetError);
     // Paths never leave the asset folder.
-    for (const char* outside : {"../CMakeLists.txt", "/etc/passwd", "Data/../../content/Data/Sink"}) {
+    for (const char* outside :
+         {"../CMakeLists.txt", "/etc/passwd", "Data/../../content/Data/Sink"}) {
         EXPECT_THROW(Assets::ReadText(outside), AssetError) << outside;
     }
 }
 
 TEST_F(DataAssetTest, WrittenFieldsReadBack) {
     auto original = Assets::Load<Sink>("Data/Sink");
-    nlohmann::json written = engine::JsonFieldWriter::WriteRecord([&](engine::Reflector& r) { original->Reflect(r); });
+    nlohmann::json written =
+        engine::JsonFieldWriter::WriteRecord([&](engine::Reflector& r) { original->Reflect(r); });
     EXPECT_EQ(written["mood"], "Angry");
     EXPECT_EQ(written["mask"], nlohmann::json::array({"Enemy", "Road"}));
     EXPECT_EQ(written["effect"]["$type"], "BurnEffect");
@@ -158,4 +162,4 @@ TEST_F(DataAssetTest, WrittenFieldsReadBack) {
     EXPECT_TRUE(written["effects"][1].is_null());
 }
 
-}  // namespace
+} // namespace

@@ -77,7 +77,7 @@ TEST_F(TemplateTest, ObjectReferencesBindInsideEachInstance) {
         EXPECT_EQ(spinner->target.get(), turret->Find("Barrel/Tip"));
         EXPECT_EQ(spinner->buddy.get(), turret->Find("Barrel")->GetComponent<Spinner>());
         EXPECT_EQ(spinner->self.get(), &turret->transform());
-        EXPECT_FALSE(turret->Find("Barrel")->GetComponent<Spinner>()->target);  // left out: none
+        EXPECT_FALSE(turret->Find("Barrel")->GetComponent<Spinner>()->target); // left out: none
     }
     // The references are weak: destroying one instance's tip clears only its own reference.
     engine::DestroyImmediate(first->Find("Barrel/Tip"));
@@ -124,7 +124,7 @@ TEST_F(TemplateTest, NestedTemplatesTakeTheirOverrides) {
     GameObject* plain = base->GetChild(1);
     GameObject* pad = base->GetChild(2);
     EXPECT_EQ(gun->name(), "Gun");
-    EXPECT_EQ(plain->name(), "Turret");  // not renamed: the nested template's own name
+    EXPECT_EQ(plain->name(), "Turret"); // not renamed: the nested template's own name
     EXPECT_EQ(gun->transform().localPosition(), glm::vec3(5, 0, 0));
     EXPECT_EQ(plain->transform().localPosition(), glm::vec3(0, 1, 0));
     EXPECT_EQ(gun->tag(), "Enemy");
@@ -137,12 +137,13 @@ TEST_F(TemplateTest, NestedTemplatesTakeTheirOverrides) {
     EXPECT_EQ(gunSpinner->target.get(), gun->Find("Barrel/Tip"));
     EXPECT_EQ(gun->Find("Barrel")->tag(), "Barrel");
     EXPECT_EQ(gun->Find("Barrel")->GetComponent<Spinner>()->mood, Mood::Calm);
-    EXPECT_FLOAT_EQ(gun->Find("Barrel")->GetComponent<Spinner>()->speed, 3.0f);  // not overridden
+    EXPECT_FLOAT_EQ(gun->Find("Barrel")->GetComponent<Spinner>()->speed, 3.0f); // not overridden
     EXPECT_TRUE(gun->Find("Hidden")->activeInHierarchy());
 
     // The other instance of the same nested template is untouched by those overrides.
     EXPECT_FLOAT_EQ(plain->GetComponent<Spinner>()->speed, 2.0f);
-    EXPECT_EQ(plain->GetComponent<Spinner>()->buddy.get(), plain->Find("Barrel")->GetComponent<Spinner>());
+    EXPECT_EQ(plain->GetComponent<Spinner>()->buddy.get(),
+              plain->Find("Barrel")->GetComponent<Spinner>());
     EXPECT_EQ(plain->Find("Barrel")->GetComponent<Spinner>()->mood, Mood::Angry);
     EXPECT_FALSE(plain->Find("Hidden")->activeSelf());
 }
@@ -175,7 +176,8 @@ TEST_F(TemplateTest, PlacesTheRootAtAWorldPoseUnderAParent) {
 
 TEST_F(TemplateTest, InstantiatingAgainDoesNotRereadTheFile) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("rushline-assets-reread-" + std::to_string(::getpid()));
+    fs::path root =
+        fs::temp_directory_path() / ("rushline-assets-reread-" + std::to_string(::getpid()));
     fs::create_directories(root / "Templates");
     fs::copy_file(FixtureRoot() + "/Templates/Crate.json", root / "Templates/Crate.json",
                   fs::copy_options::overwrite_existing);
@@ -190,4 +192,4 @@ TEST_F(TemplateTest, InstantiatingAgainDoesNotRereadTheFile) {
     fs::remove_all(root);
 }
 
-}  // namespace
+} // namespace

@@ -25,7 +25,9 @@ namespace assets_test {
 
 enum class Mood { Calm = 0, Angry = 1 };
 inline constexpr engine::EnumEntry MOOD_NAMES[] = {{"Calm", 0}, {"Angry", 1}};
-inline std::span<const engine::EnumEntry> EnumNames(Mood) { return MOOD_NAMES; }
+inline std::span<const engine::EnumEntry> EnumNames(Mood) {
+    return MOOD_NAMES;
+}
 
 struct Waypoint {
     glm::vec3 point{0.0f};
@@ -53,7 +55,7 @@ struct SlowEffect : Effect {
 class BehaviourState : public engine::DataAsset {
 public:
     std::string label;
-    int enterCount = 0;  // run-time only, not a designer field
+    int enterCount = 0; // run-time only, not a designer field
     void Reflect(engine::Reflector& r) override { r.Field("label", label); }
 };
 class ChaseState : public BehaviourState {
@@ -118,7 +120,7 @@ public:
     std::vector<std::unique_ptr<Effect>> effects;
     engine::AssetRef<engine::Template> spawn;
     engine::AssetRef<BehaviourState> state;
-    std::string untouched = "default";  // absent from the file: keeps its default
+    std::string untouched = "default"; // absent from the file: keeps its default
 
     void Reflect(engine::Reflector& r) override {
         r.Field("flag", flag);
@@ -181,7 +183,8 @@ public:
     }
     void OnCloned(const engine::CloneMap& map) override { engine::RemapObjectRefs(*this, map); }
     void Awake() override {
-        HookLog().push_back("Awake " + gameObject().path() + " speed=" + std::to_string(static_cast<int>(speed)) +
+        HookLog().push_back("Awake " + gameObject().path() +
+                            " speed=" + std::to_string(static_cast<int>(speed)) +
                             (target ? " target=" + target->name() : ""));
     }
 };
@@ -207,9 +210,12 @@ inline void RegisterTestTypes() {
     engine::RegisterDataAsset<WaitState>("WaitState");
     engine::RegisterDataAsset<Palette>("Palette");
     engine::RegisterDataAsset<Playlist>("Playlist");
-    engine::AssetLoaders::Register<Jingle>("sound", [](const std::string& path) -> std::shared_ptr<Jingle> {
-        return path.rfind("Sounds/", 0) == 0 && path != "Sounds/Nope" ? std::make_shared<Jingle>(Jingle{path}) : nullptr;
-    });
+    engine::AssetLoaders::Register<Jingle>(
+        "sound", [](const std::string& path) -> std::shared_ptr<Jingle> {
+            return path.rfind("Sounds/", 0) == 0 && path != "Sounds/Nope"
+                       ? std::make_shared<Jingle>(Jingle{path})
+                       : nullptr;
+        });
     engine::RegisterRecord<BurnEffect, Effect>("BurnEffect");
     engine::RegisterRecord<SlowEffect, Effect>("SlowEffect");
     engine::Layers::SetName(8, "Enemy");
@@ -217,6 +223,8 @@ inline void RegisterTestTypes() {
 }
 
 // The fixture content of these tests.
-inline std::string FixtureRoot() { return std::string(RUSHLINE_SOURCE_DIR) + "/tests/engine/assets/content"; }
+inline std::string FixtureRoot() {
+    return std::string(RUSHLINE_SOURCE_DIR) + "/tests/engine/assets/content";
+}
 
-}  // namespace assets_test
+} // namespace assets_test
