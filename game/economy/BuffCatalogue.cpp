@@ -49,6 +49,14 @@ std::string BuffCatalogue::ClassNameOf(const std::string& assetName) {
 }
 
 BuffSettings BuffCatalogue::Load(const std::string& folder) {
+    std::vector<BuffConfig> configs;
+    for (Asset& asset : ReadAll(folder)) {
+        configs.push_back(std::move(asset.config));
+    }
+    return BuffSettings(std::move(configs));
+}
+
+std::vector<BuffCatalogue::Asset> BuffCatalogue::ReadAll(const std::string& folder) {
     std::vector<std::string> names;
     try {
         names = engine::Assets::List(folder);
@@ -58,7 +66,7 @@ BuffSettings BuffCatalogue::Load(const std::string& folder) {
     if (names.empty()) {
         throw BuffCatalogueError(NO_ASSET_MESSAGE);
     }
-    std::vector<BuffConfig> configs;
+    std::vector<Asset> assets;
     for (const std::string& name : names) {
         const std::string path = folder + "/" + name;
         const std::string className = ClassNameOf(name);
@@ -70,14 +78,15 @@ BuffSettings BuffCatalogue::Load(const std::string& folder) {
         }
         try {
             const nlohmann::json json = engine::Assets::ReadJson(path);
-            configs.push_back(Readers().find(className)->second(json, {path + ".json", "", className}));
+            assets.push_back(
+                {path, className, Readers().find(className)->second(json, {path + ".json", "", className})});
         } catch (const engine::AssetError& e) {
             throw BuffCatalogueError(e.what());
         } catch (const nlohmann::json::exception& e) {
             throw BuffCatalogueError(path + ".json: " + e.what());
         }
     }
-    return BuffSettings(std::move(configs));
+    return assets;
 }
 
 } // namespace game

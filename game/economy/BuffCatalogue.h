@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -24,6 +25,15 @@ public:
     // appended when it lacks it, names the class ("Jump" gives JumpBuff); the asset's text is
     // that class's buff data. Throws BuffCatalogueError.
     static BuffSettings Load(const std::string& folder = FOLDER);
+
+    // One asset as read, before kinds out of use are dropped.
+    struct Asset {
+        std::string path;      // "Data/Buffs/Jump"
+        std::string className; // "JumpBuff"
+        BuffConfig config;
+    };
+    // Every asset of the folder as read, in listing order; throws BuffCatalogueError like Load.
+    static std::vector<Asset> ReadAll(const std::string& folder = FOLDER);
 
     // The buff class named by an asset's file name, or "" when no class has that name.
     static std::string ClassNameOf(const std::string& assetName);
