@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -36,6 +38,10 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
+    // A component goes by its object's name and tag (defined in GameObject.h).
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
     Transform& transform() const;
     World& world() const;
 

@@ -178,6 +178,17 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
     return nullptr;
 }
 
+inline const std::string& Component::name() const {
+    return _gameObject != nullptr ? _gameObject->name() : Object::name();
+}
+inline const std::string& Component::tag() const {
+    static const std::string untagged = "Untagged";
+    return _gameObject != nullptr ? _gameObject->tag() : untagged;
+}
+inline bool Component::CompareTag(std::string_view tag) const {
+    return this->tag() == tag;
+}
+
 template <class T> T* Component::GetComponent() const {
     return _gameObject->GetComponent<T>();
 }

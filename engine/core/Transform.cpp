@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +16,15 @@ namespace engine {
 namespace {
 
 constexpr float TINY = 1e-6f;
+
+// A unit quaternion; a zero or broken one (from bad data) counts as no rotation.
+glm::quat Normalized(const glm::quat& q) {
+    float length = glm::length(q);
+    if (!(length > TINY) || !std::isfinite(length)) {
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    return q / length;
+}
 
 } // namespace
 
@@ -61,7 +71,7 @@ void Transform::SetLocalPosition(const glm::vec3& position) {
 }
 
 void Transform::SetLocalRotation(const glm::quat& rotation) {
-    _localRotation = glm::normalize(rotation);
+    _localRotation = Normalized(rotation);
     Invalidate();
 }
 
@@ -80,7 +90,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     _localPosition = position;
-    _localRotation = glm::normalize(rotation);
+    _localRotation = Normalized(rotation);
     Invalidate();
 }
 

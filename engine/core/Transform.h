@@ -79,6 +79,9 @@ public:
     // values are kept. Refused (with an error in the log) for a parent inside this object's own
     // tree, a parent in another world, and an object or parent being destroyed.
     void SetParent(Transform* parent, bool keepWorldPose = true);
+    void SetParent(Transform& parent, bool keepWorldPose = true) {
+        SetParent(&parent, keepWorldPose);
+    }
     std::size_t childCount() const;
     Transform* GetChild(std::size_t index) const;    // nullptr when out of range
     Transform* Find(std::string_view path) const;    // child by path, "View/Panel/Button"

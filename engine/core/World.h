@@ -195,6 +195,18 @@ void Destroy(GameObject* object, double delay = 0.0);
 void Destroy(Component* component, double delay = 0.0);
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
+inline void Destroy(GameObject& object, double delay = 0.0) {
+    Destroy(&object, delay);
+}
+inline void Destroy(Component& component, double delay = 0.0) {
+    Destroy(&component, delay);
+}
+inline void DestroyImmediate(GameObject& object) {
+    DestroyImmediate(&object);
+}
+inline void DestroyImmediate(Component& component) {
+    DestroyImmediate(&component);
+}
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     for (const auto& root : _roots) {

@@ -172,7 +172,8 @@ TEST(TransformMotion, LookAtRotateAndTranslate) {
     EXPECT_TRUE(Near(t.position(), {2, 0, 2}));
     t.Rotate({1, 0, 0}, 90, Space::Self); // pitch about its own right (world -Z)
     EXPECT_TRUE(Near(t.forward(), {0, -1, 0}));
-    t.SetRotation(glm::quat(1, 0, 0, 0));
+    t.SetRotation(glm::quat(0, 0, 0, 0)); // broken data counts as no rotation
+    EXPECT_TRUE(Near(t.forward(), {0, 0, 1}));
     t.RotateAround({0, 0, 0}, {0, 1, 0}, 90);
     EXPECT_TRUE(Near(t.position(), {2, 0, -2}));
     EXPECT_TRUE(Near(t.forward(), {1, 0, 0}));

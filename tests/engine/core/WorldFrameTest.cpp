@@ -166,6 +166,8 @@ TEST(WorldLookups, FindByTypeTagAndHierarchy) {
     EXPECT_EQ(hidden->GetComponentInParent<Marker>()->id, 3); // skips the inactive self
     EXPECT_EQ(hidden->GetComponentInParent<Marker>(true)->id, 2);
     EXPECT_EQ(model->GetComponent<Transform>(), &model->transform());
+    EXPECT_EQ(model->GetComponent<Marker>()->name(), "Model"); // components go by their object
+    EXPECT_TRUE(agent->transform().CompareTag("Player"));
 }
 
 struct Manager : Component, Singleton<Manager> {};
