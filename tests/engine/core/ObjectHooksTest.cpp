@@ -403,6 +403,36 @@ TEST_F(ObjectHooks, RoutineMayDestroyItsOwnObject) {
     world.Step();
 }
 
+// Switches its own object off, then keeps counting if it is ever resumed.
+Routine SwitchOff(GameObject* object, int* counter) {
+    object->SetActive(false);
+    ++*counter;
+    co_await NextFrame{};
+    ++*counter;
+}
+
+TEST_F(ObjectHooks, RoutineThatDeactivatesItsObjectEndsAtItsNextWait) {
+    GameObject* object = world.CreateObject("A");
+    Recorder* a = Add(object, "a");
+    int counter = 0;
+    a->onEnable = [&counter](Recorder& self) {
+        // OnEnable sees the object active, so routines may start there.
+        EXPECT_TRUE(self.StartRoutine(CountFrames(&counter)));
+    };
+    object->SetActive(false);
+    object->SetActive(true);
+    EXPECT_EQ(counter, 1);
+    a->onEnable = nullptr;
+    counter = 0;
+    a->StopAllRoutines();
+    a->StartRoutine(SwitchOff(object, &counter));
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_EQ(counter, 1);
+    EXPECT_EQ(world.scheduler().Count(), 0u);
+    world.Step();
+    EXPECT_EQ(counter, 1);
+}
+
 TEST_F(ObjectHooks, ShutdownRunsQuitHooksBeforeAnyTeardown) {
     Add(world.CreateObject("A"), "a");
     GameObject* b = world.CreateObject("B");
