@@ -166,6 +166,14 @@ bool Configs::LoadHeader() {
         return Fail("");
     }
     Log::Info("Loading configs: " + std::to_string(count));
+    // Room for the descriptors the bundle can really hold (7 bytes each at the least), never for
+    // whatever count the header claims.
+    const std::uint64_t room = _source->Remaining() / 7;
+    const std::size_t expected =
+        std::size_t(std::min<std::uint64_t>(std::uint64_t(std::max(count, 0)), room));
+    _data.reserve(_data.size() + expected);
+    _ids.reserve(_ids.size() + expected);
+    _strids.reserve(_strids.size() + expected);
 
     // Entry bytes start after the header, in the unsigned 32-bit arithmetic of the format.
     const std::uint32_t dataStart = std::uint32_t(PREAMBLE_SIZE) + headerSize;
