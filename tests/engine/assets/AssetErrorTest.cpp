@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A content folder of its own, filled by each case.
-class ScratchContent : public ::testing::Test {
+class AssetsScratchContent : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
@@ -57,9 +57,10 @@ struct FaultCase {
     std::string message;
 };
 
-class ContentFaults : public ScratchContent, public ::testing::WithParamInterface<FaultCase> {};
+class AssetsContentFaults : public AssetsScratchContent,
+                            public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(ContentFaults, NameTheFileTheObjectAndTheField) {
+TEST_P(AssetsContentFaults, NameTheFileTheObjectAndTheField) {
     const FaultCase& fault = GetParam();
     Write(fault.file, fault.text);
     std::string path = std::string(fault.file).substr(0, std::string(fault.file).size() - 5);
@@ -87,7 +88,7 @@ const char* LEVEL = "Levels/Level12.json";
 const std::string AT = "Levels/Level12.json: Level/Enemies/Enemy3: ";
 
 INSTANTIATE_TEST_SUITE_P(
-    Templates, ContentFaults,
+    Templates, AssetsContentFaults,
     ::testing::Values(
         FaultCase{"unknown component", LEVEL,
                   LevelWith(R"({"name": "Enemy3", "components": [{"$type": "BoxColider"}]})"),
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Levels/Level12.json: invalid JSON: parse error at line 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    DataAssets, ContentFaults,
+    DataAssets, AssetsContentFaults,
     ::testing::Values(
         FaultCase{"unknown field", "Data/States/Bad.json", R"({"$type": "ChaseState", "sped": 3})",
                   "State", "Data/States/Bad.json: ChaseState.sped: unknown field"},
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})",
                   "Sink", "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
 
-TEST_F(ScratchContent, MissingAssetsAreNamed) {
+TEST_F(AssetsScratchContent, MissingAssetsAreNamed) {
     struct Case {
         std::function<void()> load;
         const char* message;
@@ -180,7 +181,7 @@ TEST_F(ScratchContent, MissingAssetsAreNamed) {
     }
 }
 
-TEST_F(ScratchContent, OtherAssetKindsLoadThroughTheirLoader) {
+TEST_F(AssetsScratchContent, OtherAssetKindsLoadThroughTheirLoader) {
     Write("Data/Playlist.json", R"({"$type": "Playlist", "intro": "Sounds/Intro"})");
     Write("Data/Broken.json", R"({"$type": "Playlist", "intro": "Sounds/Nope"})");
     auto playlist = Assets::Load<Playlist>("Data/Playlist");
@@ -194,14 +195,14 @@ TEST_F(ScratchContent, OtherAssetKindsLoadThroughTheirLoader) {
     }
 }
 
-TEST_F(ScratchContent, AFailedLoadIsNotCached) {
+TEST_F(AssetsScratchContent, AFailedLoadIsNotCached) {
     Write("Data/Sink.json", R"({"count": "many"})");
     EXPECT_THROW(Assets::Load<Sink>("Data/Sink"), AssetError);
     Write("Data/Sink.json", R"({"count": 3})");
     EXPECT_EQ(Assets::Load<Sink>("Data/Sink")->count, 3);
 }
 
-TEST_F(ScratchContent, CheckAllReportsEveryFaultAndRunsNoHook) {
+TEST_F(AssetsScratchContent, CheckAllReportsEveryFaultAndRunsNoHook) {
     Write("Templates/Good.json",
           R"({"name": "Good", "components": [{"$type": "Spinner", "target": "."}]})");
     Write("Templates/Bad.json",
@@ -221,7 +222,7 @@ TEST_F(ScratchContent, CheckAllReportsEveryFaultAndRunsNoHook) {
     EXPECT_TRUE(_world.roots().empty());
 }
 
-TEST(AssetContent, FixturesPassTheCheck) {
+TEST(AssetsContent, FixturesPassTheCheck) {
     RegisterTestTypes();
     Assets::SetRoot(FixtureRoot());
     for (const AssetError& fault : Assets::CheckAll()) {

@@ -11,7 +11,7 @@ using engine::Assets;
 
 namespace {
 
-class DataAssetTest : public ::testing::Test {
+class AssetsDataAssets : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(DataAssetTest, LoadsEveryFieldKind) {
+TEST_F(AssetsDataAssets, LoadsEveryFieldKind) {
     auto sink = Assets::Load<Sink>("Data/Sink");
     ASSERT_TRUE(sink);
     EXPECT_EQ(sink->assetPath(), "Data/Sink");
@@ -72,7 +72,7 @@ TEST_F(DataAssetTest, LoadsEveryFieldKind) {
     EXPECT_EQ(sink->untouched, "default");
 }
 
-TEST_F(DataAssetTest, LoadsAreCachedAndTyped) {
+TEST_F(AssetsDataAssets, LoadsAreCachedAndTyped) {
     auto chase = Assets::Load<BehaviourState>("Data/States/Chase");
     EXPECT_EQ(chase, Assets::Load<BehaviourState>("Data/States/Chase"));
     EXPECT_EQ(chase.get(), Assets::Load<ChaseState>("Data/States/Chase").get());
@@ -81,7 +81,7 @@ TEST_F(DataAssetTest, LoadsAreCachedAndTyped) {
     EXPECT_THROW(Assets::Load<WaitState>("Data/States/Chase"), AssetError);
 }
 
-TEST_F(DataAssetTest, LoadAllGivesEveryAssetOfTheTypeUnderTheFolder) {
+TEST_F(AssetsDataAssets, LoadAllGivesEveryAssetOfTheTypeUnderTheFolder) {
     auto states = Assets::LoadAll<BehaviourState>("Data/States");
     std::vector<std::string> paths;
     for (const auto& state : states) {
@@ -95,7 +95,7 @@ TEST_F(DataAssetTest, LoadAllGivesEveryAssetOfTheTypeUnderTheFolder) {
     EXPECT_THROW(Assets::LoadAll<BehaviourState>("Data/Nowhere"), AssetError);
 }
 
-TEST_F(DataAssetTest, CopyIsIndependentOfTheOriginal) {
+TEST_F(AssetsDataAssets, CopyIsIndependentOfTheOriginal) {
     auto original = Assets::Load<Sink>("Data/Sink");
     std::unique_ptr<Sink> copy = Assets::Copy(*original);
     ASSERT_TRUE(copy);
@@ -124,7 +124,7 @@ TEST_F(DataAssetTest, CopyIsIndependentOfTheOriginal) {
     EXPECT_EQ(running->enterCount, 0);
 }
 
-TEST_F(DataAssetTest, DefaultInstances) {
+TEST_F(AssetsDataAssets, DefaultInstances) {
     auto sink = Assets::DefaultInstance<Sink>();
     EXPECT_EQ(sink->untouched, "default");
     EXPECT_TRUE(sink->route.empty());
@@ -134,7 +134,7 @@ TEST_F(DataAssetTest, DefaultInstances) {
     EXPECT_EQ(Assets::DefaultInstance("NoSuchType"), nullptr);
 }
 
-TEST_F(DataAssetTest, FilesByPathAndListings) {
+TEST_F(AssetsDataAssets, FilesByPathAndListings) {
     EXPECT_EQ(Assets::ReadText("Data/Notes"), "first line\nsecond line\n");
     EXPECT_EQ(Assets::ReadBytes("Bundles/packed_bundle"),
               (std::vector<std::uint8_t>{0, 1, 2, 255}));
@@ -151,7 +151,7 @@ TEST_F(DataAssetTest, FilesByPathAndListings) {
     }
 }
 
-TEST_F(DataAssetTest, WrittenFieldsReadBack) {
+TEST_F(AssetsDataAssets, WrittenFieldsReadBack) {
     auto original = Assets::Load<Sink>("Data/Sink");
     nlohmann::json written =
         engine::JsonFieldWriter::WriteRecord([&](engine::Reflector& r) { original->Reflect(r); });

@@ -11,7 +11,7 @@ using engine::GradientMode;
 
 namespace {
 
-TEST(AnimationCurve, EvaluatesKeysAndWraps) {
+TEST(DesignerCurve, EvaluatesKeysAndWraps) {
     AnimationCurve line = AnimationCurve::Linear(0, 0, 2, 4);
     AnimationCurve ease = AnimationCurve::EaseInOut(0, 0, 1, 1);
     AnimationCurve loop = AnimationCurve::Linear(0, 0, 1, 1);
@@ -36,7 +36,7 @@ TEST(AnimationCurve, EvaluatesKeysAndWraps) {
     EXPECT_EQ(AnimationCurve({{1, 7, 0, 0}}).Evaluate(-3), 7.0f);
 }
 
-TEST(AnimationCurve, KeysStaySortedAndLinearTangentsFollowTheSegments) {
+TEST(DesignerCurve, KeysStaySortedAndLinearTangentsFollowTheSegments) {
     AnimationCurve curve({{2, 0, 0, 0}, {0, 0, 0, 0}});
     EXPECT_EQ(curve.AddKey({1, 10, 0, 0}), 1);
     ASSERT_EQ(curve.keys().size(), 3u);
@@ -49,7 +49,7 @@ TEST(AnimationCurve, KeysStaySortedAndLinearTangentsFollowTheSegments) {
     EXPECT_EQ(curve.keys()[1].outTangent, -10.0f);
 }
 
-TEST(Gradient, BlendsOrHoldsColourAndAlphaSeparately) {
+TEST(DesignerGradient, BlendsOrHoldsColourAndAlphaSeparately) {
     Gradient ramp({{Color::Red(), 0.0f}, {Color::Blue(), 1.0f}}, {{1.0f, 0.0f}, {0.0f, 0.5f}});
     Color middle = ramp.Evaluate(0.5f);
     EXPECT_NEAR(middle.r, 0.5f, 1e-6f);

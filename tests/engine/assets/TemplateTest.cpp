@@ -19,7 +19,7 @@ using engine::GameObject;
 
 namespace {
 
-class TemplateTest : public ::testing::Test {
+class AssetsTemplates : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
@@ -41,7 +41,7 @@ protected:
     engine::World _world;
 };
 
-TEST_F(TemplateTest, BuildsTheDescribedTree) {
+TEST_F(AssetsTemplates, BuildsTheDescribedTree) {
     GameObject* turret = Assets::Instantiate("Templates/Turret");
     ASSERT_NE(turret, nullptr);
     EXPECT_EQ(turret->name(), "Turret");
@@ -68,7 +68,7 @@ TEST_F(TemplateTest, BuildsTheDescribedTree) {
     EXPECT_FLOAT_EQ(turret->GetComponent<Spinner>()->speed, 2.0f);
 }
 
-TEST_F(TemplateTest, ObjectReferencesBindInsideEachInstance) {
+TEST_F(AssetsTemplates, ObjectReferencesBindInsideEachInstance) {
     GameObject* first = Assets::Instantiate("Templates/Turret");
     GameObject* second = Assets::Instantiate("Templates/Turret");
     ASSERT_NE(first, second);
@@ -85,7 +85,7 @@ TEST_F(TemplateTest, ObjectReferencesBindInsideEachInstance) {
     EXPECT_TRUE(second->GetComponent<Spinner>()->target);
 }
 
-TEST_F(TemplateTest, ACloneOfAnInstanceRemapsItsReferences) {
+TEST_F(AssetsTemplates, ACloneOfAnInstanceRemapsItsReferences) {
     GameObject* original = Assets::Instantiate("Templates/Base");
     GameObject* clone = _world.Instantiate(*original);
     ASSERT_NE(clone, nullptr);
@@ -99,7 +99,7 @@ TEST_F(TemplateTest, ACloneOfAnInstanceRemapsItsReferences) {
               original->Find("Pad")->GetComponent<Spinner>()->spawn.get());
 }
 
-TEST_F(TemplateTest, HooksRunAfterFieldsAreSetParentsFirst) {
+TEST_F(AssetsTemplates, HooksRunAfterFieldsAreSetParentsFirst) {
     Assets::Instantiate("Templates/Turret");
     // Awake saw its fields and its bound reference, before Instantiate returned.
     EXPECT_GE(LineOf("Awake Turret speed=2 target=Tip"), 0);
@@ -116,7 +116,7 @@ TEST_F(TemplateTest, HooksRunAfterFieldsAreSetParentsFirst) {
     EXPECT_GE(LineOf("Awake Turret/Hidden"), 0);
 }
 
-TEST_F(TemplateTest, NestedTemplatesTakeTheirOverrides) {
+TEST_F(AssetsTemplates, NestedTemplatesTakeTheirOverrides) {
     GameObject* base = Assets::Instantiate("Templates/Base");
     ASSERT_NE(base, nullptr);
     ASSERT_EQ(base->childCount(), 3u);
@@ -148,7 +148,7 @@ TEST_F(TemplateTest, NestedTemplatesTakeTheirOverrides) {
     EXPECT_FALSE(plain->Find("Hidden")->activeSelf());
 }
 
-TEST_F(TemplateTest, ReferencesToOtherAssetsAreLoaded) {
+TEST_F(AssetsTemplates, ReferencesToOtherAssetsAreLoaded) {
     GameObject* base = Assets::Instantiate("Templates/Base");
     auto* pad = base->Find("Pad")->GetComponent<Spinner>();
     EXPECT_EQ(pad->target.get(), base->Find("Gun/Barrel"));
@@ -161,7 +161,7 @@ TEST_F(TemplateTest, ReferencesToOtherAssetsAreLoaded) {
     EXPECT_EQ(crate->tag(), "Breakable");
 }
 
-TEST_F(TemplateTest, PlacesTheRootAtAWorldPoseUnderAParent) {
+TEST_F(AssetsTemplates, PlacesTheRootAtAWorldPoseUnderAParent) {
     GameObject* holder = _world.CreateObject("Holder");
     holder->transform().SetPosition({10, 0, 0});
     glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
@@ -174,7 +174,7 @@ TEST_F(TemplateTest, PlacesTheRootAtAWorldPoseUnderAParent) {
     EXPECT_NEAR(turret->transform().forward().x, 1.0f, 1e-5f);
 }
 
-TEST_F(TemplateTest, InstantiatingAgainDoesNotRereadTheFile) {
+TEST_F(AssetsTemplates, InstantiatingAgainDoesNotRereadTheFile) {
     namespace fs = std::filesystem;
     fs::path root =
         fs::temp_directory_path() / ("rushline-assets-reread-" + std::to_string(::getpid()));
