@@ -3,6 +3,8 @@
 #include "apps/rushline/ContentChecks.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
+#include "game/flow/CatalogueCheck.h"
+#include "game/flow/G.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +25,10 @@ CheckTemplatesAndDataAssets(const ContentCheckContext& /*context*/) {
 // One line per layer, in the order the layers build on each other.
 void RegisterModules() {
     ContentChecks::Add("templates and data assets", CheckTemplatesAndDataAssets);
+    // Game flow: the root object, and the level, buff and location catalogues.
+    G::Register();
+    ContentChecks::Add("level, buff and location catalogues",
+                       [](const ContentCheckContext&) { return CatalogueCheck::Run(); });
 }
 
 // One line per engine system the game's world runs.
