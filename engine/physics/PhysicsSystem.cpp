@@ -403,6 +403,9 @@ void PhysicsSystem::Remove(Collider& collider) {
     }
     impl.colliders.pop_back();
     collider._state = nullptr;
+    if (world().isShutDown()) {
+        return; // the whole scene is going: nobody is told about its pairs
+    }
     for (auto& [a, b, trigger] : exits) {
         SendExit(a, b, trigger);
     }

@@ -1,0 +1,185 @@
+#include "PhysicsFixture.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine::testing {
+namespace {
+
+using BodyTest = PhysicsTest;
+
+TEST_F(BodyTest, DroppedBoxComesToRestOnTheFloorAndSleeps) {
+    Floor();
+    GameObject* box = Box("Crate", {0.0f, 3.0f, 0.0f}, glm::vec3(1.0f), 2.0f);
+    auto* body = box->GetComponent<Rigidbody>();
+    Steps(50); // 1 s: it has landed
+    EXPECT_LT(box->transform().position().y, 1.0f);
+    Steps(200);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f);
+    EXPECT_LT(glm::length(body->velocity()), 0.05f);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-3f);
+}
+
+struct ForceCase {
+    ForceMode mode;
+    float expectedSpeed; // after one step of 0.02 s, mass 2, vector (10, 0, 0)
+};
+
+class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
+
+TEST_P(ForceModeTest, ChangesVelocityByTheModesRule) {
+    GameObject* o = Box("Body", glm::vec3(0.0f), glm::vec3(1.0f), 2.0f);
+    auto* body = o->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->AddForce({10.0f, 0.0f, 0.0f}, GetParam().mode);
+    Steps(1);
+    EXPECT_NEAR(body->velocity().x, GetParam().expectedSpeed, 1e-4f);
+    EXPECT_NEAR(body->velocity().y, 0.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
+                         ::testing::Values(ForceCase{ForceMode::Force, 0.1f},
+                                           ForceCase{ForceMode::Acceleration, 0.2f},
+                                           ForceCase{ForceMode::Impulse, 5.0f},
+                                           ForceCase{ForceMode::VelocityChange, 10.0f}));
+
+TEST_F(BodyTest, TorqueVelocityChangeAndFrozenAxes) {
+    GameObject* o = Box("Body", glm::vec3(0.0f), glm::vec3(1.0f), 1.0f);
+    auto* body = o->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetAngularDrag(0.0f);
+    body->AddTorque({0.0f, 2.0f, 0.0f}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(body->angularVelocity().y, 2.0f, 1e-3f);
+
+    body->SetConstraints(FREEZE_POSITION_X | FREEZE_ROTATION);
+    EXPECT_NEAR(body->angularVelocity().y, 0.0f, 1e-6f);
+    body->SetVelocity({3.0f, 0.0f, 1.0f});
+    body->AddTorque({5.0f, 5.0f, 5.0f}, ForceMode::Impulse);
+    Steps(10);
+    EXPECT_NEAR(o->transform().position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(o->transform().position().z, 0.2f, 1e-3f);
+    EXPECT_NEAR(glm::length(body->angularVelocity()), 0.0f, 1e-5f);
+}
+
+TEST_F(BodyTest, GravitySwitchAndTimeScaleZeroStopMotion) {
+    GameObject* floating = Box("Floating", {0.0f, 5.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
+    GameObject* falling = Box("Falling", {5.0f, 5.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
+    floating->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Steps(10);
+    EXPECT_FLOAT_EQ(floating->transform().position().y, 5.0f);
+    const float y = falling->transform().position().y;
+    EXPECT_LT(y, 5.0f);
+
+    Time::SetTimeScale(0.0f);
+    Steps(10);
+    EXPECT_FLOAT_EQ(falling->transform().position().y, y);
+    Time::SetTimeScale(1.0f);
+    Steps(1);
+    EXPECT_LT(falling->transform().position().y, y);
+}
+
+TEST_F(BodyTest, SlowMotionStepsLessOftenButEveryStepIsTheSame) {
+    GameObject* a = Box("A", {0.0f, 100.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
+    Time::SetTimeScale(0.2f);
+    Steps(50); // 1 s of real time: 0.2 s of game time, 10 steps
+    Time::SetTimeScale(1.0f);
+    EXPECT_EQ(physics.stats().steps, 10u);
+    // Free fall over 0.2 s with the integrator's per-step velocity update.
+    EXPECT_NEAR(a->transform().position().y, 100.0f - 0.5f * 9.81f * 0.2f * 0.2f, 0.03f);
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndItsAncestors) {
+    GameObject* rig = world.CreateObject("Rig");
+    GameObject* platform = Box("Platform", {0.0f, 0.0f, 0.0f}, {2.0f, 0.2f, 2.0f}, 1.0f, rig);
+    auto* body = platform->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Steps(5);
+    EXPECT_FLOAT_EQ(platform->transform().position().y, 0.0f); // gravity does not move it
+
+    platform->transform().SetPosition({1.0f, 0.0f, 0.0f});
+    Steps(1);
+    EXPECT_NEAR(body->position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(body->velocity().x, 1.0f / 0.02f, 1e-2f); // the move became its velocity
+
+    rig->transform().SetPosition({0.0f, 0.0f, 3.0f});
+    rig->transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    Steps(1);
+    const glm::vec3 expected = platform->transform().position();
+    EXPECT_NEAR(glm::length(body->position() - expected), 0.0f, 1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(expected + glm::vec3(0, 5, 0), {0, -1, 0}, hit, 10.0f));
+    EXPECT_EQ(hit.rigidbody, body);
+}
+
+TEST_F(BodyTest, WritingTheTransformTeleportsADynamicBody) {
+    GameObject* o = Box("Body", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
+    auto* body = o->GetComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({0.0f, 0.0f, 1.0f});
+    Steps(1);
+    o->transform().SetPosition({10.0f, 2.0f, 0.0f});
+    Steps(1);
+    EXPECT_NEAR(o->transform().position().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(o->transform().position().z, 0.02f, 1e-4f); // from where it was put
+    EXPECT_NEAR(body->velocity().z, 1.0f, 1e-5f); // velocity survives the teleport
+}
+
+TEST_F(BodyTest, StaticColliderMovedByItsParentIsFoundWhereItIs) {
+    GameObject* holder = world.CreateObject("Holder");
+    Box("Wall", glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, holder);
+    Steps(1);
+    holder->transform().SetPosition({0.0f, 0.0f, 10.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+}
+
+TEST_F(BodyTest, ScaleOfTheTreeScalesTheShapesAndTheirBounds) {
+    GameObject* parent = world.CreateObject("Parent");
+    parent->transform().SetLocalScale({2.0f, 2.0f, 2.0f});
+    GameObject* box = Box("Box", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), 0.0f, parent);
+    box->transform().SetLocalScale({1.0f, 3.0f, 1.0f});
+    Bounds b = box->GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR(b.size().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.size().y, 6.0f, 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f));
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+
+    parent->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(physics.Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+
+    GameObject* pill = world.CreateObject("Pill");
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->SetDirection(CapsuleDirection::Z);
+    pill->transform().SetPosition({5.0f, 0.0f, 0.0f});
+    b = capsule->bounds();
+    EXPECT_NEAR(b.size().z, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.size().x, 1.0f, 1e-5f);
+}
+
+TEST_F(BodyTest, ColliderOnAChildJoinsTheNearestBodyAndFallsBackWhenItGoes) {
+    GameObject* car = Box("Car", {0.0f, 5.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
+    GameObject* roof = Box("Roof", {0.0f, 6.0f, 0.0f}, glm::vec3(1.0f), 0.0f, car);
+    Steps(1);
+    auto* roofCollider = roof->GetComponent<BoxCollider>();
+    auto* body = car->GetComponent<Rigidbody>();
+    EXPECT_EQ(roofCollider->attachedRigidbody(), body);
+    Steps(20);
+    EXPECT_LT(roof->transform().position().y, 5.9f); // it falls with the car
+
+    car->GetComponent<Rigidbody>()->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(roofCollider->attachedRigidbody(), nullptr);
+    const float y = roof->transform().position().y;
+    Steps(10);
+    EXPECT_FLOAT_EQ(roof->transform().position().y, y); // static now
+}
+
+} // namespace
+} // namespace engine::testing
