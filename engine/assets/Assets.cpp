@@ -31,6 +31,8 @@ struct AssetState {
     std::map<std::string, std::shared_ptr<DataAsset>> dataAssets;
     std::map<std::string, std::shared_ptr<Template>> templates;
     std::vector<std::string> parsing; // templates being parsed, to catch a template nesting itself
+    // How the content check reads untyped JSON, by path or folder (registrations, not a cache).
+    std::map<std::string, std::function<void(const std::string&)>> untypedChecks;
 };
 
 AssetState& State() {
@@ -411,14 +413,37 @@ void Assets::CheckTemplate(const std::string& path) {
     parsed->Instantiate(scratch, nullptr, nullptr, nullptr, false);
 }
 
+void Assets::AddUntypedCheck(const std::string& pathOrFolder,
+                             std::function<void(const std::string& path)> check) {
+    State().untypedChecks[pathOrFolder] = std::move(check);
+}
+
+// The registered check for an untyped file: its own path's, else its deepest folder's.
+static const std::function<void(const std::string&)>* FindUntypedCheck(const std::string& path) {
+    const auto& checks = State().untypedChecks;
+    for (std::string prefix = path;;) {
+        if (auto it = checks.find(prefix); it != checks.end()) {
+            return &it->second;
+        }
+        std::size_t slash = prefix.rfind('/');
+        if (slash == std::string::npos) {
+            return nullptr;
+        }
+        prefix.erase(slash);
+    }
+}
+
 std::vector<AssetError> Assets::CheckAll() {
     std::vector<AssetError> faults;
     for (const std::string& path : JsonFilesUnder(Root())) {
         try {
             nlohmann::json source = ReadJson(path);
+            const std::function<void(const std::string&)>* untyped = nullptr;
             if (source.is_object() && source.contains("$type")) {
                 LoadDataAsset(path, typeid(DataAsset), nullptr,
                               [](const DataAsset&) { return true; });
+            } else if ((untyped = FindUntypedCheck(path))) {
+                (*untyped)(path);
             } else if (LooksLikeTemplate(source)) {
                 CheckTemplate(path);
             }

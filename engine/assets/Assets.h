@@ -91,6 +91,15 @@ public:
     // Checks every template and every data asset with a "$type" under the root; gives the faults
     // found (empty when the content is sound).
     static std::vector<AssetError> CheckAll();
+    // Tells CheckAll how to check the JSON files without "$type" at a path or under a folder
+    // ("Data/LevelSettings", "Data/Locations"): the check loads one path and throws AssetError
+    // for a fault. The deepest matching registration wins; it survives SetRoot.
+    static void AddUntypedCheck(const std::string& pathOrFolder,
+                                std::function<void(const std::string& path)> check);
+    // The same, checking each file as a data asset of type T.
+    template <class T> static void CheckUntypedAs(const std::string& pathOrFolder) {
+        AddUntypedCheck(pathOrFolder, [](const std::string& path) { Load<T>(path); });
+    }
 
     // The designer fields of a live component, as JSON (the dump of a scene uses it).
     static nlohmann::json DumpFields(Component& component);

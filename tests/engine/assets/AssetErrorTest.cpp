@@ -208,15 +208,22 @@ TEST_F(AssetsScratchContent, CheckAllReportsEveryFaultAndRunsNoHook) {
     Write("Templates/Bad.json",
           R"({"name": "Bad", "components": [{"$type": "Spinner", "target": "Gone"}]})");
     Write("Data/States/Bad.json", R"({"$type": "WaitState", "seconds": "two"})");
-    Write("Data/Untyped.json",
-          R"({"DefaultSequence": [1, 2]})"); // needs its type: not checked here
+    Write("Data/Untyped.json", R"({"DefaultSequence": [1, 2]})"); // type unknown: not checked
+    // Untyped assets are checked as the type registered for their folder, or for their own path.
+    Write("Data/Waits/Short.json", R"({"seconds": 1})");
+    Write("Data/Waits/Long.json", R"({"secs": 10})");
+    Write("Data/Waits/Chase.json", R"({"speed": 2})");
+    Assets::CheckUntypedAs<WaitState>("Data/Waits");
+    Assets::CheckUntypedAs<ChaseState>("Data/Waits/Chase");
+
     std::vector<AssetError> faults = Assets::CheckAll();
-    ASSERT_EQ(faults.size(), 2u);
+    ASSERT_EQ(faults.size(), 3u);
     EXPECT_STREQ(faults[0].what(), "Data/States/Bad.json: WaitState.seconds: expected a number");
-    EXPECT_STREQ(faults[1].what(),
+    EXPECT_STREQ(faults[1].what(), "Data/Waits/Long.json: WaitState.secs: unknown field");
+    EXPECT_STREQ(faults[2].what(),
                  "Templates/Bad.json: Bad: Spinner.target: no object \"Gone\" in the template");
-    EXPECT_EQ(faults[1].objectPath(), "Bad");
-    EXPECT_EQ(faults[1].field(), "Spinner.target");
+    EXPECT_EQ(faults[2].objectPath(), "Bad");
+    EXPECT_EQ(faults[2].field(), "Spinner.target");
     EXPECT_TRUE(HookLog().empty());
     EXPECT_EQ(engine::World::Current(), &_world);
     EXPECT_TRUE(_world.roots().empty());
