@@ -13,6 +13,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/LayerMask.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Layers.h"
 
 namespace engine {
@@ -22,13 +23,6 @@ namespace {
 // Members every record may carry besides its fields: the type tag and a designer's note.
 bool IsMetaMember(const std::string& key) {
     return key == "$type" || key == "$comment";
-}
-
-// Euler degrees applied about Z, then X, then Y, as everywhere in the engine.
-glm::quat EulerDegrees(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 // One hexadecimal digit, or -1.
@@ -294,7 +288,7 @@ void JsonFieldReader::Value(glm::vec4& v) {
 void JsonFieldReader::Value(glm::quat& v) {
     auto n = Numbers(3, 4, "expected 3 numbers (Euler degrees) or 4 (a quaternion x, y, z, w)");
     if (n.size() == 3) {
-        v = EulerDegrees({n[0], n[1], n[2]});
+        v = Mathf::Euler(n[0], n[1], n[2]); // about Z, then X, then Y, as Transform
         return;
     }
     glm::quat q(n[3], n[0], n[1], n[2]);

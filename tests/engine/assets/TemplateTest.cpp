@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "TestTypes.h"
+#include "engine/assets/JsonFieldReader.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -159,6 +160,19 @@ TEST_F(AssetsTemplates, ReferencesToOtherAssetsAreLoaded) {
     EXPECT_EQ(crate->name(), "Crate");
     EXPECT_EQ(crate->parent(), base);
     EXPECT_EQ(crate->tag(), "Breakable");
+}
+
+TEST_F(AssetsTemplates, EulerAnglesFollowTheTransformsOrder) {
+    for (glm::vec3 degrees :
+         {glm::vec3(30, 45, 60), glm::vec3(-80, 10, 170), glm::vec3(0, 0, 90)}) {
+        glm::quat read{};
+        engine::JsonFieldReader({degrees.x, degrees.y, degrees.z}, {"test", "", "rotation"})
+            .ReadValue(read);
+        GameObject* probe = _world.CreateObject("Probe");
+        probe->transform().SetLocalEulerAngles(degrees);
+        EXPECT_NEAR(std::abs(glm::dot(read, probe->transform().localRotation())), 1.0f, 1e-5f)
+            << degrees.x << " " << degrees.y << " " << degrees.z;
+    }
 }
 
 TEST_F(AssetsTemplates, PlacesTheRootAtAWorldPoseUnderAParent) {
