@@ -19,8 +19,7 @@ namespace {
 using Reader = std::function<BuffConfig(const nlohmann::json&, const engine::FieldSource&)>;
 
 // Reads one asset as the buff data of class T.
-template <class T>
-BuffConfig ReadAs(const nlohmann::json& json, const engine::FieldSource& where) {
+template <class T> BuffConfig ReadAs(const nlohmann::json& json, const engine::FieldSource& where) {
     BuffData<T> data;
     engine::JsonFieldReader reader(json, where);
     reader.ReadRecord([&](engine::Reflector& r) { data.Reflect(r); });
@@ -79,7 +78,8 @@ std::vector<BuffCatalogue::Asset> BuffCatalogue::ReadAll(const std::string& fold
         try {
             const nlohmann::json json = engine::Assets::ReadJson(path);
             assets.push_back(
-                {path, className, Readers().find(className)->second(json, {path + ".json", "", className})});
+                {path, className,
+                 Readers().find(className)->second(json, {path + ".json", "", className})});
         } catch (const engine::AssetError& e) {
             throw BuffCatalogueError(e.what());
         } catch (const nlohmann::json::exception& e) {

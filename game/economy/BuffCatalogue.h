@@ -19,7 +19,8 @@ public:
 class BuffCatalogue {
 public:
     static constexpr const char* FOLDER = "Data/Buffs";
-    static constexpr const char* NO_ASSET_MESSAGE = "Cant find any buff setting in resources folder.";
+    static constexpr const char* NO_ASSET_MESSAGE =
+        "Cant find any buff setting in resources folder.";
 
     // Every asset in the folder, in the engine's listing order: the file name, with "Buff"
     // appended when it lacks it, names the class ("Jump" gives JumpBuff); the asset's text is

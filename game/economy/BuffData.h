@@ -11,8 +11,7 @@ namespace game {
 
 // The JSON form of one buff asset: "Title", "ActiveFlag" and "Levels", an array of objects of
 // the kind's class T, each with "Price" and T's value field.
-template <class T>
-struct BuffData {
+template <class T> struct BuffData {
     std::string Title;
     int ActiveFlag = 0;
     std::vector<T> Levels;

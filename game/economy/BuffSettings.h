@@ -19,16 +19,12 @@ public:
     explicit BuffSettings(std::vector<BuffConfig> loaded); // keeps the kinds with ActiveFlag 0
 
     // The number of levels of kind T; 0 when the kind is not in the catalogue.
-    template <class T>
-    int GetMaxLevelBuff() const {
-        return MaxLevelOf(typeid(T));
-    }
+    template <class T> int GetMaxLevelBuff() const { return MaxLevelOf(typeid(T)); }
     int MaxLevelOf(std::type_index kind) const;
 
     // The level the player owns: level n (stored by the save) of kind T, clamped to the kind's
     // last level; false when none is stored or the kind is missing.
-    template <class T>
-    bool TryGetBuff(const T*& buff) const {
+    template <class T> bool TryGetBuff(const T*& buff) const {
         buff = nullptr;
         int level = 0;
         if (!Save::TryGetBuffLevel<T>(level) || level < 1) {
@@ -46,8 +42,7 @@ public:
 
     // Level `level` (1-based) of kind T; false when the kind has fewer levels. A level below 1 is
     // a caller's fault and throws std::out_of_range.
-    template <class T>
-    bool TryGetBuffByLevel(int level, const T*& buff) const {
+    template <class T> bool TryGetBuffByLevel(int level, const T*& buff) const {
         buff = nullptr;
         if (level < 1) {
             throw std::out_of_range("buff level " + std::to_string(level) + " is below 1");
@@ -61,8 +56,7 @@ public:
     }
 
     // The title of kind T; false, with "Error", when the kind is missing.
-    template <class T>
-    bool TryGetBuffTitle(std::string& title) const {
+    template <class T> bool TryGetBuffTitle(std::string& title) const {
         const BuffConfig* kind = Find(typeid(T));
         title = kind ? kind->Title : "Error";
         return kind != nullptr;

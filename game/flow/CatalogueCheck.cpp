@@ -47,8 +47,9 @@ std::vector<std::string> CatalogueCheck::CheckLevels() {
     const std::vector<int> bonus = levels->GetBonusLevelsID();
     const std::vector<int> boss = levels->GetBossLevelsID();
     if (games.empty()) {
-        problems.push_back(file + ": SetOfLevelPacks: no game level (neither bonus nor boss) outside "
-                                  "the tutorial packs");
+        problems.push_back(file +
+                           ": SetOfLevelPacks: no game level (neither bonus nor boss) outside "
+                           "the tutorial packs");
     }
     if (bonus.empty()) {
         problems.push_back(file + ": SetOfLevelPacks: no bonus level outside the tutorial packs");
@@ -63,8 +64,8 @@ std::vector<std::string> CatalogueCheck::CheckLevels() {
     const std::vector<int> tutorial = levels->GetTutorialLevelsID();
     for (std::size_t i = 0; i < levels->DefaultSequence.size(); ++i) {
         const int id = levels->DefaultSequence[i];
-        const std::string entry = file + ": DefaultSequence[" + std::to_string(i) + "]: level " +
-                                  std::to_string(id);
+        const std::string entry =
+            file + ": DefaultSequence[" + std::to_string(i) + "]: level " + std::to_string(id);
         if (!levels->FindLevelByID(id)) {
             problems.push_back(entry + " is not in the catalogue (or not in use)");
             continue;
@@ -74,7 +75,8 @@ std::vector<std::string> CatalogueCheck::CheckLevels() {
             continue;
         }
         const std::size_t r = (i + 1) % 10;
-        const std::string place = " stands at place " + std::to_string(r == 0 ? 10 : r) + " of a block of ten, where ";
+        const std::string place =
+            " stands at place " + std::to_string(r == 0 ? 10 : r) + " of a block of ten, where ";
         if ((r == 0 || r == 5) && !Contains(bonus, id)) {
             problems.push_back(entry + place + "a bonus level must stand");
         } else if (r == 9 && !Contains(boss, id)) {
@@ -98,15 +100,16 @@ std::vector<std::string> CatalogueCheck::CheckBuffs() {
     for (const BuffCatalogue::Asset& asset : assets) {
         kinds.insert(asset.className);
         if (asset.config.Levels.empty()) {
-            problems.push_back(asset.path + ".json: Levels: the " + asset.className + " kind has no levels");
+            problems.push_back(asset.path + ".json: Levels: the " + asset.className +
+                               " kind has no levels");
         }
     }
     // Every kind has a button in the shop, and each button needs its kind's levels.
-    for (std::string_view kind : {MaxSpeedBuff::CLASS_NAME, JumpBuff::CLASS_NAME, EarningBuff::CLASS_NAME,
-                                  OfflineEarningBuff::CLASS_NAME}) {
+    for (std::string_view kind : {MaxSpeedBuff::CLASS_NAME, JumpBuff::CLASS_NAME,
+                                  EarningBuff::CLASS_NAME, OfflineEarningBuff::CLASS_NAME}) {
         if (!kinds.count(std::string(kind))) {
-            problems.push_back(std::string(BuffCatalogue::FOLDER) + ": no asset for the " + std::string(kind) +
-                               " kind");
+            problems.push_back(std::string(BuffCatalogue::FOLDER) + ": no asset for the " +
+                               std::string(kind) + " kind");
         }
     }
     return problems;

@@ -34,9 +34,13 @@ G::~G() {
     }
 }
 
-G* G::Instance() { return instance; }
+G* G::Instance() {
+    return instance;
+}
 
-void G::Register() { engine::RegisterComponent<G>("G"); }
+void G::Register() {
+    engine::RegisterComponent<G>("G");
+}
 
 void G::Awake() {
     if (instance && instance != this) {
@@ -70,7 +74,8 @@ void G::CreateServices() {
 void G::CreateRewards() {
     // The item catalogue (G's designer configuration) comes with the shop; until then a day that
     // names an item pays its coins.
-    _dailyReward = std::make_unique<DailyReward>(_configs->Get<ConfDailyRewards>("@daily_rewards"), *_save);
+    _dailyReward =
+        std::make_unique<DailyReward>(_configs->Get<ConfDailyRewards>("@daily_rewards"), *_save);
     _offlineReward = std::make_unique<OfflineEarning>();
 }
 

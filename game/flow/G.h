@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -54,6 +59,19 @@ public:
     void Update() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
+
+    // Builds a service from its template at the world origin and gives its component of type T.
+    // An empty template field stops start-up with an error naming the field.
+    template <class T>
+    static T* CreateGameComponent(const std::shared_ptr<engine::Template>& source,
+                                  std::string_view field) {
+        if (!source) {
+            throw std::logic_error("G: the template field " + std::string(field) + " is not set");
+        }
+        engine::GameObject* object = engine::Assets::Instantiate(*source, nullptr, glm::vec3(0.0f),
+                                                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        return object->GetComponent<T>();
+    }
 
     // Makes the G component known to templates as "G".
     static void Register();

@@ -4,6 +4,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/Template.h"
+#include "game/util/Log.h"
 
 #include <algorithm>
 
@@ -130,14 +131,22 @@ std::vector<int> LevelSettings::GetBossLevelsID() const {
     return ids;
 }
 
-std::string LevelSettings::LevelTemplatePath(int id) { return "Levels/Level" + std::to_string(id); }
+std::string LevelSettings::LevelTemplatePath(int id) {
+    return "Levels/Level" + std::to_string(id);
+}
 
 std::shared_ptr<engine::Template> LevelSettings::GetLevelTemplate(int id) {
     const std::string path = LevelTemplatePath(id);
     if (!engine::Assets::Exists(path)) {
         return nullptr;
     }
-    return engine::Assets::LoadTemplate(path);
+    try {
+        return engine::Assets::LoadTemplate(path);
+    } catch (const engine::AssetError& e) {
+        // Not a scene-object template: the level load stops where it needs one.
+        Log::Error(e.what());
+        return nullptr;
+    }
 }
 
 } // namespace game

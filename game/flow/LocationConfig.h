@@ -24,7 +24,7 @@ struct SkyColors {
 // One environment the game cycles through: its sky, fog, scenery and music.
 class LocationConfig : public engine::DataAsset {
 public:
-    SkyColors skybox;                           // set as the scene's sky
+    SkyColors skybox;                               // set as the scene's sky
     engine::Color fogColor{0.7f, 0.8f, 0.9f, 1.0f}; // set as the scene's fog colour
     // Asset paths of the scenery built under each level's holder, the map's picture and an
     // unused finish template. They are kept as paths until the renderer brings the templates and

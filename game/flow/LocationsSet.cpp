@@ -14,14 +14,17 @@ std::shared_ptr<LocationAppearance>& Installed() {
 
 } // namespace
 
-LocationAppearance* LocationAppearance::Current() { return Installed().get(); }
+LocationAppearance* LocationAppearance::Current() {
+    return Installed().get();
+}
 
 void LocationAppearance::Install(std::shared_ptr<LocationAppearance> appearance) {
     Installed() = std::move(appearance);
 }
 
 const LocationConfig& LocationsSet::GetCurrentLocation(const Save& save) const {
-    return GetCurrentLocation(save.TutorialIsOver(), save.LevelNumber(), save.TutorialLevelsCount());
+    return GetCurrentLocation(save.TutorialIsOver(), save.LevelNumber(),
+                              save.TutorialLevelsCount());
 }
 
 const LocationConfig& LocationsSet::GetCurrentLocation(bool tutorialIsOver, unsigned levelNumber,

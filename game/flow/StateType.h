@@ -16,6 +16,8 @@ inline constexpr std::array<engine::EnumEntry, 3> STATE_TYPE_NAMES = {{
     {"Breaking", 2},
 }};
 
-inline std::span<const engine::EnumEntry> EnumNames(StateType) { return STATE_TYPE_NAMES; }
+inline std::span<const engine::EnumEntry> EnumNames(StateType) {
+    return STATE_TYPE_NAMES;
+}
 
 } // namespace game

@@ -19,10 +19,12 @@ namespace {
 constexpr auto DAY = std::chrono::hours(24);
 }
 
-DailyReward::DailyReward(std::shared_ptr<const ConfDailyRewards> rewards, Save& save, ItemLookup items)
+DailyReward::DailyReward(std::shared_ptr<const ConfDailyRewards> rewards, Save& save,
+                         ItemLookup items)
     : _dailyRewards(std::move(rewards)), _save(save), _items(std::move(items)) {
     if (!_dailyRewards) {
-        throw std::invalid_argument("the daily reward calendar needs the record \"@daily_rewards\"");
+        throw std::invalid_argument(
+            "the daily reward calendar needs the record \"@daily_rewards\"");
     }
     _lastEntryTime = Clock::Format(StoredTime::ReadOrNow(LAST_ENTRY_TIME_KEY));
     if (!PlayerPrefs::HasKey(DAY_INDEX_KEY)) {
@@ -42,7 +44,9 @@ DailyReward::DailyReward(std::shared_ptr<const ConfDailyRewards> rewards, Save& 
     }
 }
 
-int DailyReward::DaysCount() const { return int(_dailyRewards->items.size()); }
+int DailyReward::DaysCount() const {
+    return int(_dailyRewards->items.size());
+}
 
 DailyReward::TimePoint DailyReward::GetNextRewardDate() {
     if (!PlayerPrefs::HasKey(NEXT_REWARD_TIME_KEY)) {

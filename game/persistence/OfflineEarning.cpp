@@ -21,7 +21,9 @@ long long OfflineEarning::WholeHoursAway() const {
     return std::chrono::floor<std::chrono::hours>(Clock::Now() - _lastEntry).count();
 }
 
-bool OfflineEarning::HasBonus() const { return WholeHoursAway() >= 1; }
+bool OfflineEarning::HasBonus() const {
+    return WholeHoursAway() >= 1;
+}
 
 int OfflineEarning::CalculateBonus() {
     const long long hours = WholeHoursAway();

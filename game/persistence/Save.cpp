@@ -37,7 +37,8 @@ std::vector<std::string> SplitPieces(const std::string& text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = text.find('.', start);
-        pieces.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        pieces.push_back(
+            text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
         if (dot == std::string::npos) {
             break;
         }
@@ -86,16 +87,17 @@ bool Contains(const std::vector<int>& ids, int id) {
 }
 
 // The keys whose absence makes a stored save incomplete ("skulls" alone is not one of them).
-constexpr std::array<const char*, 5> REQUIRED_KEYS = {Save::COMPLETED_KEY, Save::COINS_KEY,
-                                                      Save::SEQUENCE_KEY, Save::VERSION_KEY,
-                                                      Save::KEYS_KEY};
+constexpr std::array<const char*, 5> REQUIRED_KEYS = {
+    Save::COMPLETED_KEY, Save::COINS_KEY, Save::SEQUENCE_KEY, Save::VERSION_KEY, Save::KEYS_KEY};
 
 } // namespace
 
-Save::Save() : Save(Settings::Levels ? *Settings::Levels : throw std::logic_error(
-                                                               "the level catalogue is not loaded")) {}
+Save::Save()
+    : Save(Settings::Levels ? *Settings::Levels
+                            : throw std::logic_error("the level catalogue is not loaded")) {}
 
-Save::Save(const LevelSettings& levels) : _levels(levels), _tutorialIDs(levels.GetTutorialLevelsID()) {
+Save::Save(const LevelSettings& levels)
+    : _levels(levels), _tutorialIDs(levels.GetTutorialLevelsID()) {
     _levelNumber = 1;
     _purchasedItems.clear();
     _usedItems.clear();
@@ -116,14 +118,18 @@ Save::~Save() {
     }
 }
 
-Save* Save::Active() { return ActiveSave(); }
+Save* Save::Active() {
+    return ActiveSave();
+}
 
 engine::Event<>& Save::OnTutorialComplete() {
     static engine::Event<> event;
     return event;
 }
 
-unsigned Save::TutorialCount() const { return unsigned(_tutorialIDs.size()); }
+unsigned Save::TutorialCount() const {
+    return unsigned(_tutorialIDs.size());
+}
 
 bool Save::HasAnyKey() const {
     return std::any_of(REQUIRED_KEYS.begin(), REQUIRED_KEYS.end(),
@@ -172,14 +178,17 @@ bool Save::IsUsedItem(int id) const {
                        [id](const Item& item) { return item && item->instanceId == id; });
 }
 
-bool Save::ContainsSkullID(int id) const { return Contains(_skullsID.ids, id); }
+bool Save::ContainsSkullID(int id) const {
+    return Contains(_skullsID.ids, id);
+}
 
 // --- changes ---
 
 void Save::ChangeCoinsAmount(int value) {
     // The store keeps coins as a 32-bit signed int: more than it can hold would come back negative.
     const std::int64_t coins = std::int64_t(_coinsAmount) + value;
-    _coinsAmount = std::uint32_t(std::clamp<std::int64_t>(coins, 0, std::numeric_limits<int>::max()));
+    _coinsAmount =
+        std::uint32_t(std::clamp<std::int64_t>(coins, 0, std::numeric_limits<int>::max()));
 }
 
 void Save::ChangeKeysAmount(int value) {
@@ -215,8 +224,12 @@ void Save::AddSkullID(int id) {
     }
 }
 
-void Save::StoreCoins() { PlayerPrefs::SetInt(COINS_KEY, int(_coinsAmount)); }
-void Save::StoreKeys() { PlayerPrefs::SetInt(KEYS_KEY, int(_keysCount)); }
+void Save::StoreCoins() {
+    PlayerPrefs::SetInt(COINS_KEY, int(_coinsAmount));
+}
+void Save::StoreKeys() {
+    PlayerPrefs::SetInt(KEYS_KEY, int(_keysCount));
+}
 
 void Save::Update() {
     PlayerPrefs::SetInt(COMPLETED_KEY, int(_levelNumber));
@@ -382,9 +395,10 @@ void Save::CreateShuffleSequence() {
         if (pool.ids.empty()) {
             // Checked by the content check; stop here rather than store a sequence that breaks
             // the block-of-ten rule.
-            throw std::runtime_error(std::string("cannot build a level sequence: the level catalogue "
-                                                 "has no ") +
-                                     pool.kind + " level");
+            throw std::runtime_error(
+                std::string("cannot build a level sequence: the level catalogue "
+                            "has no ") +
+                pool.kind + " level");
         }
         const int index = engine::Random::Range(0, int(pool.ids.size()));
         sequence.push_back(pool.ids[std::size_t(index)]);
@@ -412,8 +426,9 @@ bool Save::HasCollision() {
     _levelNumber = std::uint32_t(completed);
     _storedSequence = PlayerPrefs::GetString(SEQUENCE_KEY);
     const std::vector<std::string> pieces = SplitPieces(_storedSequence);
-    const bool anyNumber = std::any_of(pieces.begin(), pieces.end(),
-                                       [](const std::string& p) { return ParsePiece(p).has_value(); });
+    const bool anyNumber = std::any_of(pieces.begin(), pieces.end(), [](const std::string& p) {
+        return ParsePiece(p).has_value();
+    });
     if (!anyNumber) {
         // No level could ever be built from it.
         Log::Info("Collision detect: empty level sequence");
@@ -469,7 +484,8 @@ void Save::Load() {
     _levelSequence = ParseSequence(_storedSequence);
     _levelNumber = std::uint32_t(std::max(1, PlayerPrefs::GetInt(COMPLETED_KEY, 1)));
     _coinsAmount = std::uint32_t(std::max(0, PlayerPrefs::GetInt(COINS_KEY, 0)));
-    _keysCount = std::uint32_t(std::clamp(PlayerPrefs::GetInt(KEYS_KEY, 0), 0, int(MAX_KEYS_COUNT)));
+    _keysCount =
+        std::uint32_t(std::clamp(PlayerPrefs::GetInt(KEYS_KEY, 0), 0, int(MAX_KEYS_COUNT)));
     if (PlayerPrefs::HasKey(SKULLS_KEY)) {
         LoadSkulls();
     }
@@ -482,7 +498,8 @@ void Save::Load() {
 void Save::Repair() {
     PlayerPrefs::SetFloat(VERSION_KEY, CURRENT_VERSION);
 
-    _keysCount = std::uint32_t(std::clamp(PlayerPrefs::GetInt(KEYS_KEY, 0), 0, int(MAX_KEYS_COUNT)));
+    _keysCount =
+        std::uint32_t(std::clamp(PlayerPrefs::GetInt(KEYS_KEY, 0), 0, int(MAX_KEYS_COUNT)));
     StoreKeys();
     Log::Info("Keys amount collision fixed.");
 

@@ -43,8 +43,8 @@ public:
 
     using Item = std::shared_ptr<const BaseConf>;
 
-    Save();                                      // on the catalogue Settings::Levels
-    explicit Save(const LevelSettings& levels);  // on a given catalogue (kept by reference)
+    Save();                                     // on the catalogue Settings::Levels
+    explicit Save(const LevelSettings& levels); // on a given catalogue (kept by reference)
     ~Save();
     Save(const Save&) = delete;
     Save& operator=(const Save&) = delete;
@@ -72,26 +72,24 @@ public:
     const std::vector<Item>& PurchasedItems() const { return _purchasedItems; }
     const std::vector<Item>& UsedItems() const { return _usedItems; }
 
-    void IncLevel();                      // persists the sequence when it changes
-    void ChangeCoinsAmount(int value);    // never below 0
-    void ChangeKeysAmount(int value);     // kept within 0..3
-    void AddItem(Item item);              // then Update()
-    void UseItem(Item item);              // one equipped item per class; then Update()
-    void AddSkullID(int id);              // stored at once
-    void Update();                        // stores level number, coins and keys
+    void IncLevel();                   // persists the sequence when it changes
+    void ChangeCoinsAmount(int value); // never below 0
+    void ChangeKeysAmount(int value);  // kept within 0..3
+    void AddItem(Item item);           // then Update()
+    void UseItem(Item item);           // one equipped item per class; then Update()
+    void AddSkullID(int id);           // stored at once
+    void Update();                     // stores level number, coins and keys
 
     // The bought level of a buff kind, stored under its class name; false (level 0) when never
     // bought.
-    template <class T>
-    static bool TryGetBuffLevel(int& level) {
+    template <class T> static bool TryGetBuffLevel(int& level) {
         return TryGetBuffLevel(T::CLASS_NAME, level);
     }
     static bool TryGetBuffLevel(const BaseBuff& buff, int& level);
     static bool TryGetBuffLevel(std::string_view className, int& level);
     // One more level of the buff's kind, up to the catalogue's maximum; stored, then the run's
     // save is updated.
-    template <class T>
-    static void UpgradeBuff(const T& buff) {
+    template <class T> static void UpgradeBuff(const T& buff) {
         UpgradeBuff(static_cast<const BaseBuff&>(buff));
     }
     static void UpgradeBuff(const BaseBuff& buff);
@@ -120,10 +118,10 @@ private:
     void StoreKeys();
 
     const LevelSettings& _levels;
-    std::vector<int> _tutorialIDs;  // the catalogue's tutorial ids, read once
+    std::vector<int> _tutorialIDs; // the catalogue's tutorial ids, read once
     std::uint32_t _levelNumber = 1;
     std::vector<int> _levelSequence;
-    std::string _storedSequence;    // the sequence as the store holds it
+    std::string _storedSequence; // the sequence as the store holds it
     std::uint32_t _coinsAmount = 0;
     std::uint32_t _keysCount = 0;
     std::vector<Item> _purchasedItems;

@@ -63,8 +63,12 @@ void Settings::VibrationToggle() {
     PlayerPrefs::SetInt(VIBRO_KEY, VibrationIsActive ? 1 : 0);
 }
 
-bool Settings::InterIsEnabled() { return Flag(ABTestInters, ConfigIntersState); }
-bool Settings::NetCheckingIsEnabled() { return Flag(ABTestNet, ConfigNetState); }
+bool Settings::InterIsEnabled() {
+    return Flag(ABTestInters, ConfigIntersState);
+}
+bool Settings::NetCheckingIsEnabled() {
+    return Flag(ABTestNet, ConfigNetState);
+}
 
 void Settings::Reset() {
     Levels.reset();

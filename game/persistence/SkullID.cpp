@@ -4,7 +4,9 @@
 
 namespace game {
 
-std::string SkullID::ToJson() const { return nlohmann::json{{"ids", ids}}.dump(); }
+std::string SkullID::ToJson() const {
+    return nlohmann::json{{"ids", ids}}.dump();
+}
 
 // Accepts only an object whose "ids" is an array of integers: other tools read this key too.
 std::optional<SkullID> SkullID::FromJson(const std::string& text) {

@@ -1,7 +1,7 @@
+#include "game/economy/BuffCatalogue.h"
 #include "engine/assets/Assets.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/economy/BuffCatalogue.h"
 #include "game/economy/BuffSettings.h"
 #include "game/economy/EarningBuff.h"
 #include "game/economy/JumpBuff.h"
@@ -49,8 +49,10 @@ protected:
 TEST_F(BuffTest, AssetNamesGiveTheKindsAndKindsOutOfUseAreDropped) {
     Write("Jump", R"({"Title": "JumpTitle", "ActiveFlag": 0,
                       "Levels": [{"Price": 100, "BonusPercent": 5}, {"Price": 250, "BonusPercent": 10.5}]})");
-    Write("OfflineEarningBuff", R"({"Title": "Offline", "ActiveFlag": 0, "Levels": [{"Price": 300, "BonusValue": 15}]})");
-    Write("MaxSpeed", R"({"Title": "Speed", "ActiveFlag": 1, "Levels": [{"Price": 1, "BonusValue": 1.5}]})");
+    Write("OfflineEarningBuff",
+          R"({"Title": "Offline", "ActiveFlag": 0, "Levels": [{"Price": 300, "BonusValue": 15}]})");
+    Write("MaxSpeed",
+          R"({"Title": "Speed", "ActiveFlag": 1, "Levels": [{"Price": 1, "BonusValue": 1.5}]})");
     const BuffSettings buffs = BuffCatalogue::Load();
 
     EXPECT_EQ(buffs.loadedBuffs().size(), 2u);
@@ -82,9 +84,11 @@ TEST_F(BuffTest, LoadFailuresNameTheAsset) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"Magnet", R"({"Title": "", "ActiveFlag": 0, "Levels": []})", "Data/Buffs/Magnet: no buff class MagnetBuff"},
+        {"Magnet", R"({"Title": "", "ActiveFlag": 0, "Levels": []})",
+         "Data/Buffs/Magnet: no buff class MagnetBuff"},
         {"ShieldBuff", R"({"Levels": []})", "Data/Buffs/ShieldBuff: no buff class ShieldBuff"},
-        {"Jump", R"({"Title": "", "Levels": [{"Price": 1, "BonusValue": 2}]})", "Data/Buffs/Jump.json"},
+        {"Jump", R"({"Title": "", "Levels": [{"Price": 1, "BonusValue": 2}]})",
+         "Data/Buffs/Jump.json"},
         {"Earning", R"({"Title": )", "Data/Buffs/Earning"},
     };
     for (const Case& c : cases) {
@@ -103,7 +107,9 @@ TEST_F(BuffTest, LoadFailuresNameTheAsset) {
 }
 
 TEST_F(BuffTest, OwnedLevelFollowsTheStoredLevel) {
-    Write("Earning", R"({"Title": "E", "ActiveFlag": 0, "Levels": [{"Price": 0, "BonusValue": 500}, {"BonusValue": 800}]})");
+    Write(
+        "Earning",
+        R"({"Title": "E", "ActiveFlag": 0, "Levels": [{"Price": 0, "BonusValue": 500}, {"BonusValue": 800}]})");
     Settings::Buffs = std::make_shared<BuffSettings>(BuffCatalogue::Load());
     const EarningBuff* owned = nullptr;
     EXPECT_FALSE(Settings::Buffs->TryGetBuff(owned));
@@ -134,7 +140,8 @@ TEST_F(BuffTest, TheGamesBuffAssetsHaveRisingPrices) {
     for (const BuffConfig& kind : buffs.loadedBuffs()) {
         EXPECT_GE(kind.Levels.size(), 3u) << kind.Title;
         for (std::size_t i = 1; i < kind.Levels.size(); ++i) {
-            EXPECT_GT(kind.Levels[i]->Price, kind.Levels[i - 1]->Price) << kind.Title << " level " << i + 1;
+            EXPECT_GT(kind.Levels[i]->Price, kind.Levels[i - 1]->Price)
+                << kind.Title << " level " << i + 1;
         }
     }
 }

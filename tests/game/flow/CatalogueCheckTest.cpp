@@ -22,7 +22,8 @@ protected:
         char pattern[] = "/tmp/rushline-catalogue-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _root = pattern;
-        fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Data", _root / "Data", fs::copy_options::recursive);
+        fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Data", _root / "Data",
+                 fs::copy_options::recursive);
         engine::Assets::SetRoot(_root);
     }
     void TearDown() override { fs::remove_all(_root); }
@@ -69,13 +70,19 @@ TEST_F(CatalogueCheckTest, EachBrokenCatalogueIsNamedWithItsEntry) {
          "Data/LevelSettings.json: DefaultSequence[3]: level 4040 is not in the catalogue"},
         {"id out of use", "Data/LevelSettings.json", [](json& d) { d["DefaultSequence"][0] = 900; },
          "Data/LevelSettings.json: DefaultSequence[0]: level 900 is not in the catalogue"},
-        {"game level at a bonus place", "Data/LevelSettings.json", [](json& d) { d["DefaultSequence"][4] = 105; },
-         "DefaultSequence[4]: level 105 stands at place 5 of a block of ten, where a bonus level must stand"},
-        {"bonus at the boss place", "Data/LevelSettings.json", [](json& d) { d["DefaultSequence"][18] = 153; },
-         "DefaultSequence[18]: level 153 stands at place 9 of a block of ten, where a boss level must stand"},
-        {"boss at a game place", "Data/LevelSettings.json", [](json& d) { d["DefaultSequence"][1] = 191; },
+        {"game level at a bonus place", "Data/LevelSettings.json",
+         [](json& d) { d["DefaultSequence"][4] = 105; },
+         "DefaultSequence[4]: level 105 stands at place 5 of a block of ten, where a bonus level "
+         "must stand"},
+        {"bonus at the boss place", "Data/LevelSettings.json",
+         [](json& d) { d["DefaultSequence"][18] = 153; },
+         "DefaultSequence[18]: level 153 stands at place 9 of a block of ten, where a boss level "
+         "must stand"},
+        {"boss at a game place", "Data/LevelSettings.json",
+         [](json& d) { d["DefaultSequence"][1] = 191; },
          "DefaultSequence[1]: level 191 stands at place 2 of a block of ten, where a game level"},
-        {"tutorial id in the sequence", "Data/LevelSettings.json", [](json& d) { d["DefaultSequence"][0] = 2; },
+        {"tutorial id in the sequence", "Data/LevelSettings.json",
+         [](json& d) { d["DefaultSequence"][0] = 2; },
          "DefaultSequence[0]: level 2 is a tutorial level"},
         {"no boss level", "Data/LevelSettings.json",
          [&](json& d) { allItems(d, [](json& item) { item["IsBossLevel"] = false; }); },
@@ -83,14 +90,16 @@ TEST_F(CatalogueCheckTest, EachBrokenCatalogueIsNamedWithItsEntry) {
         {"no bonus level", "Data/LevelSettings.json",
          [&](json& d) { allItems(d, [](json& item) { item["IsBonus"] = false; }); },
          "SetOfLevelPacks: no bonus level"},
-        {"unknown field", "Data/LevelSettings.json", [](json& d) { d["SetOfLevelPacks"][1]["Levels"][0]["Speed"] = 3; },
+        {"unknown field", "Data/LevelSettings.json",
+         [](json& d) { d["SetOfLevelPacks"][1]["Levels"][0]["Speed"] = 3; },
          "Data/LevelSettings.json"},
-        {"buff kind without levels", "Data/Buffs/Jump.json", [](json& d) { d["Levels"] = json::array(); },
+        {"buff kind without levels", "Data/Buffs/Jump.json",
+         [](json& d) { d["Levels"] = json::array(); },
          "Data/Buffs/Jump.json: Levels: the JumpBuff kind has no levels"},
-        {"buff level of the wrong class", "Data/Buffs/Jump.json", [](json& d) { d["Levels"][0]["BonusValue"] = 3; },
-         "Data/Buffs/Jump.json"},
-        {"location missing", "Data/Locations/LocationsSet.json", [](json& d) { d["locations"][1] = "Data/Locations/Moon"; },
-         "Data/Locations/Moon"},
+        {"buff level of the wrong class", "Data/Buffs/Jump.json",
+         [](json& d) { d["Levels"][0]["BonusValue"] = 3; }, "Data/Buffs/Jump.json"},
+        {"location missing", "Data/Locations/LocationsSet.json",
+         [](json& d) { d["locations"][1] = "Data/Locations/Moon"; }, "Data/Locations/Moon"},
     };
     for (const Broken& c : cases) {
         SetUp();
@@ -102,14 +111,18 @@ TEST_F(CatalogueCheckTest, EachBrokenCatalogueIsNamedWithItsEntry) {
 }
 
 TEST_F(CatalogueCheckTest, BuffAssetsThatNameNoKindOrAreMissing) {
-    std::ofstream(_root / "Data/Buffs/Magnet.json") << R"({"Title": "T", "ActiveFlag": 0, "Levels": []})";
+    std::ofstream(_root / "Data/Buffs/Magnet.json")
+        << R"({"Title": "T", "ActiveFlag": 0, "Levels": []})";
     std::string problems = Joined(CatalogueCheck::CheckBuffs());
-    EXPECT_NE(problems.find("Data/Buffs/Magnet: no buff class MagnetBuff"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Data/Buffs/Magnet: no buff class MagnetBuff"), std::string::npos)
+        << problems;
 
     fs::remove(_root / "Data/Buffs/Magnet.json");
     fs::remove(_root / "Data/Buffs/OfflineEarning.json");
     problems = Joined(CatalogueCheck::CheckBuffs());
-    EXPECT_NE(problems.find("Data/Buffs: no asset for the OfflineEarningBuff kind"), std::string::npos) << problems;
+    EXPECT_NE(problems.find("Data/Buffs: no asset for the OfflineEarningBuff kind"),
+              std::string::npos)
+        << problems;
 }
 
 } // namespace

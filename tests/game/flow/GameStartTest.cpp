@@ -45,7 +45,8 @@ void Sql(const fs::path& db, const std::string& statement) {
     sqlite3* handle = nullptr;
     ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
     std::unique_ptr<sqlite3, decltype(&sqlite3_close)> guard(handle, &sqlite3_close);
-    ASSERT_EQ(sqlite3_exec(handle, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+    ASSERT_EQ(sqlite3_exec(handle, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << statement;
 }
 
 class GameStartTest : public ::testing::Test {
@@ -60,24 +61,29 @@ protected:
 };
 
 TEST_F(GameStartTest, FirstRunCreatesNextRunLoadsDamagedStoreIsRepaired) {
-    const std::string run = "--headless --frames 5 --log-stdout --data-dir " + (_folder / "data").string();
+    const std::string run =
+        "--headless --frames 5 --log-stdout --data-dir " + (_folder / "data").string();
     Result first = Rushline(run);
     EXPECT_EQ(first.exitCode, 0) << first.out;
-    EXPECT_NE(first.out.find("New save created: level sequence 1.2.3.101.102."), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("New save created: level sequence 1.2.3.101.102."), std::string::npos)
+        << first.out;
 
     Result second = Rushline(run);
     EXPECT_EQ(second.exitCode, 0) << second.out;
-    EXPECT_NE(second.out.find("Save loaded: level 1 by id 1, coins 0, keys 0, version 0.22"), std::string::npos)
+    EXPECT_NE(second.out.find("Save loaded: level 1 by id 1, coins 0, keys 0, version 0.22"),
+              std::string::npos)
         << second.out;
 
     Sql(_folder / "data" / "prefs.db",
         "DELETE FROM prefs WHERE key = 'version'; INSERT INTO prefs VALUES ('level', 'int', 14);");
     Result repaired = Rushline(run);
     EXPECT_EQ(repaired.exitCode, 0) << repaired.out;
-    for (const char* line : {"Collision detect: insufficientData", "Keys amount collision fixed.",
-                             "Coins amount collision fixed.", "Level completed counting collision fixed.",
-                             "Save collision fixed! level 14 by id 108, coins 0, version 0.22"}) {
-        EXPECT_NE(repaired.out.find(line), std::string::npos) << line << " missing in\n" << repaired.out;
+    for (const char* line :
+         {"Collision detect: insufficientData", "Keys amount collision fixed.",
+          "Coins amount collision fixed.", "Level completed counting collision fixed.",
+          "Save collision fixed! level 14 by id 108, coins 0, version 0.22"}) {
+        EXPECT_NE(repaired.out.find(line), std::string::npos) << line << " missing in\n"
+                                                              << repaired.out;
     }
 }
 
@@ -87,10 +93,12 @@ TEST_F(GameStartTest, ContentCheckPassesOnTheGameAndNamesABrokenEntry) {
 
     const fs::path broken = _folder / "assets";
     fs::copy(RUSHLINE_ASSETS_DIR, broken, fs::copy_options::recursive);
-    std::ofstream(broken / "Data/Buffs/Jump.json") << R"({"Title": "Jump", "ActiveFlag": 0, "Levels": []})";
+    std::ofstream(broken / "Data/Buffs/Jump.json")
+        << R"({"Title": "Jump", "ActiveFlag": 0, "Levels": []})";
     Result faulty = Rushline("--check-content --assets " + broken.string());
     EXPECT_EQ(faulty.exitCode, 1) << faulty.out;
-    EXPECT_NE(faulty.out.find("Data/Buffs/Jump.json: Levels: the JumpBuff kind has no levels"), std::string::npos)
+    EXPECT_NE(faulty.out.find("Data/Buffs/Jump.json: Levels: the JumpBuff kind has no levels"),
+              std::string::npos)
         << faulty.out;
 }
 

@@ -62,7 +62,8 @@ TEST(LevelSettings, LookUpByIdTakesTheLastAndFailsForNone) {
 TEST(LevelSettings, EntriesOutOfUseAreRemovedWithTheirPack) {
     LevelSettings levels;
     levels.SetOfLevelPacks = {
-        Pack({Item(1), Item(2, false, false, EnumSettingsActivity::OFF), Item(3, false, false, EnumSettingsActivity::DEBUG)}),
+        Pack({Item(1), Item(2, false, false, EnumSettingsActivity::OFF),
+              Item(3, false, false, EnumSettingsActivity::DEBUG)}),
         Pack({Item(4), Item(5)}, false, EnumSettingsActivity::DEBUG),
         Pack({Item(6)}, false, EnumSettingsActivity::OFF),
         Pack({Item(7)}),

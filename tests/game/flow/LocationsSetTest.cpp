@@ -1,6 +1,6 @@
+#include "game/flow/LocationsSet.h"
 #include "engine/assets/Assets.h"
 #include "game/flow/LocationAppearance.h"
-#include "game/flow/LocationsSet.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,14 @@ TEST_F(LocationsSetTest, TutorialFirstThenANewLocationEveryTenLevels) {
         std::string clip;
     };
     const std::vector<Case> cases = {
-        {false, 1, 3, "Tutorial"}, {false, 3, 3, "Tutorial"}, {true, 4, 3, "Meadow"},  {true, 13, 3, "Meadow"},
-        {true, 14, 3, "Desert"},   {true, 23, 3, "Desert"},   {true, 43, 3, "Night"},  {true, 44, 3, "Meadow"},
-        {true, 53, 3, "Meadow"},   {true, 1, 0, "Meadow"},    {true, 11, 0, "Desert"},
+        {false, 1, 3, "Tutorial"}, {false, 3, 3, "Tutorial"}, {true, 4, 3, "Meadow"},
+        {true, 13, 3, "Meadow"},   {true, 14, 3, "Desert"},   {true, 23, 3, "Desert"},
+        {true, 43, 3, "Night"},    {true, 44, 3, "Meadow"},   {true, 53, 3, "Meadow"},
+        {true, 1, 0, "Meadow"},    {true, 11, 0, "Desert"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(set->GetCurrentLocation(c.tutorialOver, c.level, c.tutorialCount).clipName, c.clip)
+        EXPECT_EQ(set->GetCurrentLocation(c.tutorialOver, c.level, c.tutorialCount).clipName,
+                  c.clip)
             << "level " << c.level << " with " << c.tutorialCount << " tutorial levels";
     }
     EXPECT_EQ(set->GetLocationFromComplitedLocationsCount(5).clipName, "Desert");

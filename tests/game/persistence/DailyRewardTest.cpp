@@ -78,7 +78,8 @@ TEST_F(DailyRewardTest, ClaimsPayTheDayAndAdvanceTheCycle) {
         std::uint32_t coins; // coins gained
         int nextDay;
     };
-    for (const Claim& c : std::vector<Claim>{{2, 2, 600, 3}, {2, 1, 300, 3}, {0, 1, 100, 1}, {6, 2, 1400, 0}}) {
+    for (const Claim& c :
+         std::vector<Claim>{{2, 2, 600, 3}, {2, 1, 300, 3}, {0, 1, 100, 1}, {6, 2, 1400, 0}}) {
         PlayerPrefs::SetInt("daily_reward", c.day);
         DailyReward daily = Calendar7();
         const std::uint32_t before = save->Coins();
@@ -160,9 +161,11 @@ TEST_F(DailyRewardTest, StreakSurvivesTheDayOfTheNextGiftOnly) {
         DailyReward daily = Calendar7();
         EXPECT_EQ(daily.current_day_index(), r.kept ? 3 : 0) << r.name;
         EXPECT_EQ(PlayerPrefs::GetInt("daily_reward"), r.kept ? 3 : 0) << r.name;
-        const std::string nextDaily = Clock::Format(r.kept ? r.claim + hours(24) : r.start + hours(24));
+        const std::string nextDaily =
+            Clock::Format(r.kept ? r.claim + hours(24) : r.start + hours(24));
         EXPECT_EQ(PlayerPrefs::GetString("next_daily"), nextDaily) << r.name;
-        EXPECT_EQ(PlayerPrefs::GetString("last_entry"), Clock::Format(r.kept ? r.claim : r.start)) << r.name;
+        EXPECT_EQ(PlayerPrefs::GetString("last_entry"), Clock::Format(r.kept ? r.claim : r.start))
+            << r.name;
     }
 }
 

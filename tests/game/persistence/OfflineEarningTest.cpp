@@ -34,9 +34,9 @@ TEST_F(StoreTest, OfflineEarningPaysWholeHoursUpToADay) {
         int coins;
     };
     const std::vector<Away> cases = {
-        {minutes(50), 0, 0},         {hours(1), 0, 10},     {hours(3) + minutes(59), 0, 30},
-        {hours(24), 0, 240},         {hours(30), 0, 240},   {hours(2), 2, 50},
-        {hours(30), 3, 960},         {hours(5), 1, 75},     {-hours(3), 0, 0},
+        {minutes(50), 0, 0}, {hours(1), 0, 10},   {hours(3) + minutes(59), 0, 30},
+        {hours(24), 0, 240}, {hours(30), 0, 240}, {hours(2), 2, 50},
+        {hours(30), 3, 960}, {hours(5), 1, 75},   {-hours(3), 0, 0},
     };
     Settings::Buffs = OfflineBuffs();
     const Clock::TimePoint start = *Clock::Parse("2026-03-01 08:00:00");
@@ -50,10 +50,13 @@ TEST_F(StoreTest, OfflineEarningPaysWholeHoursUpToADay) {
         EXPECT_EQ(PlayerPrefs::GetString("entry_time"), "2026-03-01 08:00:00");
         Clock::Set(start + c.time);
         EXPECT_EQ(offline.HasBonus(), c.coins > 0);
-        EXPECT_EQ(offline.CalculateBonus(), c.coins) << std::chrono::duration_cast<minutes>(c.time).count() << " min";
+        EXPECT_EQ(offline.CalculateBonus(), c.coins)
+            << std::chrono::duration_cast<minutes>(c.time).count() << " min";
         // The offline clock restarts only when something was earned.
-        EXPECT_EQ(PlayerPrefs::GetString("entry_time"), Clock::Format(c.coins > 0 ? start + c.time : start));
-        EXPECT_EQ(offline.lastEntryTime(), "2026-03-01 08:00:00") << "the value read at start stays";
+        EXPECT_EQ(PlayerPrefs::GetString("entry_time"),
+                  Clock::Format(c.coins > 0 ? start + c.time : start));
+        EXPECT_EQ(offline.lastEntryTime(), "2026-03-01 08:00:00")
+            << "the value read at start stays";
     }
 }
 

@@ -37,8 +37,9 @@ public:
         engine::Log::SetDiagnosticListener({});
     }
     bool Has(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
     }
     std::string All() const {
         std::string all;
@@ -79,7 +80,8 @@ inline LevelSettings SmallCatalogue() {
     return levels;
 }
 
-inline const std::string DEFAULT_TEXT = "10.11.12.13.50.14.15.16.90.51.17.10.11.12.51.13.14.15.90.50";
+inline const std::string DEFAULT_TEXT =
+    "10.11.12.13.50.14.15.16.90.51.17.10.11.12.51.13.14.15.90.50";
 
 // A fresh in-memory store, default settings and a free-running clock for each test.
 class StoreTest : public ::testing::Test {

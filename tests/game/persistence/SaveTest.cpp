@@ -1,6 +1,7 @@
 #include "PersistenceTestSupport.h"
 
 #include "engine/core/Random.h"
+#include "game/economy/BaseConf.h"
 #include "game/economy/BuffSettings.h"
 #include "game/economy/EarningBuff.h"
 #include "game/economy/JumpBuff.h"
@@ -33,8 +34,9 @@ std::string DefaultWith(std::size_t place, int id) {
 
 // A sound save after the tutorial, at level 5.
 std::map<std::string, Value> Complete() {
-    return {{"completed", 5},    {"coins", 40},        {"keys", 2},
-            {"sequence", DEFAULT_TEXT}, {"version", 0.22f}, {"skulls", std::string(R"({"ids":[10]})")}};
+    return {{"completed", 5},   {"coins", 40},
+            {"keys", 2},        {"sequence", DEFAULT_TEXT},
+            {"version", 0.22f}, {"skulls", std::string(R"({"ids":[10]})")}};
 }
 
 std::map<std::string, Value> Without(std::map<std::string, Value> keys, const std::string& key) {
@@ -42,7 +44,8 @@ std::map<std::string, Value> Without(std::map<std::string, Value> keys, const st
     return keys;
 }
 
-std::map<std::string, Value> With(std::map<std::string, Value> keys, const std::string& key, Value value) {
+std::map<std::string, Value> With(std::map<std::string, Value> keys, const std::string& key,
+                                  Value value) {
     keys[key] = std::move(value);
     return keys;
 }
@@ -59,7 +62,9 @@ struct StoreCase {
     std::vector<std::string> logs;     // each must be among the lines
 };
 
-void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StoreCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::string REPAIRED = "Save collision fixed! level ";
 
@@ -67,67 +72,182 @@ std::vector<StoreCase> StoreCases() {
     const std::string EMPTY_SKULLS = R"({"ids":[]})";
     const std::string KEPT_SKULLS = R"({"ids":[10]})";
     const std::string WITH_TUTORIAL = "1.2.3." + DEFAULT_TEXT;
-    const std::vector<std::string> repairLines = {"Keys amount collision fixed.", "Coins amount collision fixed.",
+    const std::vector<std::string> repairLines = {"Keys amount collision fixed.",
+                                                  "Coins amount collision fixed.",
                                                   "Level completed counting collision fixed."};
     auto repair = [&](std::vector<std::string> more) {
         more.insert(more.end(), repairLines.begin(), repairLines.end());
         return more;
     };
     return {
-        {"EmptyStoreCreates", {}, 1, 0, 0, WITH_TUTORIAL, EMPTY_SKULLS, 1,
+        {"EmptyStoreCreates",
+         {},
+         1,
+         0,
+         0,
+         WITH_TUTORIAL,
+         EMPTY_SKULLS,
+         1,
          {"New save created: level sequence " + WITH_TUTORIAL + " version 0.22"}},
-        {"CompleteStoreLoads", Complete(), 5, 40, 2, DEFAULT_TEXT, KEPT_SKULLS, 11,
+        {"CompleteStoreLoads",
+         Complete(),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         KEPT_SKULLS,
+         11,
          {"Save loaded: level 5 by id 11, coins 40, keys 2, version 0.22",
           "Loaded level sequence: " + DEFAULT_TEXT}},
-        {"MissingSkullsAloneLoads", Without(Complete(), "skulls"), 5, 40, 2, DEFAULT_TEXT, std::nullopt, 11,
+        {"MissingSkullsAloneLoads",
+         Without(Complete(), "skulls"),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         std::nullopt,
+         11,
          {"Save loaded: level 5"}},
-        {"MissingCompletedRestartsTheTutorial", Without(Complete(), "completed"), 1, 40, 2, WITH_TUTORIAL,
-         KEPT_SKULLS, 1, repair({"Collision detect: insufficientData", REPAIRED + "1 by id 1, coins 40, version 0.22"})},
+        {"MissingCompletedRestartsTheTutorial", Without(Complete(), "completed"), 1, 40, 2,
+         WITH_TUTORIAL, KEPT_SKULLS, 1,
+         repair({"Collision detect: insufficientData",
+                 REPAIRED + "1 by id 1, coins 40, version 0.22"})},
         {"MissingCoins", Without(Complete(), "coins"), 5, 0, 2, DEFAULT_TEXT, KEPT_SKULLS, 11,
          repair({"Collision detect: insufficientData", REPAIRED + "5 by id 11, coins 0"})},
         {"MissingKeys", Without(Complete(), "keys"), 5, 40, 0, DEFAULT_TEXT, KEPT_SKULLS, 11,
          repair({"Collision detect: insufficientData"})},
-        {"MissingVersionKeepsProgress", Without(Complete(), "version"), 5, 40, 2, DEFAULT_TEXT, KEPT_SKULLS, 11,
-         repair({"Collision detect: insufficientData", REPAIRED + "5 by id 11, coins 40, version 0.22"})},
-        {"MissingSequenceWithinFirstPass", Without(Complete(), "sequence"), 5, 40, 2, DEFAULT_TEXT, KEPT_SKULLS,
-         11, repair({"Collision detect: insufficientData"})},
-        {"MissingSequencePastFirstPass", With(Without(Complete(), "sequence"), "completed", 30), 30, 40, 2,
-         SHUFFLED, KEPT_SKULLS, -2, {"Collision detect: insufficientData", "New level sequence created! "}},
-        {"OldLevelKeyWins", With(Without(Complete(), "version"), "level", 14), 14, 40, 2, DEFAULT_TEXT,
-         KEPT_SKULLS, 17, repair({REPAIRED + "14 by id 17"})},
+        {"MissingVersionKeepsProgress", Without(Complete(), "version"), 5, 40, 2, DEFAULT_TEXT,
+         KEPT_SKULLS, 11,
+         repair({"Collision detect: insufficientData",
+                 REPAIRED + "5 by id 11, coins 40, version 0.22"})},
+        {"MissingSequenceWithinFirstPass", Without(Complete(), "sequence"), 5, 40, 2, DEFAULT_TEXT,
+         KEPT_SKULLS, 11, repair({"Collision detect: insufficientData"})},
+        {"MissingSequencePastFirstPass",
+         With(Without(Complete(), "sequence"), "completed", 30),
+         30,
+         40,
+         2,
+         SHUFFLED,
+         KEPT_SKULLS,
+         -2,
+         {"Collision detect: insufficientData", "New level sequence created! "}},
+        {"OldLevelKeyWins", With(Without(Complete(), "version"), "level", 14), 14, 40, 2,
+         DEFAULT_TEXT, KEPT_SKULLS, 17, repair({REPAIRED + "14 by id 17"})},
         {"MissingSkullsInRepairIsCreated", Without(Without(Complete(), "skulls"), "keys"), 5, 40, 0,
          DEFAULT_TEXT, EMPTY_SKULLS, 11, repair({})},
         {"FifthNotBonusWithinFirstPass", With(Complete(), "sequence", DefaultWith(5, 17)), 5, 40, 2,
          DEFAULT_TEXT, KEPT_SKULLS, 11, repair({"5 level must be bonus level"})},
-        {"FifthNotBonusPastFirstPass", With(With(Complete(), "sequence", DefaultWith(5, 17)), "completed", 30),
-         30, 40, 2, SHUFFLED, KEPT_SKULLS, -2,
-         {"5 level must be bonus level", "Sequence is change. Trying create new shuffled sequence...",
+        {"FifthNotBonusPastFirstPass",
+         With(With(Complete(), "sequence", DefaultWith(5, 17)), "completed", 30),
+         30,
+         40,
+         2,
+         SHUFFLED,
+         KEPT_SKULLS,
+         -2,
+         {"5 level must be bonus level",
+          "Sequence is change. Trying create new shuffled sequence...",
           "New level sequence created! "}},
-        {"NinthNotBoss", With(Complete(), "sequence", DefaultWith(9, 51)), 5, 40, 2, DEFAULT_TEXT, KEPT_SKULLS,
-         11, {"9 level must be boss level"}},
-        {"TenthNotBonus", With(Complete(), "sequence", DefaultWith(10, 90)), 5, 40, 2, DEFAULT_TEXT, KEPT_SKULLS,
-         11, {"last level must be bonus level"}},
-        {"GamePlaceHoldsBonus", With(Complete(), "sequence", DefaultWith(1, 50)), 5, 40, 2, DEFAULT_TEXT,
-         KEPT_SKULLS, 11, {"0 level must be game level"}},
-        {"GamePlaceHoldsUnknownId", With(Complete(), "sequence", DefaultWith(12, 777)), 5, 40, 2, DEFAULT_TEXT,
-         KEPT_SKULLS, 11, {"11 level must be game level"}},
-        {"DuringTutorialWithoutTutorialIds", With(Complete(), "completed", 2), 2, 40, 2, WITH_TUTORIAL,
-         KEPT_SKULLS, 2, {REPAIRED + "2 by id 2"}},
+        {"NinthNotBoss",
+         With(Complete(), "sequence", DefaultWith(9, 51)),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         KEPT_SKULLS,
+         11,
+         {"9 level must be boss level"}},
+        {"TenthNotBonus",
+         With(Complete(), "sequence", DefaultWith(10, 90)),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         KEPT_SKULLS,
+         11,
+         {"last level must be bonus level"}},
+        {"GamePlaceHoldsBonus",
+         With(Complete(), "sequence", DefaultWith(1, 50)),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         KEPT_SKULLS,
+         11,
+         {"0 level must be game level"}},
+        {"GamePlaceHoldsUnknownId",
+         With(Complete(), "sequence", DefaultWith(12, 777)),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         KEPT_SKULLS,
+         11,
+         {"11 level must be game level"}},
+        {"DuringTutorialWithoutTutorialIds",
+         With(Complete(), "completed", 2),
+         2,
+         40,
+         2,
+         WITH_TUTORIAL,
+         KEPT_SKULLS,
+         2,
+         {REPAIRED + "2 by id 2"}},
         // The block rule is checked only once the tutorial is over.
         {"DuringTutorialWrongOrderLoads",
-         With(With(Complete(), "completed", 2), "sequence", "1.2.3." + DefaultWith(5, 17)), 2, 40, 2,
-         "1.2.3." + DefaultWith(5, 17), KEPT_SKULLS, 2, {"Save loaded: level 2 by id 2"}},
-        {"AfterTutorialWithTutorialIds", With(Complete(), "sequence", WITH_TUTORIAL), 5, 40, 2, DEFAULT_TEXT,
-         KEPT_SKULLS, 11, {REPAIRED + "5 by id 11"}},
-        {"UnusualLengthLoadsAsStored", With(Complete(), "sequence", std::string("10.11.12")), 5, 40, 2,
-         "10.11.12", KEPT_SKULLS, 11, {"Save loaded: level 5 by id 11"}},
-        {"UnparsablePieceIsSkippedOnLoad", With(Complete(), "sequence", "10.x." + DEFAULT_TEXT.substr(6)), 5, 40,
-         2, "10.x." + DEFAULT_TEXT.substr(6), KEPT_SKULLS, 12,
+         With(With(Complete(), "completed", 2), "sequence", "1.2.3." + DefaultWith(5, 17)),
+         2,
+         40,
+         2,
+         "1.2.3." + DefaultWith(5, 17),
+         KEPT_SKULLS,
+         2,
+         {"Save loaded: level 2 by id 2"}},
+        {"AfterTutorialWithTutorialIds",
+         With(Complete(), "sequence", WITH_TUTORIAL),
+         5,
+         40,
+         2,
+         DEFAULT_TEXT,
+         KEPT_SKULLS,
+         11,
+         {REPAIRED + "5 by id 11"}},
+        {"UnusualLengthLoadsAsStored",
+         With(Complete(), "sequence", std::string("10.11.12")),
+         5,
+         40,
+         2,
+         "10.11.12",
+         KEPT_SKULLS,
+         11,
+         {"Save loaded: level 5 by id 11"}},
+        {"UnparsablePieceIsSkippedOnLoad",
+         With(Complete(), "sequence", "10.x." + DEFAULT_TEXT.substr(6)),
+         5,
+         40,
+         2,
+         "10.x." + DEFAULT_TEXT.substr(6),
+         KEPT_SKULLS,
+         12,
          {"Error parse level sequence element x", "Save loaded: level 5 by id 12"}},
         // No level can be built from an empty sequence or for level 0: both are repaired.
-        {"EmptySequenceIsRepaired", With(Complete(), "sequence", std::string()), 5, 40, 2, SHUFFLED, KEPT_SKULLS,
-         -2, {"Collision detect: empty level sequence", "Sequence have unusual length"}},
-        {"LevelZeroIsRepaired", With(Complete(), "completed", 0), 1, 40, 2, WITH_TUTORIAL, KEPT_SKULLS, 1,
+        {"EmptySequenceIsRepaired",
+         With(Complete(), "sequence", std::string()),
+         5,
+         40,
+         2,
+         SHUFFLED,
+         KEPT_SKULLS,
+         -2,
+         {"Collision detect: empty level sequence", "Sequence have unusual length"}},
+        {"LevelZeroIsRepaired",
+         With(Complete(), "completed", 0),
+         1,
+         40,
+         2,
+         WITH_TUTORIAL,
+         KEPT_SKULLS,
+         1,
          {"Collision detect: level number 0 below 1", REPAIRED + "1 by id 1"}},
     };
 }
@@ -161,7 +281,8 @@ TEST_P(SaveStoreStates, CreatesRepairsOrLoads) {
     EXPECT_EQ(save.Coins(), std::uint32_t(c.coins));
     EXPECT_EQ(save.Keys(), std::uint32_t(c.keys));
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("version", 0.0f), 0.22f);
-    EXPECT_EQ(PlayerPrefs::Store()->GetString("version", "typed"), "typed") << "version is a float key";
+    EXPECT_EQ(PlayerPrefs::Store()->GetString("version", "typed"), "typed")
+        << "version is a float key";
     EXPECT_FALSE(PlayerPrefs::HasKey("level"));
 
     const std::string sequence = PlayerPrefs::GetString("sequence", "<none>");
@@ -209,12 +330,17 @@ TEST_F(StoreTest, DamagedSkullRecordIsReportedAndStartsEmpty) {
         if (key == "skulls") {
             continue;
         }
-        std::visit([&](const auto& v) {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, int>) PlayerPrefs::SetInt(key, v);
-            else if constexpr (std::is_same_v<V, float>) PlayerPrefs::SetFloat(key, v);
-            else PlayerPrefs::SetString(key, v);
-        }, value);
+        std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, int>)
+                    PlayerPrefs::SetInt(key, v);
+                else if constexpr (std::is_same_v<V, float>)
+                    PlayerPrefs::SetFloat(key, v);
+                else
+                    PlayerPrefs::SetString(key, v);
+            },
+            value);
     }
     PlayerPrefs::SetString("skulls", "{\"ids\":[1,");
     const LevelSettings levels = SmallCatalogue();
@@ -285,13 +411,15 @@ TEST_F(StoreTest, ShuffledSequencesKeepTheBlockRuleAndUseUpEachPoolBeforeRepeati
             const std::size_t r = (i + 1) % 10;
             draws[(r == 0 || r == 5) ? "bonus" : r == 9 ? "boss" : "game"].push_back(ids[i]);
         }
-        const std::map<std::string, std::vector<int>> pools = {
-            {"game", levels.GetGameLevelsID()}, {"bonus", levels.GetBonusLevelsID()}, {"boss", levels.GetBossLevelsID()}};
+        const std::map<std::string, std::vector<int>> pools = {{"game", levels.GetGameLevelsID()},
+                                                               {"bonus", levels.GetBonusLevelsID()},
+                                                               {"boss", levels.GetBossLevelsID()}};
         for (const auto& [kind, drawn] : draws) {
             const std::vector<int>& pool = pools.at(kind);
             for (std::size_t start = 0; start < drawn.size(); start += pool.size()) {
                 std::set<int> run(drawn.begin() + long(start),
-                                  drawn.begin() + long(std::min(drawn.size(), start + pool.size())));
+                                  drawn.begin() +
+                                      long(std::min(drawn.size(), start + pool.size())));
                 EXPECT_EQ(run.size(), std::min(pool.size(), drawn.size() - start))
                     << kind << " repeats before its pool is used up, seed " << seed;
             }
@@ -324,7 +452,8 @@ TEST_F(StoreTest, CoinsKeysAndUpdate) {
         std::uint32_t expected;
         bool full;
     };
-    for (const KeysCase& c : std::vector<KeysCase>{{2, 2, false}, {1, 3, true}, {1, 3, true}, {-5, 0, false}}) {
+    for (const KeysCase& c :
+         std::vector<KeysCase>{{2, 2, false}, {1, 3, true}, {1, 3, true}, {-5, 0, false}}) {
         save.ChangeKeysAmount(c.change);
         EXPECT_EQ(save.Keys(), c.expected);
         EXPECT_EQ(save.KeysCountIsFull(), c.full);
@@ -334,7 +463,8 @@ TEST_F(StoreTest, CoinsKeysAndUpdate) {
     EXPECT_EQ(save.Coins(), 0u);
     save.ChangeCoinsAmount(std::numeric_limits<int>::max());
     save.ChangeCoinsAmount(10);
-    EXPECT_EQ(save.Coins(), std::uint32_t(std::numeric_limits<int>::max())) << "kept within the stored int";
+    EXPECT_EQ(save.Coins(), std::uint32_t(std::numeric_limits<int>::max()))
+        << "kept within the stored int";
 
     save.ChangeCoinsAmount(-std::numeric_limits<int>::max());
     save.ChangeCoinsAmount(75);
@@ -345,7 +475,8 @@ TEST_F(StoreTest, CoinsKeysAndUpdate) {
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 75);
     EXPECT_EQ(PlayerPrefs::GetInt("keys"), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("completed"), 1);
-    EXPECT_TRUE(log.Has("Player save updated: level 1 by id 1, coins 75, keys 2, version 0.22")) << log.All();
+    EXPECT_TRUE(log.Has("Player save updated: level 1 by id 1, coins 75, keys 2, version 0.22"))
+        << log.All();
 }
 
 TEST_F(StoreTest, SkullsAreStoredAsJsonOnce) {
@@ -386,6 +517,56 @@ TEST_F(StoreTest, BuffLevelsStopAtTheCatalogueMaximum) {
     EarningBuff earning;
     Save::UpgradeBuff(earning);
     EXPECT_EQ(PlayerPrefs::GetInt("EarningBuff", -1), 0);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// Two kinds of catalogue entry, to tell the equipped item of each kind apart.
+struct Vehicle : BaseConf {};
+struct Skin : BaseConf {};
+
+template <class T> std::shared_ptr<const BaseConf> Entry(int id) {
+    auto entry = std::make_shared<T>();
+    entry->instanceId = id;
+    return entry;
+}
+
+using testing::StoreTest;
+
+TEST_F(StoreTest, ItemsAreOwnedAndOneOfEachKindIsEquipped) {
+    const LevelSettings levels = testing::SmallCatalogue();
+    Save save(levels);
+    save.AddItem(Entry<Vehicle>(1));
+    save.AddItem(Entry<Skin>(2));
+    EXPECT_TRUE(save.HaveItem(1) && save.HaveItem(2));
+    EXPECT_FALSE(save.HaveItem(3));
+
+    save.UseItem(Entry<Vehicle>(1));
+    save.UseItem(Entry<Skin>(2));
+    save.UseItem(Entry<Vehicle>(4)); // replaces vehicle 1, keeps skin 2
+    EXPECT_FALSE(save.IsUsedItem(1));
+    EXPECT_TRUE(save.IsUsedItem(2) && save.IsUsedItem(4));
+    EXPECT_EQ(save.UsedItems().size(), 2u);
+
+    Save nextRun(levels);
+    EXPECT_TRUE(nextRun.PurchasedItems().empty()) << "owned items live in memory only";
+}
+
+TEST_F(StoreTest, BossPlaceIsTheNinthOfEachBlockAfterTheTutorial) {
+    const LevelSettings levels = testing::SmallCatalogue();
+    Save save(levels);
+    EXPECT_FALSE(save.IsBossLevel(8)) << "never during the tutorial";
+    for (int i = 0; i < 3; ++i) {
+        save.IncLevel();
+    }
+    EXPECT_TRUE(save.IsBossLevel(8));
+    EXPECT_FALSE(save.IsBossLevel(9));
+    EXPECT_FALSE(save.IsBossLevel());
+    EXPECT_EQ(save.ProgressInMiniSequence(), 0u);
 }
 
 } // namespace

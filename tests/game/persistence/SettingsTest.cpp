@@ -49,15 +49,18 @@ protected:
             {"ActivityFlag": "GAME", "Levels": [{"ID": 10}, {"ID": 11, "ActivityFlag": "OFF"}, {"ID": 12, "ActivityFlag": 1}]},
             {"ActivityFlag": "DEBUG", "Levels": [{"ID": 20}, {"ID": 21, "ActivityFlag": "GAME"}]}
           ]})");
-        Write("Data/Buffs/Jump.json",
-              R"({"Title": "JumpTitle", "ActiveFlag": 0, "Levels": [{"Price": 10, "BonusPercent": 5}]})");
+        Write(
+            "Data/Buffs/Jump.json",
+            R"({"Title": "JumpTitle", "ActiveFlag": 0, "Levels": [{"Price": 10, "BonusPercent": 5}]})");
         engine::Assets::SetRoot(_root);
     }
     void TearDown() override {
         fs::remove_all(_root);
         StoreTest::TearDown();
     }
-    void Write(const std::string& file, const std::string& text) { std::ofstream(_root / file) << text; }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(_root / file) << text;
+    }
 
     fs::path _root;
 };
@@ -119,12 +122,14 @@ TEST_F(SettingsTest, LoadFailuresNameWhatIsMissing) {
         EXPECT_STREQ(e.what(), "Cant find any buff setting in resources folder.");
     }
 
-    Write("Data/LevelSettings.json", R"({"DefaultSequence": [10], "SetOfLevelPacks": [{"Levels": [{"ID": "ten"}]}]})");
+    Write("Data/LevelSettings.json",
+          R"({"DefaultSequence": [10], "SetOfLevelPacks": [{"Levels": [{"ID": "ten"}]}]})");
     try {
         Settings::Load(*Bundle(true));
         FAIL() << "loaded a broken catalogue";
     } catch (const std::exception& e) {
-        EXPECT_NE(std::string(e.what()).find("Data/LevelSettings.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Data/LevelSettings.json"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -136,9 +141,10 @@ TEST_F(SettingsTest, FeatureFlagsFollowTheGroupThenTheSwitchThenTheReversal) {
         bool enabled;
     };
     const std::vector<Case> cases = {
-        {"-1", true, false, true},  {"-1", false, false, false}, {"-1", true, true, false}, {"-1", false, true, true},
-        {"1", false, false, true},  {"1", true, true, false},    {"0", true, false, false}, {"0", true, true, true},
-        {"2", true, false, false},  {"", true, false, false},    {"2", false, true, true},
+        {"-1", true, false, true}, {"-1", false, false, false}, {"-1", true, true, false},
+        {"-1", false, true, true}, {"1", false, false, true},   {"1", true, true, false},
+        {"0", true, false, false}, {"0", true, true, true},     {"2", true, false, false},
+        {"", true, false, false},  {"2", false, true, true},
     };
     for (const Case& c : cases) {
         Settings::ReverseABTestGroup = c.reversed;
@@ -147,7 +153,8 @@ TEST_F(SettingsTest, FeatureFlagsFollowTheGroupThenTheSwitchThenTheReversal) {
         Settings::ABTestNet = c.group;
         Settings::ConfigNetState = c.remoteSwitch;
         EXPECT_EQ(Settings::InterIsEnabled(), c.enabled)
-            << "group \"" << c.group << "\", switch " << c.remoteSwitch << ", reversed " << c.reversed;
+            << "group \"" << c.group << "\", switch " << c.remoteSwitch << ", reversed "
+            << c.reversed;
         EXPECT_EQ(Settings::NetCheckingIsEnabled(), c.enabled);
     }
     // The two flags read their own inputs.
@@ -159,9 +166,10 @@ TEST_F(SettingsTest, FeatureFlagsFollowTheGroupThenTheSwitchThenTheReversal) {
 
 TEST(SettingsDefaults, ValuesBeforeAnyLoadOrRemoteValue) {
     Settings::Reset();
-    EXPECT_TRUE(Settings::SoundIsActive && Settings::VibrationIsActive && Settings::ConfigIntersState &&
-                Settings::ConfigNetState);
-    EXPECT_FALSE(Settings::is_first_run || Settings::ReverseABTestGroup || Settings::CrossPromoIsActive);
+    EXPECT_TRUE(Settings::SoundIsActive && Settings::VibrationIsActive &&
+                Settings::ConfigIntersState && Settings::ConfigNetState);
+    EXPECT_FALSE(Settings::is_first_run || Settings::ReverseABTestGroup ||
+                 Settings::CrossPromoIsActive);
     EXPECT_EQ(Settings::ConAppVer, "1.0");
     EXPECT_EQ(Settings::IdfaPopState, "0");
     EXPECT_EQ(Settings::ABTestIdfa + Settings::ABTestInters + Settings::ABTestNet, "-1-1-1");
