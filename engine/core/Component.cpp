@@ -9,7 +9,18 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : Object(other), _copier(other._copier), _enabled(other._enabled) {}
+    : Object(other), _enabled(other._enabled), _copier(other._copier) {}
+
+const std::string& Component::name() const {
+    static const std::string detached;
+    return _gameObject != nullptr ? _gameObject->name() : detached;
+}
+
+void Component::SetName(std::string name) {
+    if (_gameObject != nullptr) {
+        _gameObject->SetName(std::move(name));
+    }
+}
 
 // A component is normally taken out of its world by DestroyImmediate before it is freed; this
 // covers one freed some other way (its world going down with objects made during teardown), so

@@ -38,9 +38,11 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *_gameObject; }
-    // A component goes by its object's name and tag (defined in GameObject.h).
-    const std::string& name() const;
-    const std::string& tag() const;
+    // A component goes by its object's name and tag; renaming it renames the object.
+    const std::string& name() const override;
+    void SetName(std::string name) override;
+    const std::string& tag() const; // defined in GameObject.h
+
     bool CompareTag(std::string_view tag) const;
     Transform& transform() const;
     World& world() const;
@@ -117,17 +119,19 @@ private:
     friend class Transform;
     static constexpr std::size_t NO_INDEX = std::numeric_limits<std::size_t>::max();
 
-    GameObject* _gameObject = nullptr; // set when attached; the object owns the component
-    CloneFunction _copier = nullptr;   // the concrete type's copy, when it has one
-    std::size_t _tickIndex = NO_INDEX; // position in the world's tick list while hooked
+    // The flags come first so that a hook pass reads them from the cache line it loads for the
+    // call (the vtable pointer), and a small component's own fields often share it too.
     bool _enabled = true;
     bool _awakened = false;
     bool _hooked = false; // OnEnable ran and OnDisable not since; in the tick list
     bool _started = false;
-    bool _startQueued = false;     // waiting in the world's start queue
-    bool _tearingDown = false;     // DestroyImmediate has begun on it or on its object
-    bool _destroyNotified = false; // OnDestroy has run (or was due and is done)
-    bool _ticked = true;           // false for Transform, which has no frame hooks
+    bool _startQueued = false;         // waiting in the world's start queue
+    bool _tearingDown = false;         // DestroyImmediate has begun on it or on its object
+    bool _destroyNotified = false;     // OnDestroy has run (or was due and is done)
+    bool _ticked = true;               // false for Transform, which has no frame hooks
+    GameObject* _gameObject = nullptr; // set when attached; the object owns the component
+    CloneFunction _copier = nullptr;   // the concrete type's copy, when it has one
+    std::size_t _tickIndex = NO_INDEX; // position in the world's tick list while hooked
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 
 // Every object starts with its Transform, which never ticks.
 GameObject::GameObject(Key, World& world, std::string name)
-    : Object(std::move(name)), _world(&world) {
+    : _name(std::move(name)), _world(&world) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     transform->_ticked = false;

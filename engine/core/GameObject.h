@@ -34,6 +34,8 @@ public:
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
 
+    const std::string& name() const override { return _name; }
+    void SetName(std::string name) override { _name = std::move(name); }
     World& world() const { return *_world; }
     Transform& transform() const { return *_transform; }
 
@@ -94,6 +96,7 @@ private:
     Component* Attach(std::unique_ptr<Component> component);
     template <class T, class F> bool Visit(bool includeInactive, F& found) const;
 
+    std::string _name;
     World* _world;
     GameObject* _parent = nullptr;   // nullptr for a root
     Transform* _transform = nullptr; // _components[0]
@@ -104,6 +107,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false; // cached; kept up to date by the world
     bool _tearingDown = false;       // DestroyImmediate has begun on it or an ancestor
+    bool _attached = false;          // in its parent's children, or in the world's roots
     bool _dormant = false;           // being built by Instantiate: counts as inactive
     double _destroyDeadline = -1.0;  // scaled time of a pending Destroy, or < 0 when none
 };
@@ -178,9 +182,6 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
     return nullptr;
 }
 
-inline const std::string& Component::name() const {
-    return _gameObject != nullptr ? _gameObject->name() : Object::name();
-}
 inline const std::string& Component::tag() const {
     static const std::string untagged = "Untagged";
     return _gameObject != nullptr ? _gameObject->tag() : untagged;

@@ -29,7 +29,7 @@ Registry& TheRegistry() {
 } // namespace
 
 // Takes a free slot (or a new one) for this object.
-Object::Object(std::string name) : _name(std::move(name)) {
+Object::Object() {
     Registry& registry = TheRegistry();
     if (!registry.free.empty()) {
         _slot = registry.free.back();
@@ -44,8 +44,8 @@ Object::Object(std::string name) : _name(std::move(name)) {
     ++registry.live;
 }
 
-// A copy is a new object: it gets its own slot and keeps only the name.
-Object::Object(const Object& other) : Object(other._name) {}
+// A copy is a new object with a slot of its own.
+Object::Object(const Object&) : Object() {}
 
 Object::~Object() {
     ReleaseSlot();

@@ -8,7 +8,7 @@ namespace engine {
 
 class World;
 
-// The base of GameObject and Component: a name and an identity in the object registry.
+// The base of GameObject and Component: an identity in the object registry, and a name.
 //
 // Every object owns one slot of the registry for its whole life. A slot carries a generation
 // counter that moves on when the object is gone, so a Ref that remembers (slot, generation) can
@@ -19,8 +19,9 @@ public:
     virtual ~Object();
     Object& operator=(const Object&) = delete;
 
-    const std::string& name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    // A GameObject keeps its name; a component goes by its object's.
+    virtual const std::string& name() const = 0;
+    virtual void SetName(std::string name) = 0;
 
     std::uint32_t registrySlot() const { return _slot; }
     std::uint32_t registryGeneration() const { return _generation; } // 0 once the object is gone
@@ -30,8 +31,8 @@ public:
     static std::size_t LiveCount(); // objects alive now, for leak checks in tests
 
 protected:
-    explicit Object(std::string name = {});
-    Object(const Object& other); // a new identity with the other's name
+    Object();
+    Object(const Object& other); // a new identity
 
 private:
     friend class World;
@@ -39,7 +40,6 @@ private:
 
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0;
-    std::string _name;
 };
 
 } // namespace engine

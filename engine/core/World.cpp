@@ -49,6 +49,19 @@ template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_pt
     return refs;
 }
 
+// The object's place among its siblings, searched from the newest end (where objects made and
+// destroyed in bursts sit, and where the teardown of a world works from); end() when absent.
+std::vector<std::unique_ptr<GameObject>>::iterator
+FindSibling(std::vector<std::unique_ptr<GameObject>>& siblings, const GameObject& object) {
+    for (auto it = siblings.end(); it != siblings.begin();) {
+        --it;
+        if (it->get() == &object) {
+            return it;
+        }
+    }
+    return siblings.end();
+}
+
 // Every component of the subtree, parents before children, as references that survive hooks.
 void CollectComponents(const GameObject& object, std::vector<Ref<Component>>& out) {
     for (const auto& component : object.components()) {
@@ -116,6 +129,7 @@ std::unique_ptr<GameObject> World::MakeObject(std::string name) {
 GameObject& World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject& adopted = *object;
     adopted._parent = parent;
+    adopted._attached = true;
     (parent != nullptr ? parent->_children : _roots).push_back(std::move(object));
     adopted._transform->Invalidate();
     return adopted;
@@ -328,14 +342,14 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     glm::quat rotation = transform.rotation();
     glm::vec3 scale = transform.lossyScale();
     auto& siblings = SiblingsOf(object);
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [&object](const auto& s) { return s.get() == &object; });
+    auto it = FindSibling(siblings, object);
     if (it == siblings.end()) {
         return nullptr; // not in the hierarchy: already detached
     }
     std::unique_ptr<GameObject> holder = std::move(*it);
     siblings.erase(it);
     object._parent = nullptr;
+    object._attached = false;
     transform._localPosition = position;
     transform._localRotation = rotation;
     transform._localScale = scale;
@@ -435,16 +449,12 @@ void World::DestroyComponentNow(Component& component) {
 // Hierarchy
 
 std::vector<std::unique_ptr<GameObject>>& World::SiblingsOf(const GameObject& object) {
-    if (object._parent != nullptr) {
-        return object._parent->_children;
+    if (!object._attached) {
+        static std::vector<std::unique_ptr<GameObject>> none; // a detached tree being torn down
+        none.clear();
+        return none;
     }
-    if (std::any_of(_roots.begin(), _roots.end(),
-                    [&object](const auto& r) { return r.get() == &object; })) {
-        return _roots;
-    }
-    static std::vector<std::unique_ptr<GameObject>> none; // a detached tree being torn down
-    none.clear();
-    return none;
+    return object._parent != nullptr ? object._parent->_children : _roots;
 }
 
 void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPose) {
@@ -470,8 +480,7 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPose)
     glm::vec3 scale = transform.lossyScale();
 
     auto& siblings = SiblingsOf(object);
-    auto it = std::find_if(siblings.begin(), siblings.end(),
-                           [&object](const auto& s) { return s.get() == &object; });
+    auto it = FindSibling(siblings, object);
     if (it == siblings.end()) {
         Log::Error("SetParent: \"" + object.path() + "\" is not in the hierarchy");
         return;
@@ -864,12 +873,12 @@ void World::Shutdown() {
     Application::SetQuitting(false);
 }
 
-// Destroys the roots in order, then the world's routines, then the systems in reverse order.
+// Destroys the roots newest first, then the world's routines, then the systems in reverse order.
 void World::TearDownAll() {
     for (int round = 0; round < TEARDOWN_ROUNDS && !_roots.empty(); ++round) {
         std::vector<Ref<GameObject>> roots = Snapshot(_roots);
-        for (const Ref<GameObject>& root : roots) {
-            if (GameObject* object = root.get()) {
+        for (auto root = roots.rbegin(); root != roots.rend(); ++root) {
+            if (GameObject* object = root->get()) {
                 DestroyObjectNow(*object);
             }
         }

@@ -104,8 +104,8 @@ public:
 
     // Passes the application's pause or resume to every awakened component.
     void SendApplicationPause(bool paused);
-    // Ends the run: OnApplicationQuit on every awakened component, then every root is destroyed
-    // in order (as DestroyImmediate), then the world's routines end and the systems shut down.
+    // Ends the run: OnApplicationQuit on every awakened component, then every root is destroyed,
+    // newest first (as DestroyImmediate), then the world's routines end and the systems shut down.
     // Runs once; later calls and frames do nothing. Called during a frame, it runs at the end of
     // that frame. Application::isQuitting() is true while it runs.
     void Shutdown();

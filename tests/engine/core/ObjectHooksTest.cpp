@@ -445,8 +445,8 @@ TEST_F(ObjectHooks, ShutdownRunsQuitHooksBeforeAnyTeardown) {
     EXPECT_THAT(journal.Take(), ElementsAre("a.Pause", "b.Pause"));
     world.Shutdown();
     EXPECT_THAT(journal.Take(),
-                ElementsAre("a.OnApplicationQuit", "b.OnApplicationQuit", "a.OnDisable",
-                            "a.OnDestroy", "b.OnDisable", "b.OnDestroy"));
+                ElementsAre("a.OnApplicationQuit", "b.OnApplicationQuit", "b.OnDisable",
+                            "b.OnDestroy", "a.OnDisable", "a.OnDestroy")); // newest root first
     EXPECT_TRUE(world.isShutDown());
     world.Step(); // nothing left to run
 }
