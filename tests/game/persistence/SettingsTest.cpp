@@ -140,11 +140,14 @@ TEST_F(SettingsTest, FeatureFlagsFollowTheGroupThenTheSwitchThenTheReversal) {
         bool reversed;
         bool enabled;
     };
+    // Group "-1" (none), "1", "0" and any other text, against the switch and the reversal.
     const std::vector<Case> cases = {
-        {"-1", true, false, true}, {"-1", false, false, false}, {"-1", true, true, false},
-        {"-1", false, true, true}, {"1", false, false, true},   {"1", true, true, false},
-        {"0", true, false, false}, {"0", true, true, true},     {"2", true, false, false},
-        {"", true, false, false},  {"2", false, true, true},
+        {"-1", false, false, false}, {"-1", true, false, true}, {"-1", false, true, true},
+        {"-1", true, true, false},   {"1", false, false, true}, {"1", true, false, true},
+        {"1", false, true, false},   {"1", true, true, false},  {"0", false, false, false},
+        {"0", true, false, false},   {"0", false, true, true},  {"0", true, true, true},
+        {"2", false, false, false},  {"2", true, false, false}, {"2", false, true, true},
+        {"2", true, true, true},     {"", true, false, false},
     };
     for (const Case& c : cases) {
         Settings::ReverseABTestGroup = c.reversed;
