@@ -47,6 +47,23 @@ bool AdjustMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
     return true;
 }
 
+// Bullet prunes shape pairs by bounding boxes without slack, so a box resting on a flat triangle
+// mesh, which the solver leaves a hair above the surface, would find no triangle under it now
+// and then and fall for a step. Our convex shapes report boxes grown by AABB_SLACK.
+constexpr float AABB_SLACK = 0.02f;
+
+template <class Shape>
+class Padded : public Shape {
+public:
+    using Shape::Shape;
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        Shape::getAabb(t, aabbMin, aabbMax);
+        const btVector3 slack(AABB_SLACK, AABB_SLACK, AABB_SLACK);
+        aabbMin -= slack;
+        aabbMax += slack;
+    }
+};
+
 PhysicsObject* OwnerOf(const btCollisionObject* object) {
     return object ? static_cast<PhysicsObject*>(object->getUserPointer()) : nullptr;
 }
@@ -273,12 +290,12 @@ void BuildShape(ColliderState& cs, const glm::vec3& scale, bool allowTriangles) 
     Collider& c = *cs.collider;
     if (auto* box = dynamic_cast<BoxCollider*>(&c)) {
         const glm::vec3 half = glm::max(glm::abs(box->size()) * scale * 0.5f, glm::vec3(1e-4f));
-        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        auto shape = std::make_unique<Padded<btBoxShape>>(ToBt(half));
         // The default margin (0.04) is taken from inside the box; thin walls need less.
         shape->setMargin(std::min(0.04f, 0.2f * std::min(half.x, std::min(half.y, half.z))));
         cs.shape = std::move(shape);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        cs.shape = std::make_unique<btSphereShape>(std::max(sphere->radius() * MaxOf(scale), 1e-4f));
+        cs.shape = std::make_unique<Padded<btSphereShape>>(std::max(sphere->radius() * MaxOf(scale), 1e-4f));
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
         const int axis = static_cast<int>(capsule->direction());
         const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
@@ -286,11 +303,11 @@ void BuildShape(ColliderState& cs, const glm::vec3& scale, bool allowTriangles) 
         const float height = std::max(capsule->height() * scale[axis], 2.0f * radius);
         const float straight = height - 2.0f * radius;
         if (axis == 0) {
-            cs.shape = std::make_unique<btCapsuleShapeX>(radius, straight);
+            cs.shape = std::make_unique<Padded<btCapsuleShapeX>>(radius, straight);
         } else if (axis == 2) {
-            cs.shape = std::make_unique<btCapsuleShapeZ>(radius, straight);
+            cs.shape = std::make_unique<Padded<btCapsuleShapeZ>>(radius, straight);
         } else {
-            cs.shape = std::make_unique<btCapsuleShape>(radius, straight);
+            cs.shape = std::make_unique<Padded<btCapsuleShape>>(radius, straight);
         }
     } else if (auto* meshCollider = dynamic_cast<MeshCollider*>(&c)) {
         const Mesh* mesh = meshCollider->mesh().get();
@@ -317,7 +334,7 @@ void BuildShape(ColliderState& cs, const glm::vec3& scale, bool allowTriangles) 
                 Log::Warning("the mesh collider on \"" + c.gameObject().path() +
                              "\" is on a dynamic body: using its convex hull");
             }
-            auto hull = std::make_unique<btConvexHullShape>();
+            auto hull = std::make_unique<Padded<btConvexHullShape>>();
             for (const glm::vec3& p : mesh->positions) {
                 hull->addPoint(ToBt(p * scale), false);
             }
@@ -832,7 +849,11 @@ std::unique_ptr<btTypedConstraint> MakeConstraint(Joint& joint, btRigidBody& a, 
         auto [fa, fb] = frames(btVector3(0.0f, 0.0f, 1.0f)); // a hinge turns about its frame's Z
         auto made = std::make_unique<btHingeConstraint>(a, other, fa, fb);
         if (hinge->useLimits()) {
-            made->setLimit(glm::radians(hinge->minAngle()), glm::radians(hinge->maxAngle()));
+            // A stiff correction and no bounce off the stops. A stop is met at the end of the
+            // step that passes it, so a fast swing overshoots by up to one step's turn and is
+            // then pulled back.
+            made->setLimit(glm::radians(hinge->minAngle()), glm::radians(hinge->maxAngle()), 0.9f,
+                           0.6f, 0.0f);
         }
         return made;
     }

@@ -198,7 +198,7 @@ TEST_F(ContactHookTest, StaticAndKinematicSolidsDoNotCollideButKinematicPushesDy
         Steps(1);
     }
     EXPECT_EQ(Count("Cart CollisionEnter Floor"), 0);
-    EXPECT_EQ(Count("Cart CollisionEnter Crate"), 1);
+    EXPECT_GE(Count("Cart CollisionEnter Crate"), 1); // it may bounce off and be caught again
     EXPECT_GT(crate->transform().position().x, 2.5f);
 }
 

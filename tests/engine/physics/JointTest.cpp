@@ -3,6 +3,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Ragdoll.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 namespace engine::testing {
 namespace {
 
@@ -13,9 +15,10 @@ TEST_F(JointTest, FixedJointHoldsTwoBodiesTogetherAsTheyFall) {
     GameObject* b = Box("B", {1.5f, 10.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
     auto* joint = a->AddComponent<FixedJoint>();
     joint->SetConnectedBody(b->GetComponent<Rigidbody>());
-    b->GetComponent<Rigidbody>()->AddForce({0.0f, 50.0f, 0.0f}, ForceMode::Impulse);
+    b->GetComponent<Rigidbody>()->AddForce({0.0f, 0.0f, 2.0f}, ForceMode::Impulse); // a twist
     Steps(40);
     EXPECT_LT(a->transform().position().y, 9.0f);
+    EXPECT_GT(std::abs(glm::eulerAngles(a->transform().rotation()).y), 0.01f); // they turn as one
     EXPECT_NEAR(glm::length(b->transform().position() - a->transform().position()), 1.5f, 0.05f);
 }
 
@@ -38,8 +41,9 @@ TEST_F(JointTest, HingeTurnsOnlyAboutItsAxisAndWithinItsLimits) {
         const glm::vec3 edge = door->transform().TransformPoint({-0.5f, 0.0f, 0.0f});
         ASSERT_NEAR(glm::length(edge - glm::vec3(0.0f, 1.0f, 0.0f)), 0.0f, 0.03f);
     }
-    EXPECT_GT(largest, 25.0f);
-    EXPECT_LT(largest, 32.0f);
+    EXPECT_GT(largest, 29.0f);
+    EXPECT_LT(largest, 40.0f); // a stop is met one step late: 8 degrees a step here
+    EXPECT_NEAR(std::abs(hinge->angle()), 30.0f, 1.0f); // held at the stop while pushed
     EXPECT_NEAR(door->transform().position().y, 1.0f, 0.01f);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Primitives.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace engine::testing {
@@ -38,7 +40,7 @@ TEST_F(RoadSeamTest, BodyDrivenAcrossTriangleSeamsKeepsItsVelocity) {
         Steps(1);
         const glm::vec3 v = body->velocity();
         ASSERT_NEAR(v.z, Driver::SPEED, 1e-3f) << "step " << i;
-        ASSERT_NEAR(v.y, 0.0f, 0.05f) << "step " << i;
+        ASSERT_NEAR(v.y, 0.0f, 0.01f) << "step " << i;
         ASSERT_NEAR(v.x, 0.0f, 1e-3f) << "step " << i;
         lowest = std::min(lowest, car->transform().position().y);
         highest = std::max(highest, car->transform().position().y);
