@@ -94,7 +94,10 @@ constexpr std::array<const char*, 5> REQUIRED_KEYS = {
 
 Save::Save()
     : Save(Settings::Levels ? *Settings::Levels
-                            : throw std::logic_error("the level catalogue is not loaded")) {}
+                            : throw std::logic_error("the level catalogue is not loaded")) {
+    // Settings may load a new catalogue later; this save keeps the one it was built on.
+    _keptLevels = Settings::Levels;
+}
 
 Save::Save(const LevelSettings& levels)
     : _levels(levels), _tutorialIDs(levels.GetTutorialLevelsID()) {

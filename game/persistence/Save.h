@@ -118,6 +118,7 @@ private:
     void StoreKeys();
 
     const LevelSettings& _levels;
+    std::shared_ptr<const LevelSettings> _keptLevels; // owns _levels when it came from Settings
     std::vector<int> _tutorialIDs; // the catalogue's tutorial ids, read once
     std::uint32_t _levelNumber = 1;
     std::vector<int> _levelSequence;
