@@ -322,6 +322,9 @@ private:
             char buffer[64];
             const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
             _out.append(buffer, result.ptr);
+            if (value == 0.0f && std::signbit(value)) {
+                _out += ".0"; // "-0" would read back as the integer 0, losing the sign
+            }
         }
     }
 

@@ -127,7 +127,7 @@ TEST_F(BundleTool, DumpGivesBackWhatWasPacked) {
       "$class": "ConfUnit",
       "health": {"$class": "ConfHealth", "hp": 0.1, "regeneration": -2.5e-7,
                  "healthBarPath": "UI/Bar \"red\" \u00e9", "needShow": true, "height": 3.4028234e38},
-      "sectors": [0.2, 0.5, 16777217]
+      "sectors": [0.2, 0.5, 16777217, -0.0, "-inf"]
     })";
     const std::string loot = R"({
       "$class": "ConfLootSpawn", "amount": -2147483648, "itemsCount": 2147483647,

@@ -1,0 +1,4 @@
+{
+  "$class": "ConfControlType",
+  "type": 0
+}

@@ -1,0 +1,1 @@
+{"$class":"ConfHealth","hp":-0.0,"height":"inf","regeneration":"nan","needShow":true}
