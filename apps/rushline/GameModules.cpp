@@ -3,6 +3,8 @@
 #include "apps/rushline/ContentChecks.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
 #include "game/flow/CatalogueCheck.h"
 #include "game/flow/G.h"
 
@@ -25,6 +27,9 @@ CheckTemplatesAndDataAssets(const ContentCheckContext& /*context*/) {
 // One line per layer, in the order the layers build on each other.
 void RegisterModules() {
     ContentChecks::Add("templates and data assets", CheckTemplatesAndDataAssets);
+    // Renderers and physics: meshes, materials, bodies, colliders, joints, ragdolls and probes.
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",
@@ -32,6 +37,8 @@ void RegisterModules() {
 }
 
 // One line per engine system the game's world runs.
-void SetUpWorld(engine::World& /*world*/) {}
+void SetUpWorld(engine::World& world) {
+    engine::InstallPhysics(world); // the physics step after the FixedUpdate hooks
+}
 
 } // namespace game

@@ -6,13 +6,16 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/ContactCounter.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Ragdoll.h"
+#include "engine/physics/RayProbe.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/VelocityDriver.h"
 
 #include <exception>
 
@@ -28,6 +31,9 @@ void RegisterPhysicsComponents() {
     RegisterComponent<HingeJoint>("HingeJoint");
     RegisterComponent<ConeTwistJoint>("ConeTwistJoint");
     RegisterComponent<Ragdoll>("Ragdoll");
+    RegisterComponent<ContactCounter>("ContactCounter");
+    RegisterComponent<RayProbe>("RayProbe");
+    RegisterComponent<VelocityDriver>("VelocityDriver");
 }
 
 PhysicsSystem& InstallPhysics(World& world) {

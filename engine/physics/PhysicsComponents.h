@@ -6,7 +6,8 @@ class World;
 
 // Makes the physics components available to templates by name ("Rigidbody", "BoxCollider",
 // "SphereCollider", "CapsuleCollider", "MeshCollider", "FixedJoint", "HingeJoint",
-// "ConeTwistJoint", "Ragdoll"). Safe to call more than once.
+// "ConeTwistJoint", "Ragdoll") and the probes ("ContactCounter", "RayProbe", "VelocityDriver").
+// Safe to call more than once.
 void RegisterPhysicsComponents();
 
 // Gives a world its physics: loads the layer names and the collision matrix from content when

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -29,10 +30,22 @@ void Ragdoll::SetDynamic(bool dynamic) {
 // A ragdoll built from a template starts as its field says.
 void Ragdoll::Start() { SetDynamic(_dynamic); }
 
+// A ragdoll with a collapse time falls by itself (a showcase, a prop that gives way).
+void Ragdoll::FixedUpdate() {
+    if (_collapseAfter < 0.0f || _dynamic) {
+        return;
+    }
+    _alive += Time::fixedDeltaTime();
+    if (_alive >= _collapseAfter) {
+        SetDynamic(true);
+    }
+}
+
 void Ragdoll::Reflect(Reflector& r) {
     r.Field("dynamic", _dynamic);
     r.Field("collidersWhenAnimated", _collidersWhenAnimated);
     r.Field("layer", _layer);
+    r.Field("collapseAfter", _collapseAfter);
 }
 
 } // namespace engine

@@ -24,10 +24,13 @@ public:
     void SetDynamic(bool dynamic);
 
     void Start() override;
+    void FixedUpdate() override;
     void Reflect(Reflector& reflector) override;
 
 private:
     bool _dynamic = false;
+    float _collapseAfter = -1.0f; // seconds of game time after Start to turn dynamic; < 0 never
+    float _alive = 0.0f;
     bool _collidersWhenAnimated = false;
     int _layer = 12;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -205,32 +207,83 @@ Mesh Primitives::Plane(float width, float depth, int subdivisions) {
     return Finish(std::move(mesh));
 }
 
+namespace {
+
+// Splits "Plane(20, 200, 40)" into the name and its numbers; false when malformed.
+bool ParseName(std::string_view text, std::string& name, std::vector<float>& args) {
+    const std::size_t open = text.find('(');
+    name = std::string(text.substr(0, open));
+    if (open == std::string_view::npos) {
+        return true;
+    }
+    if (text.back() != ')') {
+        return false;
+    }
+    std::string inner(text.substr(open + 1, text.size() - open - 2));
+    const char* p = inner.c_str();
+    while (*p != '\0') {
+        while (*p == ' ' || *p == ',') {
+            ++p;
+        }
+        if (*p == '\0') {
+            break;
+        }
+        char* end = nullptr;
+        const float value = std::strtof(p, &end);
+        if (end == p || !std::isfinite(value)) {
+            return false;
+        }
+        args.push_back(value);
+        p = end;
+        while (*p == ' ') {
+            ++p;
+        }
+        if (*p != ',' && *p != '\0') {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // Built once per name on first use; the meshes are never changed afterwards.
-std::shared_ptr<const Mesh> Primitives::Shared(std::string_view name) {
+std::shared_ptr<const Mesh> Primitives::Shared(std::string_view text) {
     static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> cache;
-    if (auto it = cache.find(name); it != cache.end()) {
+    if (auto it = cache.find(text); it != cache.end()) {
         return it->second;
     }
+    std::string name;
+    std::vector<float> a;
+    if (!ParseName(text, name, a) || a.size() > 4) {
+        return nullptr;
+    }
+    // The i-th argument, or the builder's default.
+    auto arg = [&a](std::size_t i, float otherwise) { return i < a.size() ? a[i] : otherwise; };
+    auto count = [&a](std::size_t i, int otherwise) {
+        return i < a.size() ? static_cast<int>(std::clamp(a[i], 1.0f, 4096.0f)) : otherwise;
+    };
     Mesh mesh;
     if (name == "Box") {
-        mesh = Box();
+        mesh = Box({arg(0, 1.0f), arg(1, 1.0f), arg(2, 1.0f)});
     } else if (name == "Sphere") {
-        mesh = Sphere();
+        mesh = Sphere(arg(0, 0.5f), count(1, 24), count(2, 16));
     } else if (name == "Cylinder") {
-        mesh = Cylinder();
+        mesh = Cylinder(arg(0, 0.5f), arg(1, 2.0f), count(2, 24));
     } else if (name == "Capsule") {
-        mesh = Capsule();
+        mesh = Capsule(arg(0, 0.5f), arg(1, 2.0f), count(2, 24), count(3, 8));
     } else if (name == "Cone") {
-        mesh = Cone();
+        mesh = Cone(arg(0, 0.5f), arg(1, 1.0f), count(2, 24));
     } else if (name == "Torus") {
-        mesh = Torus();
+        mesh = Torus(arg(0, 0.5f), arg(1, 0.2f), count(2, 24), count(3, 12));
     } else if (name == "Plane") {
-        mesh = Plane();
+        mesh = Plane(arg(0, 10.0f), arg(1, 10.0f), count(2, 1));
     } else {
         return nullptr;
     }
+    mesh.SetName(std::string(text)); // the full name, so that a field naming it finds it again
     auto shared = std::make_shared<const Mesh>(std::move(mesh));
-    cache.emplace(std::string(name), shared);
+    cache.emplace(std::string(text), shared);
     return shared;
 }
 

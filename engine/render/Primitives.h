@@ -29,8 +29,10 @@ public:
     // Facing +Y in the XZ plane, cut into subdivisions x subdivisions quads (at least 1).
     static Mesh Plane(float width = 10.0f, float depth = 10.0f, int subdivisions = 1);
 
-    // The named primitive ("Box", "Sphere", "Cylinder", "Capsule", "Cone", "Torus", "Plane")
-    // with default sizes, shared between users; null for another name.
+    // The named primitive ("Box", "Sphere", "Cylinder", "Capsule", "Cone", "Torus", "Plane"),
+    // shared between users; null for another name or malformed arguments. Without arguments it
+    // has the default sizes; arguments in parentheses are the builder's, in order:
+    // "Box(1, 2, 3)", "Plane(20, 200, 40)" (a road strip cut into 40 x 40 quads).
     static std::shared_ptr<const Mesh> Shared(std::string_view name);
 };
 

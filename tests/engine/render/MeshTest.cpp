@@ -73,6 +73,16 @@ TEST(PrimitiveShared, NamedPrimitivesAreBuiltOnceAndUnknownNamesGiveNull) {
     EXPECT_EQ(a, Primitives::Shared("Box"));
     EXPECT_EQ(a->name(), "Box");
     EXPECT_EQ(Primitives::Shared("Teapot"), nullptr);
+
+    auto road = Primitives::Shared("Plane(20, 200, 40)");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(road->triangleCount(), 40u * 40u * 2u);
+    EXPECT_NEAR(road->bounds().size().z, 200.0f, 1e-3f);
+    EXPECT_EQ(road->name(), "Plane(20, 200, 40)");
+    EXPECT_EQ(Primitives::Shared("Box(1, 2)")->bounds().size().y, 2.0f); // the rest default
+    for (const char* bad : {"Box(1, x)", "Box(1, 2", "Box(1,2,3,4,5)", "Plane(1;2)"}) {
+        EXPECT_EQ(Primitives::Shared(bad), nullptr) << bad;
+    }
 }
 
 TEST(MeshTest, RecalculatedNormalsAndBoundsFollowTheTriangles) {
