@@ -1,10 +1,26 @@
 #include "apps/rushline/GameModules.h"
 
 #include "apps/rushline/ContentChecks.h"
+#include "apps/rushline/SceneDump.h"
+#include "engine/anim/AnimationEventCounter.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimationTypes.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/World.h"
+#include "engine/mesh/SliceOnStart.h"
+#include "engine/path/BezierPath.h"
+#include "engine/path/RoadBuilder.h"
+#include "engine/tween/TweenPlayer.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "engine/vcam/VirtualCameraSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleTypes.h"
 #include "game/flow/CatalogueCheck.h"
 #include "game/flow/G.h"
 
@@ -30,6 +46,29 @@ void RegisterModules() {
     // Renderers and physics: meshes, materials, bodies, colliders, joints, ragdolls and probes.
     engine::RegisterRenderComponents();
     engine::RegisterPhysicsComponents();
+    // Animation and particles: components, controllers and clips, and their live state in the
+    // scene dump (layers and states, clip event and IK pass counts, particle counts).
+    engine::RegisterAnimationTypes();
+    SceneDump::AddDumper<engine::Animator>([](engine::Animator& a) { return a.DumpState(); });
+    SceneDump::AddDumper<engine::AnimationEventCounter>([](engine::AnimationEventCounter& c) {
+        return nlohmann::json{{"total", c.total()}, {"counts", c.counts()}};
+    });
+    engine::RegisterParticleTypes();
+    SceneDump::AddDumper<engine::ParticleSystem>(
+        [](engine::ParticleSystem& p) { return p.DumpState(); });
+    // Tweens, virtual cameras, paths and roads, mesh slicing, with their live state in the dump.
+    engine::RegisterTweenComponents();
+    SceneDump::AddDumper<engine::TweenPlayer>([](engine::TweenPlayer& p) { return p.DumpState(); });
+    engine::RegisterVirtualCameraComponents();
+    SceneDump::AddDumper<engine::VirtualCamera>([](engine::VirtualCamera& c) { return c.DumpState(); });
+    SceneDump::AddDumper<engine::CameraBrain>([](engine::CameraBrain& b) { return b.DumpState(); });
+    engine::RegisterPathComponents();
+    SceneDump::AddDumper<engine::BezierPath>(
+        [](engine::BezierPath& p) { return nlohmann::json{{"length", p.length()}}; });
+    SceneDump::AddDumper<engine::RoadBuilder>([](engine::RoadBuilder& r) { return r.DumpState(); });
+    SceneDump::AddDumper<engine::PathFollower>([](engine::PathFollower& f) { return f.DumpState(); });
+    engine::RegisterMeshComponents();
+    SceneDump::AddDumper<engine::SliceOnStart>([](engine::SliceOnStart& s) { return s.DumpState(); });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",
@@ -38,7 +77,11 @@ void RegisterModules() {
 
 // One line per engine system the game's world runs.
 void SetUpWorld(engine::World& world) {
-    engine::InstallPhysics(world); // the physics step after the FixedUpdate hooks
+    engine::InstallPhysics(world);         // the physics step after the FixedUpdate hooks
+    engine::AnimationSystem::Of(world);    // after the LateUpdate hooks: animation, then IK
+    engine::ParticleSimulation::Of(world); // effects move after the animated objects they sit on
+    engine::TweenRunner::Of(world);          // tweens, then the cameras that look at what they moved
+    engine::VirtualCameraSystem::Of(world);
 }
 
 } // namespace game

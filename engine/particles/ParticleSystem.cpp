@@ -19,6 +19,7 @@ const glm::vec3 GRAVITY{0.0f, -9.81f, 0.0f};
 constexpr float DEG2RAD = 3.14159265358979323846f / 180.0f;
 // A stall of many seconds emits at most this many particles from the rate in one frame.
 constexpr double MAX_RATE_BATCH = 100000.0;
+constexpr double CARRY_SLACK = 1e-4;
 
 } // namespace
 
@@ -307,9 +308,13 @@ void ParticleSystem::Simulate(float deltaTime) {
             // Rate over time and distance, for the time spent emitting.
             _run.rateCarry = std::min(_run.rateCarry + rateOverTime * emitTime, MAX_RATE_BATCH);
             _run.distanceCarry = std::min(_run.distanceCarry + rateOverDistance * moved, MAX_RATE_BATCH);
-            int count = static_cast<int>(_run.rateCarry) + static_cast<int>(_run.distanceCarry);
-            _run.rateCarry -= std::floor(_run.rateCarry);
-            _run.distanceCarry -= std::floor(_run.distanceCarry);
+            // A hair of slack, so that frame times that add up a little short of a whole
+            // particle (1/60 s in floats) do not lose it.
+            const double fromRate = std::floor(_run.rateCarry + CARRY_SLACK);
+            const double fromDistance = std::floor(_run.distanceCarry + CARRY_SLACK);
+            _run.rateCarry -= fromRate;
+            _run.distanceCarry -= fromDistance;
+            int count = static_cast<int>(fromRate + fromDistance);
             // Bursts, cycle by cycle when a looping system wraps.
             int wraps = 0;
             while (looping && to >= duration && wraps < 1000) {

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleTypes.h"
+
+using namespace engine;
+
+namespace {
+
+// The showcase burst of the game's content: it plays on its own and ends.
+TEST(BurstSceneTest, TheShowcaseBurstPlaysOutAndEnds) {
+    RegisterParticleTypes();
+    Assets::SetRoot(RUSHLINE_SOURCE_DIR "/content");
+    World world;
+    GameObject* burst = Assets::Instantiate("Scenes/ParticlesBurst");
+    ASSERT_NE(burst, nullptr);
+    auto* sparks = burst->GetComponent<ParticleSystem>();
+    auto* trail = burst->Find("Trail")->GetComponent<ParticleSystem>();
+    world.Step();
+    EXPECT_EQ(sparks->particleCount(), 40u);
+    for (int frame = 1; frame < 180; ++frame) {
+        world.Step();
+    }
+    EXPECT_EQ(sparks->emittedCount(), 40u);
+    EXPECT_EQ(trail->emittedCount(), 15u); // 30 a second for half a second
+    EXPECT_TRUE(sparks->isStopped());
+    EXPECT_TRUE(trail->isStopped());
+    Assets::ClearCache();
+}
+
+} // namespace
