@@ -246,12 +246,15 @@ void Save::Update() {
 void Save::IncLevel() {
     const std::uint32_t progress = ProgressInSequence();
     const std::size_t length = _levelSequence.size();
-    if (!TutorialIsOver() && _levelNumber >= TutorialCount()) {
+    const bool leavingTutorial = !TutorialIsOver() && _levelNumber >= TutorialCount();
+    if (leavingTutorial) {
         RemoveTutorialIDs();
         OnTutorialComplete().Invoke();
     }
-    if (progress + 1 >= length) {
-        CreateShuffleSequence();
+    // A stored sequence of tutorial levels only is empty once they are left: the next level needs
+    // a new sequence as much as the end of one does.
+    if (progress + 1 >= length || _levelSequence.empty()) {
+        CreateShuffleSequence(!TutorialIsOver() && !leavingTutorial);
     }
     ++_levelNumber;
 }
@@ -375,6 +378,10 @@ void Save::SetDefaultSequenceInLevelSequence(bool withTutorial) {
 }
 
 void Save::CreateShuffleSequence() {
+    CreateShuffleSequence(!TutorialIsOver());
+}
+
+void Save::CreateShuffleSequence(bool withTutorial) {
     struct Pool {
         const char* kind;
         std::vector<int> (LevelSettings::*fill)() const;
@@ -387,7 +394,7 @@ void Save::CreateShuffleSequence() {
         pool->ids = (_levels.*pool->fill)();
     }
 
-    std::vector<int> sequence = TutorialIsOver() ? std::vector<int>() : _tutorialIDs;
+    std::vector<int> sequence = withTutorial ? _tutorialIDs : std::vector<int>();
     const std::size_t length = _levels.DefaultSequence.size();
     for (std::size_t p = 1; p <= length; ++p) {
         const std::size_t r = p % LEVEL_COUNT_IN_MINI_SEQUENCE;
@@ -452,6 +459,12 @@ bool Save::HasCollision() {
         return true;
     }
     if (!tutorialOver && !hasTutorialID) {
+        return true;
+    }
+    if (!tutorialOver && parsed.size() < TutorialCount()) {
+        // During the tutorial the level number indexes the sequence directly: a sequence shorter
+        // than the tutorial runs out before it ends, and no level could be built.
+        Log::Info("Collision detect: level sequence shorter than the tutorial");
         return true;
     }
     return false;
@@ -536,6 +549,9 @@ void Save::Repair() {
         if (tutorialOver && hasTutorialID) {
             RemoveTutorialIDs();
         } else if (!tutorialOver && !hasTutorialID) {
+            SetDefaultSequenceInLevelSequence(true);
+        }
+        if (!tutorialOver && _levelSequence.size() < TutorialCount()) {
             SetDefaultSequenceInLevelSequence(true);
         }
         if (SequenceIsIncorrect(_storedSequence)) {

@@ -111,7 +111,8 @@ private:
     void LoadSkulls();
     void StoreSequence(const std::vector<int>& sequence);
     void SetDefaultSequenceInLevelSequence(bool withTutorial);
-    void CreateShuffleSequence();
+    void CreateShuffleSequence(); // with the tutorial ids while it is not over
+    void CreateShuffleSequence(bool withTutorial);
     bool StoredSequenceHasTutorialID() const;
     void RemoveTutorialIDs();
     void StoreCoins();
@@ -119,7 +120,7 @@ private:
 
     const LevelSettings& _levels;
     std::shared_ptr<const LevelSettings> _keptLevels; // owns _levels when it came from Settings
-    std::vector<int> _tutorialIDs; // the catalogue's tutorial ids, read once
+    std::vector<int> _tutorialIDs;                    // the catalogue's tutorial ids, read once
     std::uint32_t _levelNumber = 1;
     std::vector<int> _levelSequence;
     std::string _storedSequence; // the sequence as the store holds it

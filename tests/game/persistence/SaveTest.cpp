@@ -240,6 +240,15 @@ std::vector<StoreCase> StoreCases() {
          KEPT_SKULLS,
          -2,
          {"Collision detect: empty level sequence", "Sequence have unusual length"}},
+        {"TutorialLevelWithoutAPlaceIsRepaired",
+         With(With(Complete(), "completed", 3), "sequence", std::string("1.2")),
+         3,
+         40,
+         2,
+         WITH_TUTORIAL,
+         KEPT_SKULLS,
+         3,
+         {"Collision detect: level sequence shorter than the tutorial", REPAIRED + "3 by id 3"}},
         {"LevelZeroIsRepaired",
          With(Complete(), "completed", 0),
          1,
@@ -567,6 +576,79 @@ TEST_F(StoreTest, BossPlaceIsTheNinthOfEachBlockAfterTheTutorial) {
     EXPECT_FALSE(save.IsBossLevel(9));
     EXPECT_FALSE(save.IsBossLevel());
     EXPECT_EQ(save.ProgressInMiniSequence(), 0u);
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// Hostile stored values, mixed at random: whatever the store holds, the save comes up with a
+// level to build and keys in range, and keeps having a level to build as the player goes on.
+TEST_F(StoreTest, AnyMixOfDamagedValuesLeavesALevelToBuild) {
+    using Choice = std::optional<Value>;
+    const std::string WITH_TUTORIAL = "1.2.3." + DEFAULT_TEXT;
+    const std::vector<Choice> completed = {std::nullopt,    -3, 0, 1, 2, 3, 4, 23, 24, 1000,
+                                           std::string("5")};
+    const std::vector<Choice> coins = {std::nullopt, -1, 5, std::numeric_limits<int>::max(), 0.5f};
+    const std::vector<Choice> keys = {std::nullopt, -1, 2, 99};
+    const std::vector<Choice> sequences = {std::nullopt,          std::string(),
+                                           std::string("."),      std::string("1.2"),
+                                           std::string("1.2.3"),  DEFAULT_TEXT,
+                                           WITH_TUTORIAL,         std::string("x.y"),
+                                           std::string("10..11"), std::string("99999999999.10"),
+                                           DefaultWith(7, 2),     7};
+    const std::vector<Choice> skulls = {std::nullopt,
+                                        std::string(),
+                                        std::string("{"),
+                                        std::string("[]"),
+                                        std::string(R"({"ids":"a"})"),
+                                        std::string(R"({"ids":[3]})")};
+    const std::vector<Choice> versions = {std::nullopt, 0.22f, std::string("0.22")};
+    const std::vector<Choice> oldLevels = {std::nullopt, -5, 14};
+
+    const LevelSettings levels = SmallCatalogue();
+    engine::Random::InitState(2024);
+    auto pick = [](const std::vector<Choice>& choices) {
+        return choices[std::size_t(engine::Random::Range(0, int(choices.size())))];
+    };
+    for (int sample = 0; sample < 400; ++sample) {
+        PlayerPrefs::DeleteAll();
+        std::string stored;
+        const std::vector<std::pair<const char*, Choice>> values = {
+            {"completed", pick(completed)}, {"coins", pick(coins)},   {"keys", pick(keys)},
+            {"sequence", pick(sequences)},  {"skulls", pick(skulls)}, {"version", pick(versions)},
+            {"level", pick(oldLevels)}};
+        for (const auto& [key, value] : values) {
+            if (!value) {
+                continue;
+            }
+            std::visit(
+                [&, key = key](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, int>) {
+                        PlayerPrefs::SetInt(key, v);
+                        stored += std::string(key) + "=" + std::to_string(v) + " ";
+                    } else if constexpr (std::is_same_v<V, float>) {
+                        PlayerPrefs::SetFloat(key, v);
+                        stored += std::string(key) + "=" + std::to_string(v) + "f ";
+                    } else {
+                        PlayerPrefs::SetString(key, v);
+                        stored += std::string(key) + "=\"" + v + "\" ";
+                    }
+                },
+                *value);
+        }
+        Save save(levels);
+        ASSERT_GE(save.LevelNumber(), 1u) << stored;
+        ASSERT_LE(save.Keys(), Save::MAX_KEYS_COUNT) << stored;
+        ASSERT_NE(save.LevelID(), -1) << stored;
+        for (int step = 0; step < 25; ++step) {
+            save.IncLevel();
+            ASSERT_NE(save.LevelID(), -1) << stored << " after " << step + 1 << " levels";
+        }
+    }
 }
 
 } // namespace
