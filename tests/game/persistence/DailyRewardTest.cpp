@@ -194,5 +194,16 @@ TEST_F(DailyRewardTest, DayIndexOutsideTheCalendarStartsOver) {
     }
 }
 
+TEST_F(DailyRewardTest, ACalendarWithoutDaysGivesNothingAndSaysSo) {
+    PlayerPrefs::SetInt("daily_reward", 3);
+    LogCapture log;
+    DailyReward daily(std::make_shared<ConfDailyRewards>(), *save);
+    EXPECT_EQ(daily.current_day_index(), 0);
+    daily.TakeReward(2);
+    EXPECT_EQ(save->Coins(), 0u);
+    EXPECT_EQ(daily.current_day_index(), 0);
+    EXPECT_TRUE(log.Has("\"@daily_rewards\" has no days")) << log.All();
+}
+
 } // namespace
 } // namespace game
