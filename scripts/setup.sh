@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libmsgpack-cxx-dev
   # engine and game libraries
   nlohmann-json3-dev libglm-dev libsqlite3-dev sqlite3 zlib1g-dev liblz4-dev
-  libbullet-dev libsdl2-dev libstb-dev fonts-dejavu-core
+  libbullet-dev libsdl2-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev
   # window, GL, sound; the render tests draw with Mesa's software renderer under Xvfb
   libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri xvfb xauth
 )

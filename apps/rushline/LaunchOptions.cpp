@@ -34,6 +34,10 @@ constexpr OptionInfo OPTIONS[] = {
     {"--remote-config", Kind::Text, "FILE|URL",
      "remote configuration: a JSON object of strings, from a file or an https address"},
     {"--remote-config-delay", Kind::Seconds, "S", "deliver the remote configuration S s late"},
+    {"--offline", Kind::Flag, "", "report no internet connection to the game"},
+    {"--social-fail", Kind::Flag, "", "make the social network's initialisation fail"},
+    {"--social-cover", Kind::Seconds, "S",
+     "the social network covers the game with its own screen for S seconds after start"},
     {"--check-content", Kind::Flag, "", "check the game's content and exit"},
     {"--screenshot", Kind::Path, "FILE", "write the frame at --at as a PNG (needs the renderer)"},
     {"--at", Kind::Seconds, "S", "game time of the --screenshot frame"},
@@ -83,6 +87,12 @@ void Apply(LaunchOptions& o, const OptionInfo& option, std::string_view value) {
         o.autoplay = true;
     else if (name == "--check-content")
         o.checkContent = true;
+    else if (name == "--offline")
+        o.offline = true;
+    else if (name == "--social-fail")
+        o.socialFail = true;
+    else if (name == "--social-cover")
+        o.socialCover = ParseSeconds(name, value, true);
     else if (name == "--log-stdout")
         o.logStdout = true;
     else if (name == "--help")

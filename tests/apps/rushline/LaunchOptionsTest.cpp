@@ -37,6 +37,9 @@ TEST(LaunchOptionsTest, ReadsEveryOptionInBothForms) {
                                        "https://h/c.json",
                                        "--remote-config-delay",
                                        "3",
+                                       "--offline",
+                                       "--social-fail",
+                                       "--social-cover=4",
                                        "--check-content",
                                        "--screenshot",
                                        "s.png",
@@ -45,6 +48,8 @@ TEST(LaunchOptionsTest, ReadsEveryOptionInBothForms) {
                                        "--log-stdout",
                                        "--help"});
     EXPECT_TRUE(o.headless && o.autoplay && o.checkContent && o.logStdout && o.help);
+    EXPECT_TRUE(o.offline && o.socialFail);
+    EXPECT_EQ(o.socialCover, 4.0);
     EXPECT_EQ(o.frames, 60);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.fixedDt, 0.05);
@@ -60,6 +65,7 @@ TEST(LaunchOptionsTest, ReadsEveryOptionInBothForms) {
 
     const LaunchOptions defaults = ParseLine({});
     EXPECT_FALSE(defaults.headless || defaults.frames || defaults.seconds || defaults.seed);
+    EXPECT_FALSE(defaults.offline || defaults.socialFail || defaults.socialCover > 0);
     EXPECT_DOUBLE_EQ(defaults.fixedDt, 1.0 / 60.0);
     EXPECT_TRUE(defaults.dataDir.empty() && defaults.scene.empty());
 }
@@ -85,6 +91,7 @@ TEST(LaunchOptionsTest, BadCommandLinesNameTheOptionAndTheReason) {
         {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds (0 or more)"},
         {{"--seconds", "inf"}, "--seconds: 'inf' is not a number of seconds (0 or more)"},
         {{"--seconds", "-2"}, "--seconds: '-2' is not a number of seconds (0 or more)"},
+        {{"--social-cover", "x"}, "--social-cover: 'x' is not a number of seconds (0 or more)"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--screenshot", "s.png"}, "--screenshot needs --at S"},
         {{"--at", "2"}, "--at needs --screenshot FILE"},
@@ -104,7 +111,8 @@ TEST(LaunchOptionsTest, HelpListsEveryOptionOnALineOfItsOwn) {
     for (const char* option :
          {"--headless", "--autoplay", "--frames N", "--seconds S", "--fixed-dt S", "--seed N",
           "--data-dir DIR", "--assets DIR", "--scene PATH", "--dump-scene FILE",
-          "--remote-config FILE|URL", "--remote-config-delay S", "--check-content",
+          "--remote-config FILE|URL", "--remote-config-delay S", "--offline", "--social-fail",
+          "--social-cover S", "--check-content",
           "--screenshot FILE", "--at S", "--log-stdout", "--help"})
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
 }
