@@ -60,7 +60,9 @@ void Collider::OnDisable() {
 
 void Collider::MarkShapeChanged() {
     if (_state != nullptr) {
-        _state->shapeDirty = true;
+        if (auto* physics = world().GetSystem<PhysicsSystem>()) {
+            physics->ShapeChanged(*this);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -200,13 +201,27 @@ struct PhysicsSystem::Impl {
         glm::vec3 normalOnB; // from B toward A
         float distance;
     };
+    static constexpr int MAX_CONTACTS = 4; // per pair, as Bullet keeps per manifold
     struct Pair {
+        PairKey key;
         ColliderState* a = nullptr;
         ColliderState* b = nullptr;
-        std::vector<PairContact> contacts;
+        int contactCount = 0;
+        std::array<PairContact, MAX_CONTACTS> contacts;
     };
-    std::map<PairKey, Pair> pairs;   // after the last step
-    std::map<PairKey, Pair> current; // being gathered
+    // Sorted by key, one entry per pair: flat so that a step allocates nothing once warm.
+    std::vector<Pair> pairs;   // after the last step
+    std::vector<Pair> current; // being gathered
+    bool HasPair(const PairKey& key) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const Pair& p, const PairKey& k) { return p.key < k; });
+        return it != pairs.end() && it->key == key;
+    }
+    // Queries take the transforms in at most once per frame and step, unless something was
+    // added, removed or rebuilt since (SyncTransforms forces it).
+    std::uint64_t syncedFrame = ~0ull;
+    std::uint64_t syncedStep = ~0ull;
+    bool changed = true;
     // Pairs a fast trigger's sweep crossed during this step.
     std::vector<std::pair<ColliderState*, ColliderState*>> swept;
 
@@ -367,6 +382,7 @@ void PhysicsSystem::Add(Collider& collider) {
     collider._state = cs.get();
     impl.colliders.push_back(std::move(cs));
     impl.attachmentsDirty = true;
+    impl.changed = true;
 }
 
 namespace {
@@ -397,21 +413,15 @@ void PhysicsSystem::Remove(Collider& collider) {
     }
     Impl& impl = *_impl;
     // The pairs it was in end now, while the collider still exists for the other side's hook.
-    std::vector<Impl::Pair> ended;
-    for (auto it = impl.pairs.begin(); it != impl.pairs.end();) {
-        if (it->second.a == cs || it->second.b == cs) {
-            ended.push_back(it->second);
-            ended.back().contacts.clear();
-            it = impl.pairs.erase(it);
-        } else {
-            ++it;
+    std::vector<std::tuple<Ref<Collider>, Ref<Collider>, bool>> exits;
+    for (const Impl::Pair& pair : impl.pairs) {
+        if (pair.a == cs || pair.b == cs) {
+            exits.emplace_back(Ref<Collider>(pair.a->collider), Ref<Collider>(pair.b->collider),
+                               pair.key.trigger);
         }
     }
-    std::vector<std::tuple<Ref<Collider>, Ref<Collider>, bool>> exits;
-    for (const Impl::Pair& pair : ended) {
-        exits.emplace_back(Ref<Collider>(pair.a->collider), Ref<Collider>(pair.b->collider),
-                           pair.a->trigger || pair.b->trigger);
-    }
+    std::erase_if(impl.pairs, [cs](const Impl::Pair& p) { return p.a == cs || p.b == cs; });
+    impl.changed = true;
     Detach(impl, *cs);
     const std::size_t index = cs->index;
     if (index + 1 != impl.colliders.size()) {
@@ -450,6 +460,7 @@ void PhysicsSystem::Add(Rigidbody& body) {
     body._state = bs.get();
     impl.bodies.push_back(std::move(bs));
     impl.attachmentsDirty = true;
+    impl.changed = true;
     body.Push();
     // Joints waiting for this body can be made now.
     for (auto& js : impl.joints) {
@@ -494,6 +505,7 @@ void PhysicsSystem::Remove(Rigidbody& body) {
     impl.bodies.pop_back();
     body._state = nullptr;
     impl.attachmentsDirty = true;
+    impl.changed = true;
 }
 
 void PhysicsSystem::Add(Joint& joint) {
@@ -528,6 +540,7 @@ void PhysicsSystem::Remove(Joint& joint) {
 void PhysicsSystem::ShapeChanged(Collider& collider) {
     if (ColliderState* cs = collider._state) {
         cs->shapeDirty = true;
+        _impl->changed = true;
     }
 }
 
@@ -622,6 +635,9 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 
 void PhysicsSystem::SyncTransforms() {
     Impl& impl = *_impl;
+    impl.changed = false;
+    impl.syncedFrame = world().timeState().frameCount;
+    impl.syncedStep = _stats.steps;
     const bool matrixChanged = impl.matrixVersion != PhysicsLayers::version();
     impl.matrixVersion = PhysicsLayers::version();
 
@@ -1002,18 +1018,23 @@ void PhysicsSystem::OnFixedStep(float dt) {
 void PhysicsSystem::GatherPairs() {
     Impl& impl = *_impl;
     impl.current.clear();
+    // Points of one manifold nearly always belong to one pair: extend the last entry when the
+    // key repeats, sort and merge the rare duplicates afterwards.
     auto add = [&](ColliderState* a, ColliderState* b, bool trigger) -> Impl::Pair* {
         if (a == nullptr || b == nullptr || a == b) {
             return nullptr;
         }
-        bool swapped = a->id > b->id;
-        if (swapped) {
+        if (a->id > b->id) {
             std::swap(a, b);
         }
-        Impl::Pair& pair = impl.current[Impl::PairKey{a->id, b->id, trigger}];
-        pair.a = a;
-        pair.b = b;
-        return &pair;
+        const Impl::PairKey key{a->id, b->id, trigger};
+        if (impl.current.empty() || !(impl.current.back().key == key)) {
+            Impl::Pair& pair = impl.current.emplace_back();
+            pair.key = key;
+            pair.a = a;
+            pair.b = b;
+        }
+        return &impl.current.back();
     };
     const int count = impl.dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -1033,7 +1054,7 @@ void PhysicsSystem::GatherPairs() {
             ColliderState* a = ColliderOf(m->getBody0(), pt.m_index0);
             ColliderState* b = ColliderOf(m->getBody1(), pt.m_index1);
             Impl::Pair* pair = add(a, b, trigger);
-            if (pair == nullptr || trigger || pair->contacts.size() >= 8) {
+            if (pair == nullptr || trigger || pair->contactCount >= Impl::MAX_CONTACTS) {
                 continue;
             }
             Impl::PairContact contact{ToGlm(pt.getPositionWorldOnA()),
@@ -1043,16 +1064,33 @@ void PhysicsSystem::GatherPairs() {
                 std::swap(contact.pointOnA, contact.pointOnB);
                 contact.normalOnB = -contact.normalOnB;
             }
-            pair->contacts.push_back(contact);
+            pair->contacts[static_cast<std::size_t>(pair->contactCount++)] = contact;
         }
     }
     for (auto& [trigger, other] : impl.swept) {
         add(trigger, other, true);
     }
+    std::stable_sort(impl.current.begin(), impl.current.end(),
+                     [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
+    // Merge entries of the same pair (its points came from more than one manifold).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < impl.current.size(); ++i) {
+        if (kept > 0 && impl.current[kept - 1].key == impl.current[i].key) {
+            Impl::Pair& into = impl.current[kept - 1];
+            const Impl::Pair& from = impl.current[i];
+            for (int c = 0; c < from.contactCount && into.contactCount < Impl::MAX_CONTACTS; ++c) {
+                into.contacts[static_cast<std::size_t>(into.contactCount++)] =
+                    from.contacts[static_cast<std::size_t>(c)];
+            }
+        } else {
+            impl.current[kept++] = impl.current[i];
+        }
+    }
+    impl.current.resize(kept);
     _stats.contactPairs = 0;
     _stats.triggerPairs = 0;
-    for (auto& [key, pair] : impl.current) {
-        ++(key.trigger ? _stats.triggerPairs : _stats.contactPairs);
+    for (const Impl::Pair& pair : impl.current) {
+        ++(pair.key.trigger ? _stats.triggerPairs : _stats.contactPairs);
     }
     _stats.colliders = impl.colliders.size();
     _stats.bodies = impl.bodies.size();
@@ -1074,7 +1112,8 @@ struct ContactEvent {
     Ref<Collider> b;
     std::uint64_t idA;
     std::uint64_t idB;
-    std::vector<PhysicsSystem::Impl::PairContact> contacts;
+    int contactCount = 0;
+    std::array<PhysicsSystem::Impl::PairContact, PhysicsSystem::Impl::MAX_CONTACTS> contacts{};
     glm::vec3 velocityA{0.0f};
     glm::vec3 velocityB{0.0f};
 };
@@ -1091,14 +1130,28 @@ void Notify(World& world, Collider& side, std::string_view hook, F&& call) {
         if (object == nullptr || !object->activeInHierarchy()) {
             continue;
         }
-        std::vector<Ref<Component>> receivers;
         const auto& components = object->components();
-        receivers.reserve(components.size());
-        for (std::size_t i = 1; i < components.size(); ++i) { // [0] is the transform
-            receivers.emplace_back(components[i].get());
+        if (components.size() < 2) {
+            continue; // only its transform
         }
-        for (const Ref<Component>& receiver : receivers) {
-            Component* c = receiver.get();
+        // The receivers are taken before any hook runs, which may add or destroy components.
+        constexpr std::size_t INLINE = 8;
+        std::array<Ref<Component>, INLINE> inline_;
+        std::vector<Ref<Component>> spill;
+        const std::size_t n = components.size() - 1; // [0] is the transform
+        if (n > INLINE) {
+            spill.reserve(n);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            Ref<Component> r(components[i + 1].get());
+            if (n > INLINE) {
+                spill.push_back(r);
+            } else {
+                inline_[i] = r;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = (n > INLINE ? spill[i] : inline_[i]).get();
             if (c != nullptr && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) {
                 world.CallHook(*c, hook, [&] { call(*c); });
             }
@@ -1112,7 +1165,8 @@ Collision ViewFrom(Collider& self, Collider& other, const ContactEvent& e, bool 
     collision.gameObject = &other.gameObject();
     collision.rigidbody = other.attachedRigidbody();
     collision.relativeVelocity = fromA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-    for (const auto& c : e.contacts) {
+    for (int i = 0; i < e.contactCount; ++i) {
+        const auto& c = e.contacts[static_cast<std::size_t>(i)];
         ContactPoint p;
         p.point = fromA ? c.pointOnB : c.pointOnA;
         p.normal = fromA ? c.normalOnB : -c.normalOnB;
@@ -1174,30 +1228,42 @@ void PhysicsSystem::SendHooks() {
     Impl& impl = *_impl;
     std::vector<ContactEvent> events;
     events.reserve(impl.current.size() + impl.pairs.size());
-    auto make = [](Phase phase, const Impl::PairKey& key, const Impl::Pair& pair) {
-        ContactEvent e{phase, key.trigger, Ref<Collider>(pair.a->collider),
-                       Ref<Collider>(pair.b->collider), key.a, key.b, {}, {}, {}};
+    auto make = [](Phase phase, const Impl::Pair& pair) {
+        ContactEvent e{phase, pair.key.trigger, Ref<Collider>(pair.a->collider),
+                       Ref<Collider>(pair.b->collider), pair.key.a, pair.key.b};
         if (phase != Phase::Exit) {
+            e.contactCount = pair.contactCount;
             e.contacts = pair.contacts;
         }
         e.velocityA = VelocityOf(pair.a);
         e.velocityB = VelocityOf(pair.b);
         return e;
     };
-    for (const auto& [key, pair] : impl.current) {
-        events.push_back(make(impl.pairs.contains(key) ? Phase::Stay : Phase::Enter, key, pair));
-    }
-    for (const auto& [key, pair] : impl.pairs) {
-        if (!impl.current.contains(key)) {
-            events.push_back(make(Phase::Exit, key, pair));
+    // Both lists are sorted by key: one walk finds the enters, stays and exits.
+    std::size_t before = 0;
+    std::vector<const Impl::Pair*> ended;
+    for (const Impl::Pair& pair : impl.current) {
+        while (before < impl.pairs.size() && impl.pairs[before].key < pair.key) {
+            ended.push_back(&impl.pairs[before++]);
         }
+        const bool stays = before < impl.pairs.size() && impl.pairs[before].key == pair.key;
+        if (stays) {
+            ++before;
+        }
+        events.push_back(make(stays ? Phase::Stay : Phase::Enter, pair));
+    }
+    while (before < impl.pairs.size()) {
+        ended.push_back(&impl.pairs[before++]);
+    }
+    for (const Impl::Pair* pair : ended) {
+        events.push_back(make(Phase::Exit, *pair));
     }
     impl.pairs.swap(impl.current);
     impl.current.clear();
     for (const ContactEvent& e : events) {
         // A pair that ended during an earlier hook of this step (a collider disabled or
         // destroyed) has had its exit already.
-        if (e.phase != Phase::Exit && !impl.pairs.contains(Impl::PairKey{e.idA, e.idB, e.trigger})) {
+        if (e.phase != Phase::Exit && !impl.HasPair(Impl::PairKey{e.idA, e.idB, e.trigger})) {
             continue;
         }
         Send(world(), e);
@@ -1205,7 +1271,7 @@ void PhysicsSystem::SendHooks() {
 }
 
 void PhysicsSystem::SendExit(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger) {
-    ContactEvent e{Phase::Exit, trigger, a, b, 0, 0, {}, {}, {}};
+    ContactEvent e{Phase::Exit, trigger, a, b, 0, 0};
     Send(world(), e);
 }
 
@@ -1285,13 +1351,72 @@ Rigidbody* BodyOfHit(const ColliderState& cs) { return cs.body ? cs.body->body :
 
 } // namespace
 
+void PhysicsSystem::SyncForQuery() {
+    const Impl& impl = *_impl;
+    if (impl.changed || impl.syncedFrame != world().timeState().frameCount ||
+        impl.syncedStep != _stats.steps) {
+        SyncTransforms();
+    }
+}
+
+namespace {
+
+// The nearest wanted hit; what it skips (other layers, triggers, the collider the ray starts
+// in) does not shorten the ray.
+struct RayClosest : btCollisionWorld::RayResultCallback {
+    LayerMask mask;
+    bool triggers = false;
+    glm::vec3 origin{0.0f};
+    ColliderState* best = nullptr;
+    btVector3 normal;
+    RayClosest() { m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        ColliderState* cs = ColliderOf(
+            r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!Wanted(cs, mask, triggers) || cs->collider->Contains(origin)) {
+            return m_closestHitFraction;
+        }
+        best = cs;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+} // namespace
+
 bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                             float maxDistance, LayerMask mask, QueryTriggers triggers) {
-    std::vector<RaycastHit> all = RaycastAll(origin, direction, maxDistance, mask, triggers);
-    if (all.empty()) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.0f)) {
         return false;
     }
-    hit = all.front();
+    SyncForQuery();
+    const glm::vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, MAX_QUERY_DISTANCE);
+    RayClosest ray;
+    ray.mask = mask;
+    ray.triggers = triggers == QueryTriggers::Collide ||
+                   (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
+    ray.origin = origin;
+    _impl->world.rayTest(ToBt(origin), ToBt(origin + dir * reach), ray);
+    if (ray.best == nullptr) {
+        return false;
+    }
+    hit.distance = ray.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = ToGlm(ray.normal.length2() > 0 ? ray.normal.normalized() : ray.normal);
+    hit.collider = ray.best->collider;
+    hit.rigidbody = BodyOfHit(*ray.best);
     return true;
 }
 
@@ -1303,7 +1428,7 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) {
         return result;
     }
-    SyncTransforms();
+    SyncForQuery();
     const bool withTriggers = triggers == QueryTriggers::Collide ||
                               (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
     const glm::vec3 dir = direction / length;
@@ -1345,7 +1470,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(const glm::vec3& centre, flo
     if (!(radius >= 0.0f)) {
         return result;
     }
-    SyncTransforms();
+    SyncForQuery();
     const bool withTriggers = triggers == QueryTriggers::Collide ||
                               (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
     btSphereShape shape(std::max(radius, 1e-4f));

@@ -34,8 +34,9 @@ struct PhysicsStats {
 //   3. writes the dynamic bodies' poses back to their transforms,
 //   4. sends trigger and collision enter, stay and exit hooks, once per collider pair, to the
 //      components of both colliders' objects and of the objects of their bodies.
-// Queries look at the poses of the last step (a collider moved since is found where it was,
-// unless SyncTransforms runs first, which every query does when something moved).
+// Queries take the transforms in on their first call of a frame or after a step, and whenever a
+// collider or body was added, removed or reshaped since; a collider moved by its transform later
+// in the same frame is found where it was until SyncTransforms is called (as after a step).
 class PhysicsSystem : public WorldSystem {
 public:
     PhysicsSystem();
@@ -94,6 +95,7 @@ public:
     struct Impl;
 
 private:
+    void SyncForQuery(); // SyncTransforms unless nothing can have moved since the last one
     void GatherPairs();
     void SendHooks();
     void SendExit(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger);

@@ -134,8 +134,14 @@ TEST_F(BodyTest, StaticColliderMovedByItsParentIsFoundWhereItIs) {
     Steps(1);
     holder->transform().SetPosition({0.0f, 0.0f, 10.0f});
     RaycastHit hit;
+    // Within a frame queries see the world as last taken in; SyncTransforms takes it in now.
+    physics.SyncTransforms();
     ASSERT_TRUE(physics.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f));
     EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    holder->transform().SetPosition({0.0f, 0.0f, 20.0f});
+    Steps(1); // the next frame's first query, or the step, takes it in
+    ASSERT_TRUE(physics.Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit, 100.0f));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 }
 
 TEST_F(BodyTest, ScaleOfTheTreeScalesTheShapesAndTheirBounds) {
@@ -151,6 +157,7 @@ TEST_F(BodyTest, ScaleOfTheTreeScalesTheShapesAndTheirBounds) {
     EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
 
     parent->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    physics.SyncTransforms();
     ASSERT_TRUE(physics.Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hit, 100.0f));
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
 
