@@ -47,14 +47,17 @@ std::shared_ptr<AnimatorController> FigureController() {
     AnimationEvent step;
     step.time = 0.5f;
     step.function = "Step";
-    auto walk = Clip(1, {Curve("Hips/LeftLeg", "localEulerAngles.x", swing),
-                         Curve("Hips/RightLeg", "localEulerAngles.x", swing),
-                         Curve("Hips/Chest/LeftArm", "localEulerAngles.x", swing),
-                         Curve("Hips", "localPosition.y", AnimationCurve::Linear(0, 1, 1, 1.05f))},
+    auto walk = Clip(1,
+                     {Curve("Hips/LeftLeg", "localEulerAngles.x", swing),
+                      Curve("Hips/RightLeg", "localEulerAngles.x", swing),
+                      Curve("Hips/Chest/LeftArm", "localEulerAngles.x", swing),
+                      Curve("Hips", "localPosition.y", AnimationCurve::Linear(0, 1, 1, 1.05f))},
                      {step});
     auto idle = Clip(1, {Curve("Hips", "localPosition.y", AnimationCurve::Linear(0, 1, 1, 0.97f))});
-    auto aim = Clip(1, {Curve("Hips/Chest/RightArm", "localEulerAngles.y", AnimationCurve::Constant(0, 1, -80))});
-    auto breathe = Clip(2, {Curve("Hips/Chest", "localScale.x", AnimationCurve::Linear(0, 1, 2, 1.04f))});
+    auto aim = Clip(1, {Curve("Hips/Chest/RightArm", "localEulerAngles.y",
+                              AnimationCurve::Constant(0, 1, -80))});
+    auto breathe =
+        Clip(2, {Curve("Hips/Chest", "localScale.x", AnimationCurve::Linear(0, 1, 2, 1.04f))});
 
     auto controller = std::make_shared<AnimatorController>();
     AnimatorParameterInfo speed;
@@ -96,7 +99,8 @@ GameObject* Bone(World& world, const char* name, GameObject* parent, glm::vec3 p
 void MakeFigure(World& world, const std::shared_ptr<AnimatorController>& controller,
                 const std::shared_ptr<SkeletonDescription>& skeleton, int index) {
     GameObject* figure = world.CreateObject("Figure" + std::to_string(index));
-    figure->transform().SetPosition({static_cast<float>(index % 20) * 2.0f, 0, static_cast<float>(index / 20) * 2.0f});
+    figure->transform().SetPosition(
+        {static_cast<float>(index % 20) * 2.0f, 0, static_cast<float>(index / 20) * 2.0f});
     GameObject* hips = Bone(world, "Hips", figure, {0, 1, 0});
     GameObject* chest = Bone(world, "Chest", hips, {0, 0.5f, 0});
     Bone(world, "Head", chest, {0, 0.45f, 0});
@@ -138,9 +142,9 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
         world.Step();
     }
     state.SetItemsProcessed(state.iterations() * ANIMATORS);
-    state.counters["per_animator"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * ANIMATORS,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_animator"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * ANIMATORS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimatorsPerFrame)->Unit(benchmark::kMicrosecond);
 

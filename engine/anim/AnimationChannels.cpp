@@ -138,8 +138,8 @@ int AnimationChannels::Resolve(GameObject& root, const ClipCurve& curve, std::st
                 euler[i] -= 360.0f;
             }
         }
-        const glm::vec3 rest = kind == 0 ? transform.localPosition()
-                                         : (kind == 1 ? euler : transform.localScale());
+        const glm::vec3 rest =
+            kind == 0 ? transform.localPosition() : (kind == 1 ? euler : transform.localScale());
         channel.rest = rest[axis];
         int pose = -1;
         for (std::size_t p = 0; p < _poses.size(); ++p) {
@@ -316,8 +316,8 @@ void AnimationChannels::Apply(const std::vector<float>& values,
                 try {
                     FieldAccess::Write(*component, channel.name, channel.axis, value);
                 } catch (const std::exception& error) {
-                    Log::Warning("Animator: field \"" + channel.name + "\" refused a value: " +
-                                 error.what());
+                    Log::Warning("Animator: field \"" + channel.name +
+                                 "\" refused a value: " + error.what());
                 }
             }
             break;

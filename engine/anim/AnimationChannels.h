@@ -20,12 +20,12 @@ struct ClipCurve;
 
 // What one animated channel writes to.
 enum class ChannelTarget {
-    Position, // a transform's local position axis
-    Euler,    // a transform's local Euler angle axis (degrees)
-    Scale,    // a transform's local scale axis
-    Active,   // an object's own active flag
-    Enabled,  // a component's enabled switch
-    Field,    // one channel of a reflected field of a component
+    Position,      // a transform's local position axis
+    Euler,         // a transform's local Euler angle axis (degrees)
+    Scale,         // a transform's local scale axis
+    Active,        // an object's own active flag
+    Enabled,       // a component's enabled switch
+    Field,         // one channel of a reflected field of a component
     MaterialColor, // one channel of a colour property of the renderer's own material
     MaterialFloat, // a float property of the renderer's own material
 };
@@ -33,8 +33,8 @@ enum class ChannelTarget {
 // One scalar an animator drives, resolved once from its curve's path, component and property.
 struct AnimationChannel {
     ChannelTarget target = ChannelTarget::Position;
-    int axis = 0;            // the vector or colour channel
-    std::string objectPath;  // below the animator's object, "" for the object itself
+    int axis = 0;           // the vector or colour channel
+    std::string objectPath; // below the animator's object, "" for the object itself
     Ref<GameObject> object;
     Ref<Component> component; // the component written (the transform for pose channels)
     std::string name;         // field or material property

@@ -59,8 +59,9 @@ void AnimationClip::Reflect(Reflector& reflector) {
                            " s lies outside the clip (0 to " + std::to_string(length) + " s)");
         }
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    std::stable_sort(
+        events.begin(), events.end(),
+        [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 } // namespace engine

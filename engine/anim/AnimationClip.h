@@ -29,8 +29,8 @@ struct ClipCurve {
 // A moment of a clip at which a named handler is called on the receivers of the animator's
 // object, with optional arguments, once per pass of the clip over that time.
 struct AnimationEvent {
-    float time = 0.0f;        // seconds into the clip, 0 to the clip's length
-    std::string function;     // the handler's name, "Hit"
+    float time = 0.0f;    // seconds into the clip, 0 to the clip's length
+    std::string function; // the handler's name, "Hit"
     std::string stringParameter;
     float floatParameter = 0.0f;
     int intParameter = 0;

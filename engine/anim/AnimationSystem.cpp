@@ -40,8 +40,9 @@ void AnimationSystem::Remove(Animator& animator) {
 
 // Counts the live entries.
 std::size_t AnimationSystem::animatorCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        _animators.begin(), _animators.end(), [](const Ref<Animator>& entry) { return bool(entry); }));
+    return static_cast<std::size_t>(
+        std::count_if(_animators.begin(), _animators.end(),
+                      [](const Ref<Animator>& entry) { return bool(entry); }));
 }
 
 // Advances every enabled animator by its clock's frame time.

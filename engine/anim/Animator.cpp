@@ -72,7 +72,9 @@ void Animator::OnEnable() {
 }
 
 // Leaves the animation pass.
-void Animator::OnDisable() { Unregister(); }
+void Animator::OnDisable() {
+    Unregister();
+}
 
 // Leaves the animation pass if it is in it.
 void Animator::Unregister() {
@@ -335,8 +337,8 @@ void Animator::EnterState(LayerRun& run, int layer, int state, float normalizedT
 bool Animator::ConditionsHold(const StateTransition& transition) const {
     for (const TransitionCondition& condition : transition.conditions) {
         const Parameter& p = _parameters[condition.parameterIndex];
-        float value = p.type == AnimatorParameterType::Float ? p.floatValue
-                                                             : static_cast<float>(p.intValue);
+        float value =
+            p.type == AnimatorParameterType::Float ? p.floatValue : static_cast<float>(p.intValue);
         bool holds = false;
         switch (condition.mode) {
         case ConditionMode::If:
@@ -565,6 +567,7 @@ void Animator::Evaluate(float deltaTime) {
     if (!_bound) {
         BindAll();
     }
+    _checks.clear();
     const double delta = std::isfinite(deltaTime) ? std::max(0.0f, deltaTime) * _speed : 0.0;
 
     for (int l = 0; l < layerCount() && keep == _runtime; ++l) {
@@ -605,10 +608,11 @@ void Animator::Evaluate(float deltaTime) {
                 after.next = -1;
             }
         } else {
-            TryTransitions(l, before, fresh);
+            _checks.push_back({l, before, fresh});
         }
     }
     if (keep != _runtime || !_bound) {
+        _checks.clear();
         return;
     }
 
@@ -640,6 +644,12 @@ void Animator::Evaluate(float deltaTime) {
             _touched[c] = 1;
         }
     }
+    // Transitions are taken after the pose is sampled, so that a state left at its exit time
+    // shows its last pose (a window's "show" ends fully shown) before the next state begins.
+    for (const TransitionCheck& check : _checks) {
+        TryTransitions(check.layer, check.before, check.fresh);
+    }
+    _checks.clear();
     _channels.Apply(_values, _touched);
     if (!self) {
         return;
@@ -771,13 +781,15 @@ void Animator::ApplyLookAt() {
     Transform* chest = GetBoneTransform("chest");
     if (chest != nullptr && chest != head && _look.body > 0.0f) {
         SaveRotation(*chest);
-        glm::quat turn = LimitedTurn(head->forward(), _look.position - head->position(), maxDegrees);
+        glm::quat turn =
+            LimitedTurn(head->forward(), _look.position - head->position(), maxDegrees);
         float share = _look.weight * _look.body * CHEST_SHARE;
         chest->SetRotation(Mathf::Slerp(glm::quat(1, 0, 0, 0), turn, share) * chest->rotation());
     }
     if (_look.head > 0.0f) {
         SaveRotation(*head);
-        glm::quat turn = LimitedTurn(head->forward(), _look.position - head->position(), maxDegrees);
+        glm::quat turn =
+            LimitedTurn(head->forward(), _look.position - head->position(), maxDegrees);
         float share = _look.weight * _look.head;
         head->SetRotation(Mathf::Slerp(glm::quat(1, 0, 0, 0), turn, share) * head->rotation());
     }

@@ -24,7 +24,9 @@ namespace engine {
 // animate while the game is paused at time scale 0).
 enum class AnimatorUpdateMode { Normal, UnscaledTime };
 inline constexpr EnumEntry ANIMATOR_UPDATE_MODE_NAMES[] = {{"Normal", 0}, {"UnscaledTime", 1}};
-inline std::span<const EnumEntry> EnumNames(AnimatorUpdateMode) { return ANIMATOR_UPDATE_MODE_NAMES; }
+inline std::span<const EnumEntry> EnumNames(AnimatorUpdateMode) {
+    return ANIMATOR_UPDATE_MODE_NAMES;
+}
 
 // The hand goals of the inverse-kinematics pass.
 enum class IKGoal { LeftHand = 0, RightHand = 1 };
@@ -85,7 +87,7 @@ public:
     int GetLayerIndex(std::string_view name) const; // -1 when absent
     std::string GetLayerName(int layer) const;
     float GetLayerWeight(int layer) const;
-    void SetLayerWeight(int layer, float weight); // clamped to [0, 1]
+    void SetLayerWeight(int layer, float weight);            // clamped to [0, 1]
     const std::string& GetCurrentStateName(int layer) const; // "" for no such layer
     bool IsCurrentState(int layer, std::string_view state) const;
     // Time in the current state over its clip's length: 1.5 is halfway through a second pass.
@@ -143,9 +145,9 @@ private:
     struct LayerRun {
         float weight = 1.0f;
         int state = 0;
-        double time = 0.0;      // seconds played in the state (grows past the clip's length)
-        bool fresh = true;      // entered since the last advance: its start counts as passed
-        int next = -1;          // the state being faded to, or -1
+        double time = 0.0; // seconds played in the state (grows past the clip's length)
+        bool fresh = true; // entered since the last advance: its start counts as passed
+        int next = -1;     // the state being faded to, or -1
         double nextTime = 0.0;
         bool nextFresh = true;
         double fadeElapsed = 0.0;
@@ -163,6 +165,11 @@ private:
         float body = 0.0f;
         float head = 1.0f;
         float clamp = 0.5f;
+    };
+    struct TransitionCheck {
+        int layer;
+        double before; // the state's play time at the start of the frame
+        bool fresh;
     };
     struct SavedRotation {
         Ref<Transform> bone;
@@ -207,13 +214,15 @@ private:
     AnimationChannels _channels;
     bool _bound = false;
     std::vector<std::vector<unsigned char>> _masks; // per layer, per channel: may drive it
-    std::vector<float> _values;        // blended result per channel
+    std::vector<float> _values;                     // blended result per channel
     std::vector<unsigned char> _touched;
-    std::vector<float> _layerSum;      // one layer's weighted samples
+    std::vector<float> _layerSum; // one layer's weighted samples
     std::vector<float> _layerWeight;
     LookGoal _look;
     HandGoal _hands[2];
-    std::vector<SavedRotation> _ikSaved; // bones the last IK pass turned, as the animation left them
+    std::vector<TransitionCheck> _checks; // layers whose transitions are tried this frame
+    // Bones the last IK pass turned, with the rotations the animation left them.
+    std::vector<SavedRotation> _ikSaved;
     std::uint64_t _eventCount = 0;
     std::uint64_t _ikPassCount = 0;
     float _lookError = -1.0f;

@@ -157,9 +157,8 @@ std::string AnimatorController::ResolveNames() {
                 }
                 AnimatorParameterType type = parameters[condition.parameterIndex].type;
                 if (!ModeFits(condition.mode, type)) {
-                    return at + " tests the " +
-                           std::string(EnumName(type)) + " parameter \"" + condition.parameter +
-                           "\" with " + std::string(EnumName(condition.mode));
+                    return at + " tests the " + std::string(EnumName(type)) + " parameter \"" +
+                           condition.parameter + "\" with " + std::string(EnumName(condition.mode));
                 }
             }
         }
@@ -192,7 +191,8 @@ std::string AnimatorController::ResolveNames() {
                 }
             }
         }
-        layer.defaultStateIndex = layer.defaultState.empty() ? 0 : layer.FindState(layer.defaultState);
+        layer.defaultStateIndex =
+            layer.defaultState.empty() ? 0 : layer.FindState(layer.defaultState);
         if (layer.defaultStateIndex < 0) {
             return where + " starts in no state \"" + layer.defaultState + "\"";
         }
@@ -203,8 +203,8 @@ std::string AnimatorController::ResolveNames() {
                 return fault;
             }
         }
-        std::string fault = resolveTransitions(layer, layer.anyStateTransitions,
-                                               where + " anyStateTransitions");
+        std::string fault =
+            resolveTransitions(layer, layer.anyStateTransitions, where + " anyStateTransitions");
         if (!fault.empty()) {
             return fault;
         }

@@ -23,14 +23,18 @@ inline std::span<const EnumEntry> EnumNames(AnimatorParameterType) {
 // weight; Additive adds its difference from the rest pose, scaled by the weight.
 enum class LayerBlending { Override, Additive };
 inline constexpr EnumEntry LAYER_BLENDING_NAMES[] = {{"Override", 0}, {"Additive", 1}};
-inline std::span<const EnumEntry> EnumNames(LayerBlending) { return LAYER_BLENDING_NAMES; }
+inline std::span<const EnumEntry> EnumNames(LayerBlending) {
+    return LAYER_BLENDING_NAMES;
+}
 
 // If: the bool is on or the trigger is set; IfNot: the bool is off. Greater, Less: float or int
 // against the threshold; Equals, NotEqual: int against the threshold.
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 inline constexpr EnumEntry CONDITION_MODE_NAMES[] = {{"If", 0},   {"IfNot", 1},  {"Greater", 2},
                                                      {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}};
-inline std::span<const EnumEntry> EnumNames(ConditionMode) { return CONDITION_MODE_NAMES; }
+inline std::span<const EnumEntry> EnumNames(ConditionMode) {
+    return CONDITION_MODE_NAMES;
+}
 
 // A parameter the controller offers, with its starting value.
 struct AnimatorParameterInfo {
@@ -61,10 +65,10 @@ struct StateTransition {
     std::string to;
     std::vector<TransitionCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;        // normalised time of the state being left
-    float duration = 0.1f;        // the cross-fade; seconds, or normalised time of the state left
+    float exitTime = 1.0f; // normalised time of the state being left
+    float duration = 0.1f; // the cross-fade; seconds, or normalised time of the state left
     bool fixedDuration = true;
-    float offset = 0.0f;          // normalised time at which the new state starts
+    float offset = 0.0f;              // normalised time at which the new state starts
     bool canTransitionToSelf = false; // from any state only: may restart the current state
 
     int toIndex = -1; // resolved when the controller is loaded

@@ -31,7 +31,9 @@ void AnimatorIKTargets::OnAnimatorIK(int layerIndex) {
 }
 
 // Points the targets into the cloned tree.
-void AnimatorIKTargets::OnCloned(const CloneMap& map) { RemapObjectRefs(*this, map); }
+void AnimatorIKTargets::OnCloned(const CloneMap& map) {
+    RemapObjectRefs(*this, map);
+}
 
 // Designer fields.
 void AnimatorIKTargets::Reflect(Reflector& reflector) {

@@ -23,7 +23,9 @@ public:
     float result = 0.0f;
 
     bool IsReading() const override { return _mode == Mode::Write; }
-    [[noreturn]] void Fail(const std::string& message) override { throw std::runtime_error(message); }
+    [[noreturn]] void Fail(const std::string& message) override {
+        throw std::runtime_error(message);
+    }
 
     void Value(bool& v) override {
         kind = AnimatedFieldKind::Bool;
@@ -52,8 +54,12 @@ public:
         }
     }
     void Value(std::string&) override { unsupported = "a string"; }
-    void Value(glm::vec2& v) override { Vector(AnimatedFieldKind::Vec2, &v.x, &v.y, nullptr, nullptr); }
-    void Value(glm::vec3& v) override { Vector(AnimatedFieldKind::Vec3, &v.x, &v.y, &v.z, nullptr); }
+    void Value(glm::vec2& v) override {
+        Vector(AnimatedFieldKind::Vec2, &v.x, &v.y, nullptr, nullptr);
+    }
+    void Value(glm::vec3& v) override {
+        Vector(AnimatedFieldKind::Vec3, &v.x, &v.y, &v.z, nullptr);
+    }
     void Value(glm::vec4& v) override { Vector(AnimatedFieldKind::Vec4, &v.x, &v.y, &v.z, &v.w); }
     void Value(glm::quat& v) override {
         // Channels are the quaternion's x, y, z, w; a written quaternion is renormalised.
@@ -128,7 +134,8 @@ private:
 } // namespace
 
 // Visits the component's fields to learn the named one's kind.
-AnimatedFieldKind FieldAccess::Probe(Component& component, std::string_view field, std::string& why) {
+AnimatedFieldKind FieldAccess::Probe(Component& component, std::string_view field,
+                                     std::string& why) {
     OneField visit(field, OneField::Mode::Probe, 0, 0.0f);
     try {
         component.Reflect(visit);

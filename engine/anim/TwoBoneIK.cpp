@@ -27,7 +27,8 @@ float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
 } // namespace
 
 // Law of cosines for the elbow, then one turn of the whole arm onto the target.
-void SolveTwoBoneIK(Transform& upper, Transform& mid, const Transform& end, const glm::vec3& target) {
+void SolveTwoBoneIK(Transform& upper, Transform& mid, const Transform& end,
+                    const glm::vec3& target) {
     const glm::vec3 a = upper.position();
     const glm::vec3 b = mid.position();
     const glm::vec3 c = end.position();
@@ -36,13 +37,14 @@ void SolveTwoBoneIK(Transform& upper, Transform& mid, const Transform& end, cons
     if (upperLength <= 0.0f || lowerLength <= 0.0f) {
         return;
     }
-    const float reach = std::clamp(glm::length(target - a), REACH_MARGIN,
-                                   upperLength + lowerLength - REACH_MARGIN);
+    const float reach =
+        std::clamp(glm::length(target - a), REACH_MARGIN, upperLength + lowerLength - REACH_MARGIN);
 
     // The elbow's inner angle now and the one that puts the hand at `reach` from the shoulder.
     const float inner = AngleBetween(a - b, c - b);
-    const float cosWanted = (upperLength * upperLength + lowerLength * lowerLength - reach * reach) /
-                            (2.0f * upperLength * lowerLength);
+    const float cosWanted =
+        (upperLength * upperLength + lowerLength * lowerLength - reach * reach) /
+        (2.0f * upperLength * lowerLength);
     const float wanted = std::acos(std::clamp(cosWanted, -1.0f, 1.0f));
 
     glm::vec3 axis = glm::cross(a - b, c - b);

@@ -108,7 +108,9 @@ void ParticleSystem::OnEnable() {
     _run.lastPosition = transform().position();
 }
 
-void ParticleSystem::OnDisable() { Unregister(); }
+void ParticleSystem::OnDisable() {
+    Unregister();
+}
 
 void ParticleSystem::Unregister() {
     if (_run.registered) {
@@ -124,7 +126,8 @@ std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
     if (!withChildren) {
         return {this};
     }
-    std::vector<ParticleSystem*> family = gameObject().GetComponentsInChildren<ParticleSystem>(true);
+    std::vector<ParticleSystem*> family =
+        gameObject().GetComponentsInChildren<ParticleSystem>(true);
     if (std::find(family.begin(), family.end(), this) == family.end()) {
         family.insert(family.begin(), this);
     }
@@ -185,7 +188,8 @@ float ParticleSystem::NextValue() {
 // Rejection sampling keeps the mapping free of sine and cosine, so seeds replay everywhere.
 glm::vec3 ParticleSystem::InsideUnitSphere() {
     for (;;) {
-        glm::vec3 p(NextValue() * 2.0f - 1.0f, NextValue() * 2.0f - 1.0f, NextValue() * 2.0f - 1.0f);
+        glm::vec3 p(NextValue() * 2.0f - 1.0f, NextValue() * 2.0f - 1.0f,
+                    NextValue() * 2.0f - 1.0f);
         if (glm::dot(p, p) <= 1.0f) {
             return p;
         }
@@ -231,7 +235,8 @@ void ParticleSystem::EmitOne() {
         break;
     }
     case ParticleShape::Box:
-        position = glm::vec3(NextValue() - 0.5f, NextValue() - 0.5f, NextValue() - 0.5f) * shape.box;
+        position =
+            glm::vec3(NextValue() - 0.5f, NextValue() - 0.5f, NextValue() - 0.5f) * shape.box;
         break;
     case ParticleShape::Edge:
         position = glm::vec3((NextValue() * 2.0f - 1.0f) * shape.radius, 0.0f, 0.0f);
@@ -307,7 +312,8 @@ void ParticleSystem::Simulate(float deltaTime) {
             }
             // Rate over time and distance, for the time spent emitting.
             _run.rateCarry = std::min(_run.rateCarry + rateOverTime * emitTime, MAX_RATE_BATCH);
-            _run.distanceCarry = std::min(_run.distanceCarry + rateOverDistance * moved, MAX_RATE_BATCH);
+            _run.distanceCarry =
+                std::min(_run.distanceCarry + rateOverDistance * moved, MAX_RATE_BATCH);
             // A hair of slack, so that frame times that add up a little short of a whole
             // particle (1/60 s in floats) do not lose it.
             const double fromRate = std::floor(_run.rateCarry + CARRY_SLACK);
@@ -338,7 +344,9 @@ void ParticleSystem::Simulate(float deltaTime) {
 
 // The start size times the size curve at the particle's age.
 float ParticleSystem::SizeOf(const Particle& particle) const {
-    float factor = sizeOverLifetime.keys().empty() ? 1.0f : sizeOverLifetime.Evaluate(particle.normalizedAge());
+    float factor = sizeOverLifetime.keys().empty()
+                       ? 1.0f
+                       : sizeOverLifetime.Evaluate(particle.normalizedAge());
     return particle.startSize * factor;
 }
 

@@ -17,18 +17,25 @@
 namespace engine {
 
 enum class ParticleShape { Cone, Sphere, Box, Edge };
-inline constexpr EnumEntry PARTICLE_SHAPE_NAMES[] = {{"Cone", 0}, {"Sphere", 1}, {"Box", 2}, {"Edge", 3}};
-inline std::span<const EnumEntry> EnumNames(ParticleShape) { return PARTICLE_SHAPE_NAMES; }
+inline constexpr EnumEntry PARTICLE_SHAPE_NAMES[] = {
+    {"Cone", 0}, {"Sphere", 1}, {"Box", 2}, {"Edge", 3}};
+inline std::span<const EnumEntry> EnumNames(ParticleShape) {
+    return PARTICLE_SHAPE_NAMES;
+}
 
 // Local: particles move with the emitter; World: once emitted they stay where the world put them.
 enum class SimulationSpace { Local, World };
 inline constexpr EnumEntry SIMULATION_SPACE_NAMES[] = {{"Local", 0}, {"World", 1}};
-inline std::span<const EnumEntry> EnumNames(SimulationSpace) { return SIMULATION_SPACE_NAMES; }
+inline std::span<const EnumEntry> EnumNames(SimulationSpace) {
+    return SIMULATION_SPACE_NAMES;
+}
 
 // Hierarchy: sizes, speeds and the shape follow the transform's scale; Shape: only the shape does.
 enum class ParticleScaling { Hierarchy, Shape };
 inline constexpr EnumEntry PARTICLE_SCALING_NAMES[] = {{"Hierarchy", 0}, {"Shape", 1}};
-inline std::span<const EnumEntry> EnumNames(ParticleScaling) { return PARTICLE_SCALING_NAMES; }
+inline std::span<const EnumEntry> EnumNames(ParticleScaling) {
+    return PARTICLE_SCALING_NAMES;
+}
 
 // Stop: emission ends and the living particles play out; StopAndClear: they go at once.
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
@@ -48,9 +55,9 @@ struct ParticleBurst {
 // Where new particles start and which way they fly (in the emitter's space, along +Z).
 struct ParticleShapeSettings {
     ParticleShape shape = ParticleShape::Cone;
-    float angle = 25.0f;   // cone: the spread from +Z, degrees
-    float radius = 1.0f;   // cone base, sphere, and half the length of an edge (along X)
-    glm::vec3 box{1.0f};   // box size
+    float angle = 25.0f; // cone: the spread from +Z, degrees
+    float radius = 1.0f; // cone base, sphere, and half the length of an edge (along X)
+    glm::vec3 box{1.0f}; // box size
 
     void Reflect(Reflector& reflector);
 };
@@ -79,20 +86,20 @@ struct Particle {
 class ParticleSystem : public Component {
 public:
     // Designer settings.
-    float duration = 5.0f;        // seconds of one cycle
+    float duration = 5.0f; // seconds of one cycle
     bool looping = true;
     float startDelay = 0.0f;
     bool playOnAwake = true;
-    float rateOverTime = 10.0f;   // particles a second while emitting
+    float rateOverTime = 10.0f;    // particles a second while emitting
     float rateOverDistance = 0.0f; // particles per metre the emitter moves (world space)
     std::vector<ParticleBurst> bursts;
     float startLifetime = 5.0f;
     float startSpeed = 5.0f;
     float startSize = 1.0f;
     Color startColor = Color::White();
-    AnimationCurve sizeOverLifetime;  // over normalised age; empty: constant 1
-    Gradient colorOverLifetime;       // over normalised age; multiplies the start colour
-    float gravityModifier = 0.0f;     // times the world gravity, 9.81 m/s² down
+    AnimationCurve sizeOverLifetime; // over normalised age; empty: constant 1
+    Gradient colorOverLifetime;      // over normalised age; multiplies the start colour
+    float gravityModifier = 0.0f;    // times the world gravity, 9.81 m/s² down
     ParticleShapeSettings shape;
     SimulationSpace simulationSpace = SimulationSpace::Local;
     ParticleScaling scalingMode = ParticleScaling::Hierarchy;
@@ -134,9 +141,9 @@ private:
     std::vector<ParticleSystem*> Family(bool withChildren);
     void Begin();
     void EmitOne();
-    float NextValue();          // uniform in [0, 1)
+    float NextValue(); // uniform in [0, 1)
     glm::vec3 InsideUnitSphere();
-    float ScaleFactor() const;  // the transform's uniform scale for the scaling mode
+    float ScaleFactor() const; // the transform's uniform scale for the scaling mode
     void EmitBursts(float from, float to, bool includeEnd);
     void Unregister();
 

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterParticleTypes() { RegisterComponent<ParticleSystem>("ParticleSystem"); }
+void RegisterParticleTypes() {
+    RegisterComponent<ParticleSystem>("ParticleSystem");
+}
 
 } // namespace engine

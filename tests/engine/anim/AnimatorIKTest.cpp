@@ -63,8 +63,10 @@ TEST_F(AnimatorIKTest, TwoBoneSolverReachesOrPointsAtTheTarget) {
         glm::vec3 target;
         bool reachable;
     };
-    const Case cases[] = {{{-0.6f, 1.8f, 0.4f}, true},  {{-0.3f, 1.0f, 0.0f}, true},
-                          {{-0.2f, 1.3f, 0.9f}, true},  {{-3.0f, 2.0f, 1.0f}, false}};
+    const Case cases[] = {{{-0.6f, 1.8f, 0.4f}, true},
+                          {{-0.3f, 1.0f, 0.0f}, true},
+                          {{-0.2f, 1.3f, 0.9f}, true},
+                          {{-3.0f, 2.0f, 1.0f}, false}};
     for (const Case& c : cases) {
         SetUp(); // a straight arm each time
         SolveTwoBoneIK(_shoulder->transform(), _elbow->transform(), _hand->transform(), c.target);

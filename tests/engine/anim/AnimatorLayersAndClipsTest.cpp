@@ -3,6 +3,8 @@
 #include "AnimTestKit.h"
 #include "engine/anim/AnimationEventCounter.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace anim_test;
 
@@ -64,14 +66,15 @@ TEST_F(AnimatorLayersAndClipsTest, LayersBlendByWeightWithinTheirMasks) {
 
 TEST_F(AnimatorLayersAndClipsTest, CurvesDriveReflectedFieldsActiveFlagsAndSwitches) {
     Lamp* lamp = _arm->AddComponent<Lamp>();
-    auto clip = Clip(1, false,
-                     {Curve("Body/Arm", "Lamp", "alpha", AnimationCurve::Linear(0, 0, 1, 1)),
-                      Curve("Body/Arm", "Lamp", "tint.g", AnimationCurve::Linear(0, 1, 1, 0)),
-                      Curve("Body/Arm", "Lamp", "lit", AnimationCurve::Linear(0, 0, 1, 1)),
-                      Curve("Body/Arm", "Lamp", "level", AnimationCurve::Linear(0, 0, 1, 4)),
-                      Curve("Body/Arm", "Lamp", "enabled", AnimationCurve::Linear(0, 1, 1, 0)),
-                      Curve("Leg", "GameObject", "active", AnimationCurve::Linear(0, 1, 1, 0)),
-                      Curve("Body", "Transform", "localEulerAngles.y", AnimationCurve::Linear(0, 0, 1, 90))});
+    auto clip = Clip(
+        1, false,
+        {Curve("Body/Arm", "Lamp", "alpha", AnimationCurve::Linear(0, 0, 1, 1)),
+         Curve("Body/Arm", "Lamp", "tint.g", AnimationCurve::Linear(0, 1, 1, 0)),
+         Curve("Body/Arm", "Lamp", "lit", AnimationCurve::Linear(0, 0, 1, 1)),
+         Curve("Body/Arm", "Lamp", "level", AnimationCurve::Linear(0, 0, 1, 4)),
+         Curve("Body/Arm", "Lamp", "enabled", AnimationCurve::Linear(0, 1, 1, 0)),
+         Curve("Leg", "GameObject", "active", AnimationCurve::Linear(0, 1, 1, 0)),
+         Curve("Body", "Transform", "localEulerAngles.y", AnimationCurve::Linear(0, 0, 1, 90))});
     _animator->SetController(Controller({}, {Layer("Base", {State("Fade", clip)})}));
 
     _animator->Evaluate(0.25f);
@@ -94,12 +97,13 @@ TEST_F(AnimatorLayersAndClipsTest, CurvesDriveReflectedFieldsActiveFlagsAndSwitc
 TEST_F(AnimatorLayersAndClipsTest, CurvesOnMissingTargetsWarnOnceAndTheRestStillPlays) {
     _arm->AddComponent<Lamp>();
     WarningLog warnings;
-    auto clip = Clip(1, false,
-                     {Curve("Body/Hand", "Transform", "localPosition.x", AnimationCurve::Constant(0, 1, 5)),
-                      Curve("Body/Arm", "Lamp", "label", AnimationCurve::Constant(0, 1, 5)),
-                      Curve("Body/Arm", "Lamp", "tint", AnimationCurve::Constant(0, 1, 5)),
-                      Curve("Body/Arm", "Ghost", "alpha", AnimationCurve::Constant(0, 1, 5)),
-                      MoveX("Leg", 7, 7)});
+    auto clip =
+        Clip(1, false,
+             {Curve("Body/Hand", "Transform", "localPosition.x", AnimationCurve::Constant(0, 1, 5)),
+              Curve("Body/Arm", "Lamp", "label", AnimationCurve::Constant(0, 1, 5)),
+              Curve("Body/Arm", "Lamp", "tint", AnimationCurve::Constant(0, 1, 5)),
+              Curve("Body/Arm", "Ghost", "alpha", AnimationCurve::Constant(0, 1, 5)),
+              MoveX("Leg", 7, 7)});
     _animator->SetController(Controller({}, {Layer("Base", {State("A", clip)})}));
     _animator->Evaluate(0.1f);
     _animator->Evaluate(0.1f);
@@ -122,9 +126,9 @@ TEST_F(AnimatorLayersAndClipsTest, EventsFireOncePerPassAtTheirTime) {
     EXPECT_EQ(counter->CountOf("Step"), 0u);
     _animator->Evaluate(0.25f); // (0.25, 0.5]: Step, exactly at its time
     EXPECT_EQ(counter->CountOf("Step"), 1u);
-    _animator->Evaluate(0.0f);  // no time passes: nothing again
+    _animator->Evaluate(0.0f); // no time passes: nothing again
     EXPECT_EQ(counter->total(), 2u);
-    _animator->Evaluate(2.0f);  // (0.5, 2.5]: Start at 1 and 2, Step at 1.5 and 2.5
+    _animator->Evaluate(2.0f); // (0.5, 2.5]: Start at 1 and 2, Step at 1.5 and 2.5
     EXPECT_EQ(counter->CountOf("Start"), 3u);
     EXPECT_EQ(counter->CountOf("Step"), 3u);
     EXPECT_EQ(_animator->eventCount(), 6u);
@@ -170,8 +174,10 @@ TEST_F(AnimatorLayersAndClipsTest, UnscaledAnimatorsPlayWhileTheGameIsPaused) {
     GameObject* panel = _world.CreateObject("Panel", window);
     Animator* ui = window->AddComponent<Animator>();
     ui->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
-    ui->SetController(Controller({}, {Layer("Base", {State("show", Clip(1, false, {MoveX("Panel", 0, 1)}))})}));
-    _animator->SetController(Controller({}, {Layer("Base", {State("Walk", Clip(1, false, {MoveX("Leg", 0, 1)}))})}));
+    ui->SetController(
+        Controller({}, {Layer("Base", {State("show", Clip(1, false, {MoveX("Panel", 0, 1)}))})}));
+    _animator->SetController(
+        Controller({}, {Layer("Base", {State("Walk", Clip(1, false, {MoveX("Leg", 0, 1)}))})}));
 
     Time::SetTimeScale(0.0f);
     for (int i = 0; i < 30; ++i) {
@@ -186,6 +192,69 @@ TEST_F(AnimatorLayersAndClipsTest, UnscaledAnimatorsPlayWhileTheGameIsPaused) {
         _world.Step();
     }
     EXPECT_FLOAT_EQ(X(_leg), 0.0f);
+}
+
+TEST_F(AnimatorLayersAndClipsTest, MaterialCurvesChangeOnlyTheRenderersOwnCopy) {
+    auto shared = std::make_shared<Material>();
+    shared->SetColor(Color(1, 0, 0, 1));
+    auto* glowing = _arm->AddComponent<MeshRenderer>();
+    auto* plain = _leg->AddComponent<MeshRenderer>();
+    glowing->SetSharedMaterial(shared);
+    plain->SetSharedMaterial(shared);
+    auto clip = Clip(1, false,
+                     {Curve("Body/Arm", "Material", "_Color.a", AnimationCurve::Linear(0, 1, 1, 0)),
+                      Curve("Body/Arm", "Material", "_Glow", AnimationCurve::Linear(0, 0, 1, 2))});
+    _animator->SetController(Controller({}, {Layer("Base", {State("Pulse", clip)})}));
+
+    _animator->Evaluate(0.5f);
+    EXPECT_FLOAT_EQ(glowing->sharedMaterial()->color().a, 0.5f);
+    EXPECT_FLOAT_EQ(glowing->sharedMaterial()->color().r, 1.0f);
+    EXPECT_FLOAT_EQ(glowing->sharedMaterial()->GetFloat("_Glow"), 1.0f);
+    EXPECT_FLOAT_EQ(shared->color().a, 1.0f); // the other model keeps the shared material
+    EXPECT_EQ(plain->sharedMaterial(), shared);
+}
+
+// The window pattern: "show" plays to its end and stays; "hide" plays to "hidden"; the bool
+// "show" tells which way a window is going.
+TEST_F(AnimatorLayersAndClipsTest, WindowStatesRunShowStayHideHidden) {
+    Lamp* group = _body->AddComponent<Lamp>();
+    AnimatorLayerInfo layer = Layer(
+        "Base",
+        {State("hidden"),
+         State("show",
+               Clip(0.25f, false,
+                    {Curve("Body", "Lamp", "alpha", AnimationCurve::Linear(0, 0, 0.25f, 1))})),
+         State("stay"),
+         State("hide",
+               Clip(0.25f, false,
+                    {Curve("Body", "Lamp", "alpha", AnimationCurve::Linear(0, 1, 0.25f, 0))}))});
+    StateTransition toStay = To("stay");
+    toStay.hasExitTime = true;
+    layer.states[1].transitions.push_back(toStay);
+    StateTransition toHidden = To("hidden");
+    toHidden.hasExitTime = true;
+    layer.states[3].transitions.push_back(toHidden);
+    _animator->SetController(Controller({Param("show", AnimatorParameterType::Bool)}, {layer}));
+    _animator->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+    group->alpha = 0.0f;
+
+    _animator->Play("show");
+    _animator->SetBool("show", true);
+    for (int i = 0; i < 20; ++i) {
+        _world.Step();
+    }
+    EXPECT_EQ(_animator->GetCurrentStateName(0), "stay");
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f); // "stay" has no curve: the alpha "show" left holds
+
+    _animator->Play("hide");
+    _animator->SetBool("show", false);
+    _world.Step();
+    EXPECT_EQ(_animator->GetCurrentStateName(0), "hide");
+    for (int i = 0; i < 20; ++i) {
+        _world.Step();
+    }
+    EXPECT_EQ(_animator->GetCurrentStateName(0), "hidden");
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
 }
 
 } // namespace

@@ -65,18 +65,26 @@ TEST_P(ConditionKinds, TransitionFollowsTheParameter) {
 INSTANTIATE_TEST_SUITE_P(
     EachKind, ConditionKinds,
     ::testing::Values(
-        ConditionCase{"float above", AnimatorParameterType::Float, ConditionMode::Greater, 0.5f, 0.6f, true},
-        ConditionCase{"float at threshold", AnimatorParameterType::Float, ConditionMode::Greater, 0.5f, 0.5f, false},
-        ConditionCase{"float below", AnimatorParameterType::Float, ConditionMode::Less, 0.5f, 0.4f, true},
+        ConditionCase{"float above", AnimatorParameterType::Float, ConditionMode::Greater, 0.5f,
+                      0.6f, true},
+        ConditionCase{"float at threshold", AnimatorParameterType::Float, ConditionMode::Greater,
+                      0.5f, 0.5f, false},
+        ConditionCase{"float below", AnimatorParameterType::Float, ConditionMode::Less, 0.5f, 0.4f,
+                      true},
         ConditionCase{"int equal", AnimatorParameterType::Int, ConditionMode::Equals, 2, 2, true},
-        ConditionCase{"int not equal", AnimatorParameterType::Int, ConditionMode::Equals, 2, 1, false},
-        ConditionCase{"int differs", AnimatorParameterType::Int, ConditionMode::NotEqual, -1, 0, true},
-        ConditionCase{"int greater", AnimatorParameterType::Int, ConditionMode::Greater, 1, 1, false},
+        ConditionCase{"int not equal", AnimatorParameterType::Int, ConditionMode::Equals, 2, 1,
+                      false},
+        ConditionCase{"int differs", AnimatorParameterType::Int, ConditionMode::NotEqual, -1, 0,
+                      true},
+        ConditionCase{"int greater", AnimatorParameterType::Int, ConditionMode::Greater, 1, 1,
+                      false},
         ConditionCase{"bool on", AnimatorParameterType::Bool, ConditionMode::If, 0, 1, true},
         ConditionCase{"bool off", AnimatorParameterType::Bool, ConditionMode::If, 0, 0, false},
-        ConditionCase{"bool off wanted", AnimatorParameterType::Bool, ConditionMode::IfNot, 0, 0, true},
+        ConditionCase{"bool off wanted", AnimatorParameterType::Bool, ConditionMode::IfNot, 0, 0,
+                      true},
         ConditionCase{"trigger set", AnimatorParameterType::Trigger, ConditionMode::If, 0, 1, true},
-        ConditionCase{"trigger not set", AnimatorParameterType::Trigger, ConditionMode::If, 0, 0, false}));
+        ConditionCase{"trigger not set", AnimatorParameterType::Trigger, ConditionMode::If, 0, 0,
+                      false}));
 
 TEST_F(AnimatorStateMachineTest, TriggerIsUsedByOneTransitionAndResetClearsIt) {
     AnimatorLayerInfo layer = Layer("Base", {State("A"), State("B")});
@@ -147,12 +155,13 @@ TEST_F(AnimatorStateMachineTest, ExitTimeBelowOneComesRoundOnEveryLoop) {
 }
 
 TEST_F(AnimatorStateMachineTest, AnyStateTransitionsLeaveEveryStateButNotIntoThemselves) {
-    AnimatorLayerInfo layer = Layer("Base", {State("Idle"), State("Run"), State("Hit", Clip(1, false, {}))});
+    AnimatorLayerInfo layer =
+        Layer("Base", {State("Idle"), State("Run"), State("Hit", Clip(1, false, {}))});
     layer.states[0].transitions.push_back(To("Run", {When("Speed", ConditionMode::Greater, 0.1f)}));
     layer.anyStateTransitions.push_back(To("Hit", {When("GetHit", ConditionMode::If)}));
-    Animator& animator = Make(Controller(
-        {Param("Speed", AnimatorParameterType::Float), Param("GetHit", AnimatorParameterType::Trigger)},
-        {layer}));
+    Animator& animator = Make(Controller({Param("Speed", AnimatorParameterType::Float),
+                                          Param("GetHit", AnimatorParameterType::Trigger)},
+                                         {layer}));
 
     animator.SetFloat("Speed", 1.0f);
     animator.Evaluate(0.1f);
@@ -189,9 +198,9 @@ TEST_F(AnimatorStateMachineTest, CrossFadeBlendsTheTwoStatesOverItsDuration) {
 }
 
 TEST_F(AnimatorStateMachineTest, PlayJumpsAtOnceAndUnknownNamesOnlyWarn) {
-    Animator& animator = Make(Controller(
-        {Param("Speed", AnimatorParameterType::Float)},
-        {Layer("Base", {State("show", Clip(2, false, {})), State("hidden")})}));
+    Animator& animator =
+        Make(Controller({Param("Speed", AnimatorParameterType::Float)},
+                        {Layer("Base", {State("show", Clip(2, false, {})), State("hidden")})}));
     WarningLog warnings;
 
     animator.Play("hidden");
@@ -211,8 +220,8 @@ TEST_F(AnimatorStateMachineTest, PlayJumpsAtOnceAndUnknownNamesOnlyWarn) {
 }
 
 TEST_F(AnimatorStateMachineTest, ParametersByHashAreTheSameAsByName) {
-    Animator& animator = Make(Controller({Param("Weapon", AnimatorParameterType::Int)},
-                                         {Layer("Base", {State("A")})}));
+    Animator& animator = Make(
+        Controller({Param("Weapon", AnimatorParameterType::Int)}, {Layer("Base", {State("A")})}));
     const int weapon = Animator::StringToHash("Weapon");
     animator.SetInteger(weapon, -1);
     EXPECT_EQ(animator.GetInteger("Weapon"), -1);
@@ -240,7 +249,8 @@ TEST(AnimatorControllerTest, FaultsNameWhatIsWrong) {
          [] {
              auto c = std::make_shared<AnimatorController>();
              c->layers.push_back(Layer("Base", {State("A"), State("B")}));
-             c->layers[0].states[0].transitions.push_back(To("B", {When("Jump", ConditionMode::If)}));
+             c->layers[0].states[0].transitions.push_back(
+                 To("B", {When("Jump", ConditionMode::If)}));
              return c;
          },
          "tests no parameter \"Jump\""},
@@ -249,7 +259,8 @@ TEST(AnimatorControllerTest, FaultsNameWhatIsWrong) {
              auto c = std::make_shared<AnimatorController>();
              c->parameters.push_back(Param("Speed", AnimatorParameterType::Float));
              c->layers.push_back(Layer("Base", {State("A"), State("B")}));
-             c->layers[0].states[0].transitions.push_back(To("B", {When("Speed", ConditionMode::If)}));
+             c->layers[0].states[0].transitions.push_back(
+                 To("B", {When("Speed", ConditionMode::If)}));
              return c;
          },
          "tests the Float parameter \"Speed\" with If"},

@@ -34,7 +34,8 @@ TEST(FigureSceneTest, TheShowcaseFigureWalksAimsAndCountsItsSteps) {
     EXPECT_EQ(counter->CountOf("FootR"), 2u);
     EXPECT_EQ(animator->ikPassCount(), 240u);
     EXPECT_LT(animator->lookError(), 1.0f);
-    glm::vec3 hand = figure->Find("Hips/Chest/RightArm/RightElbow/RightHand")->transform().position();
+    glm::vec3 hand =
+        figure->Find("Hips/Chest/RightArm/RightElbow/RightHand")->transform().position();
     EXPECT_LT(glm::length(hand - figure->Find("Grip")->transform().position()), 1e-3f);
     Assets::ClearCache();
 }
