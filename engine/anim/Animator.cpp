@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 namespace engine {
 
 namespace {
@@ -770,8 +772,8 @@ void Animator::RunIK(int layer) {
 
 // Turns the chest (its share) and then the head toward the look point.
 void Animator::ApplyLookAt() {
-    if (_look.weight <= 0.0f) {
-        return;
+    if (_look.weight <= 0.0f || !std::isfinite(glm::dot(_look.position, _look.position))) {
+        return; // a look point at infinity or NaN would spoil the bones it turns
     }
     Transform* head = GetBoneTransform("head");
     if (head == nullptr) {
@@ -800,6 +802,10 @@ void Animator::ApplyLookAt() {
 void Animator::ApplyHand(IKGoal goal) {
     const HandGoal& target = _hands[static_cast<int>(goal)];
     if (target.positionWeight <= 0.0f && target.rotationWeight <= 0.0f) {
+        return;
+    }
+    if (!std::isfinite(glm::dot(target.position, target.position)) ||
+        !std::isfinite(glm::dot(target.rotation, target.rotation))) {
         return;
     }
     const bool left = goal == IKGoal::LeftHand;

@@ -169,6 +169,23 @@ TEST_F(AnimatorLayersAndClipsTest, AHandlerMayDestroyTheAnimatedObject) {
     EXPECT_EQ(SelfDestruct::calls, 1);
 }
 
+TEST_F(AnimatorLayersAndClipsTest, AClonedFigureAnimatesItsOwnBones) {
+    auto clip = Clip(1, false, {MoveX("Leg", 0, 4)}, {Event(0.5f, "Step")});
+    _animator->SetController(Controller({}, {Layer("Base", {State("Walk", clip)})}));
+    _root->AddComponent<AnimationEventCounter>();
+    _animator->Evaluate(0.25f);
+
+    GameObject* copy = _world.Instantiate(*_root);
+    ASSERT_NE(copy, nullptr);
+    auto* copyAnimator = copy->GetComponent<Animator>();
+    EXPECT_EQ(copyAnimator->GetNormalizedTime(0), 0.0f); // it starts afresh
+    copyAnimator->Evaluate(0.75f);
+    EXPECT_FLOAT_EQ(X(copy->Find("Leg")), 3.0f);
+    EXPECT_FLOAT_EQ(X(_leg), 1.0f);
+    EXPECT_EQ(copy->GetComponent<AnimationEventCounter>()->CountOf("Step"), 1u);
+    EXPECT_EQ(_root->GetComponent<AnimationEventCounter>()->CountOf("Step"), 0u);
+}
+
 TEST_F(AnimatorLayersAndClipsTest, UnscaledAnimatorsPlayWhileTheGameIsPaused) {
     GameObject* window = _world.CreateObject("Window");
     GameObject* panel = _world.CreateObject("Panel", window);

@@ -44,6 +44,21 @@ TEST_F(ParticleSystemTest, RateAndLifetimeSetTheCount) {
     EXPECT_TRUE(system.isPlaying());
 }
 
+TEST_F(ParticleSystemTest, DistanceEmissionFollowsTheWayTheEmitterMoves) {
+    ParticleSystem& trail = Make("Trail");
+    trail.rateOverTime = 0.0f;
+    trail.rateOverDistance = 2.0f;
+    trail.startLifetime = 10.0f;
+    trail.Play();
+    for (int i = 1; i <= 10; ++i) {
+        trail.transform().SetPosition({0, 0, 0.25f * i});
+        _world.Tick(0.1);
+    }
+    EXPECT_EQ(trail.emittedCount(), 5u); // 2.5 m at 2 a metre
+    Run(1.0f);                           // standing still emits nothing
+    EXPECT_EQ(trail.emittedCount(), 5u);
+}
+
 TEST_F(ParticleSystemTest, BurstsFireAtTheirTimesAndAOneShotSystemEnds) {
     ParticleSystem& system = Make("Blast");
     system.looping = false;
