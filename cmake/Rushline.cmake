@@ -11,8 +11,10 @@ if(RUSHLINE_SANITIZE)
   target_link_options(rushline_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(RUSHLINE_FUZZ)
+  # The function-type check is left out: with coverage instrumentation clang 14 cannot compile
+  # coroutine bodies under it ("Cannot represent a difference across sections").
   target_compile_options(rushline_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-    -fno-omit-frame-pointer)
+    -fno-sanitize=function -fno-omit-frame-pointer)
   target_link_options(rushline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
