@@ -97,6 +97,28 @@ void PathFollower::Update() {
     }
 }
 
+nlohmann::json RoadBuilder::DumpState() const {
+    nlohmann::json state{{"built", _mesh != nullptr}};
+    if (const BezierPath* source = path()) {
+        state["pathLength"] = source->length();
+    }
+    if (_mesh) {
+        const Bounds& b = _mesh->bounds();
+        state["vertices"] = _mesh->vertexCount();
+        state["triangles"] = _mesh->triangleCount();
+        state["boundsMin"] = {b.min().x, b.min().y, b.min().z};
+        state["boundsMax"] = {b.max().x, b.max().y, b.max().z};
+        const GameObject* holder = meshHolder();
+        state["collider"] = holder != nullptr && holder->GetComponent<MeshCollider>() != nullptr;
+    }
+    return state;
+}
+
+nlohmann::json PathFollower::DumpState() const {
+    const BezierPath* source = path();
+    return {{"distance", _distance}, {"pathLength", source ? source->length() : 0.0f}};
+}
+
 void RegisterPathComponents() {
     RegisterComponent<BezierPath>("BezierPath");
     RegisterComponent<RoadBuilder>("RoadBuilder");

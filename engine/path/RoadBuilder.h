@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 class BezierPath;
@@ -26,6 +28,8 @@ public:
     bool Build();
 
     const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }
+    // Live state for the scene dump: the built mesh's size and the path's length.
+    nlohmann::json DumpState() const;
     BezierPath* path() const;
     void SetPath(BezierPath* path) { _path.Set(path); }
     GameObject* meshHolder() const;
@@ -53,6 +57,7 @@ public:
     BezierPath* path() const;
     void SetPath(BezierPath* path) { _path.Set(path); }
     float distance() const { return _distance; }
+    nlohmann::json DumpState() const; // distance travelled and the path's length
     void SetDistance(float distance) { _distance = distance; }
 
     float speed = 5.0f; // metres per second of scaled time

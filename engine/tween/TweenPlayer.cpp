@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/Sequence.h"
 
 #include <array>
 
@@ -151,6 +152,15 @@ void TweenPlayer::Play() {
     _sequence->SetDelay(delay);
     _sequence->SetUnscaledTime(unscaledTime);
     _sequence->OnStepComplete([this] { ++_completedLoops; });
+}
+
+nlohmann::json TweenPlayer::DumpState() const {
+    const bool playing = _sequence && _sequence->isPlaying();
+    return {{"playing", playing},
+            {"completedLoops", _completedLoops},
+            {"stepsStarted", _stepsStarted},
+            {"played", _sequence ? _sequence->position() : 0.0},
+            {"sequenceDuration", _sequence ? _sequence->duration() : 0.0f}};
 }
 
 void RegisterTweenComponents() { RegisterComponent<TweenPlayer>("TweenPlayer"); }

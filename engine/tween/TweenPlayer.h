@@ -7,6 +7,8 @@
 #include "engine/tween/Tween.h"
 
 #include <memory>
+
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,6 +75,8 @@ public:
     const std::shared_ptr<Sequence>& sequence() const { return _sequence; }
     int completedLoops() const { return _completedLoops; }
     int stepsStarted() const { return _stepsStarted; }
+    // Live state for the scene dump: playing, passes completed, steps begun, time played.
+    nlohmann::json DumpState() const;
 
     std::vector<TweenStep> steps;
     int loops = 1;                  // -1: without end

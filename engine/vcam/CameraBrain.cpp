@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/vcam/VirtualCameraSystem.h"
+#include "engine/vcam/VirtualCameraTimeline.h"
 
 #include <algorithm>
 #include <array>
@@ -67,6 +68,9 @@ void CameraBrain::UpdateBrain(float dt) {
             _blendStyle = _defaultBlend.style;
         }
         _blending = blend;
+        _lastFrom = _active ? _active->gameObject().name() : std::string();
+        _lastTo = live ? live->gameObject().name() : std::string();
+        _lastSwitchTime = world().timeState().time;
         _active = Ref<VirtualCamera>(live);
         ++_switches;
     }
@@ -101,9 +105,23 @@ void CameraBrain::Show(const CameraState& state) {
     }
 }
 
+nlohmann::json CameraBrain::DumpState() const {
+    const glm::vec3 euler = Mathf::ToEuler(_output.rotation);
+    return {{"activeCamera", _active ? _active->gameObject().name() : std::string()},
+            {"blending", _blending},
+            {"blendProgress", blendProgress()},
+            {"switches", _switches},
+            {"lastSwitch", {{"from", _lastFrom}, {"to", _lastTo}, {"at", _lastSwitchTime}}},
+            {"output",
+             {{"position", {_output.position.x, _output.position.y, _output.position.z}},
+              {"rotation", {euler.x, euler.y, euler.z}},
+              {"fieldOfView", _output.fieldOfView}}}};
+}
+
 void RegisterVirtualCameraComponents() {
     RegisterComponent<VirtualCamera>("VirtualCamera");
     RegisterComponent<CameraBrain>("CameraBrain");
+    RegisterComponent<VirtualCameraTimeline>("VirtualCameraTimeline");
 }
 
 } // namespace engine

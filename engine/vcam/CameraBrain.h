@@ -6,6 +6,9 @@
 #include "engine/vcam/VirtualCamera.h"
 
 #include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -36,6 +39,8 @@ public:
     bool unscaledTime() const { return _unscaledTime; }
     const CameraState& output() const { return _output; }
     int switchCount() const { return _switches; } // how often the live camera changed
+    // Live state for the scene dump: the live camera, the blend and the last switch.
+    nlohmann::json DumpState() const;
 
     // One update of dt seconds: what the virtual-camera system calls each late update.
     void UpdateBrain(float dt);
@@ -57,6 +62,8 @@ private:
     float _blendTime = 0.0f;
     BlendStyle _blendStyle = BlendStyle::Cut;
     int _switches = 0;
+    std::string _lastFrom, _lastTo; // object names of the last switch ("" for none)
+    double _lastSwitchTime = 0.0;   // scaled time of the last switch
     bool _hasOutput = false;
     bool _blending = false;
 };

@@ -66,6 +66,15 @@ void VirtualCamera::OnDisable() {
     }
 }
 
+nlohmann::json VirtualCamera::DumpState() const {
+    const glm::vec3 euler = Mathf::ToEuler(_state.rotation);
+    return {{"live", isLive()},
+            {"state",
+             {{"position", {_state.position.x, _state.position.y, _state.position.z}},
+              {"rotation", {euler.x, euler.y, euler.z}},
+              {"fieldOfView", _state.fieldOfView}}}};
+}
+
 void VirtualCamera::UpdateState(float dt) {
     Transform& own = transform();
     glm::vec3 desired = own.position();

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include <nlohmann/json.hpp>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -76,6 +78,8 @@ public:
     const CameraState& state() const { return _state; }
     // Works out the state for a frame of dt seconds (what the virtual-camera system calls).
     void UpdateState(float dt);
+    // Live state for the scene dump: live or not, and the state with noise.
+    nlohmann::json DumpState() const;
 
     void OnEnable() override;
     void OnDisable() override;
