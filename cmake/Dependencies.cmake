@@ -15,5 +15,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_package(GLEW REQUIRED)
+# PNG reading and writing for textures and screenshots (the packaged stb_image, stb_image_write).
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Web requests (libcurl, OpenSSL flavour; certificates verified).
 find_package(CURL REQUIRED)

@@ -31,7 +31,7 @@ void MaterialProperties::Reflect(Reflector& r) {
     r.Field("textures", _textures);
 }
 
-void Spinner::Update() {
+void Turntable::Update() {
     transform().Rotate(_degreesPerSecond * float(Time::deltaTime()));
 }
 

@@ -57,7 +57,7 @@ private:
 
 // Turns its object at a steady rate, degrees per second about each axis (scaled time): a
 // showcase or menu model on display.
-class Spinner : public Component {
+class Turntable : public Component {
 public:
     void Update() override;
     void Reflect(Reflector& reflector) override { reflector.Field("degreesPerSecond", _degreesPerSecond); }

@@ -13,7 +13,7 @@ void RegisterRenderPlatformComponents() {
     RegisterComponent<Light>("Light");
     RegisterComponent<RenderSettings>("RenderSettings");
     RegisterComponent<MaterialProperties>("MaterialProperties");
-    RegisterComponent<Spinner>("Spinner");
+    RegisterComponent<Turntable>("Turntable");
 }
 
 } // namespace engine

@@ -4,7 +4,7 @@ namespace engine {
 
 // Makes the cameras, the light, the scene's render settings and the material and showcase
 // helpers available to templates by name ("Camera", "Light", "RenderSettings",
-// "MaterialProperties", "Spinner"). Safe to call more than once.
+// "MaterialProperties", "Turntable"). Safe to call more than once.
 void RegisterRenderPlatformComponents();
 
 } // namespace engine

@@ -1,0 +1,550 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/gl/GlResources.h"
+#include "engine/render/gl/Shader.h"
+#include "engine/render/gl/Window.h"
+#if RUSHLINE_DRAW_PARTICLES
+#include "engine/particles/ParticleSystem.h"
+#endif
+
+#include <GL/glew.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+
+constexpr Color MISSING_SHADER_COLOR{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr float LIGHT_PLACEHOLDER = 0.0f;
+
+// The six planes of a view-projection, pointing inwards (x, y, z normal; w distance).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+bool Outside(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        const float reach = glm::dot(glm::abs(n), b.extents);
+        if (glm::dot(n, b.center) + p.w < -reach)
+            return true;
+    }
+    return false;
+}
+
+void PushVertex(std::vector<float>& v, const glm::vec3& p, const glm::vec3& n, const Color& c, glm::vec2 uv) {
+    v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+}
+
+void PushQuad(std::vector<float>& v, const std::array<glm::vec3, 4>& corners, const glm::vec3& n,
+              const Color& c0, const Color& c1) {
+    // corners: start left, start right, end right, end left
+    PushVertex(v, corners[0], n, c0, {0, 0});
+    PushVertex(v, corners[1], n, c0, {1, 0});
+    PushVertex(v, corners[2], n, c1, {1, 1});
+    PushVertex(v, corners[0], n, c0, {0, 0});
+    PushVertex(v, corners[2], n, c1, {1, 1});
+    PushVertex(v, corners[3], n, c1, {0, 1});
+}
+
+} // namespace
+
+// One thing to draw with one material: a sub-mesh at a pose, or a stream of triangles.
+struct GlRenderer::DrawItem {
+    const GlMesh* mesh = nullptr;
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
+    int stream = -1; // index into Frame::streams
+    glm::mat4 model{1.0f};
+    const Material* material = nullptr; // null: the particle spot
+    const ShaderInfo* shader = nullptr;
+    bool missingShader = false;
+    bool castShadows = false;
+    bool receiveShadows = false;
+    bool cull = true;
+    Bounds bounds;
+    float distance = 0.0f;
+};
+
+// What every camera of a frame shares.
+struct GlRenderer::Frame {
+    RenderSettings* settings = nullptr;
+    Light* sun = nullptr;
+    bool shadows = false;
+    glm::mat4 lightViewProjection{1.0f};
+    std::vector<std::vector<float>> streams;
+    Material particleMaterial{"Particles/Additive"};
+};
+
+GlRenderer::GlRenderer(Window& window)
+    : _window(window),
+      _shaders(std::make_unique<ShaderLibrary>()),
+      _resources(std::make_unique<GlResources>()),
+      _shadowMap(std::make_unique<GlShadowMap>(SHADOW_MAP_SIZE)),
+      _stream(std::make_unique<GlStream>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::RequestScreenshot(std::filesystem::path path) {
+    _screenshot = std::move(path);
+    _screenshotError.clear();
+}
+
+void GlRenderer::RequestScreenshotAt(std::filesystem::path path, double seconds) {
+    _screenshotAtPath = std::move(path);
+    _screenshotAt = seconds;
+}
+
+const ShaderInfo& GlRenderer::ShaderOf(const Material& material) {
+    if (const ShaderInfo* info = ShaderLibrary::Find(material.shader()))
+        return *info;
+    if (_unknownShaders.insert(material.shader()).second)
+        Log::Warning("Shader \"" + material.shader() + "\" of material \"" + material.name() +
+                     "\" is not one of the game's shaders; drawing it in magenta");
+    return *ShaderLibrary::Find("Unlit/Color");
+}
+
+void GlRenderer::OnRender() {
+    _stats = {};
+    Frame frame;
+    frame.settings = RenderSettings::Of(world());
+    frame.sun = Light::Sun(world());
+    frame.particleMaterial.SetColor("_TintColor", Color::White());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW); // the world is left-handed; the view flips it into GL's frame
+
+    const std::vector<Camera*> cameras = Camera::AllCameras(world());
+    if (_shadowsEnabled && frame.sun && frame.sun->shadows())
+        ShadowPass(frame);
+    // Cameras that fill render textures go first, so that the screen shows this frame's images.
+    for (bool toTexture : {true, false}) {
+        for (Camera* camera : cameras) {
+            if (bool(camera->targetTexture()) == toTexture)
+                DrawCamera(*camera, frame);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (cameras.empty()) {
+        glViewport(0, 0, Screen::width(), Screen::height());
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    const TimeState& time = world().timeState();
+    const bool timed = _screenshotAt >= 0.0 && time.time + 0.5 * time.deltaTime >= _screenshotAt;
+    if (timed)
+        RequestScreenshot(_screenshotAtPath);
+    if (!_screenshot.empty())
+        WriteScreenshot();
+    if (timed) {
+        _screenshotAt = -1.0;
+        Application::Quit();
+    }
+    if (_present)
+        _window.SwapBuffers();
+    if (world().timeState().frameCount % 120 == 0)
+        _resources->Collect();
+}
+
+void GlRenderer::ShadowPass(Frame& frame) {
+    Camera* focus = Camera::Main(world());
+    if (!focus) {
+        const auto cameras = Camera::AllCameras(world());
+        if (cameras.empty())
+            return;
+        focus = cameras.front();
+    }
+    const glm::vec3 direction = glm::normalize(frame.sun->direction());
+    const float radius = SHADOW_DISTANCE * 0.5f;
+    const glm::vec3 center = focus->transform().position() + focus->transform().forward() * (radius * 0.8f);
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAt(center - direction * radius * 2.0f, center, up);
+    const glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
+    frame.lightViewProjection = projection * view;
+    frame.shadows = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap->framebuffer());
+    glViewport(0, 0, _shadowMap->size(), _shadowMap->size());
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    const ShaderProgram& program = _shaders->Program("depth");
+    program.Use();
+    program.Set("uViewProjection", frame.lightViewProjection);
+    program.Set("uLightViewProjection", glm::mat4(1.0f));
+    program.Set("uMainTexST", glm::vec4(1, 1, 0, 0));
+    const auto planes = FrustumPlanes(frame.lightViewProjection);
+    auto cast = [&](const std::shared_ptr<const Mesh>& mesh, const glm::mat4& model) {
+        program.Set("uModel", model);
+        program.Set("uNormalMatrix", glm::mat3(1.0f));
+        _resources->MeshFor(mesh).Draw(0, std::uint32_t(mesh->indices.size()));
+        ++_stats.drawCalls;
+        ++_stats.shadowCasters;
+    };
+    for (Renderer* renderer : world().FindObjectsOfType<Renderer>()) {
+        if (!renderer->isVisible() || !renderer->castShadows())
+            continue;
+        const auto material = renderer->sharedMaterial();
+        if (material && ShaderOf(*material).queue != RenderQueue::Opaque)
+            continue;
+        if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+            if (meshRenderer->mesh() && !Outside(planes, renderer->bounds()))
+                cast(meshRenderer->mesh(), renderer->transform().localToWorldMatrix());
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+            for (std::size_t i = 0; i < skinned->parts().size(); ++i) {
+                glm::mat4 pose;
+                if (skinned->PartMatrix(i, pose) && skinned->parts()[i].resolved)
+                    cast(skinned->parts()[i].resolved, pose);
+            }
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::DrawCamera(Camera& camera, Frame& frame) {
+    ++_stats.cameras;
+    const auto& target = camera.targetTexture();
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? _resources->TargetFor(target).framebuffer() : 0);
+    const glm::vec4 rect = camera.pixelRect();
+    const GLint x = GLint(std::lround(rect.x)), y = GLint(std::lround(rect.y));
+    const GLsizei w = GLsizei(std::lround(rect.z)), h = GLsizei(std::lround(rect.w));
+    if (w <= 0 || h <= 0)
+        return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const Color bg = camera.backgroundColor();
+    const Material* sky = frame.settings && frame.settings->skybox() ? frame.settings->skybox().get() : nullptr;
+    switch (camera.clearFlags()) {
+    case CameraClearFlags::Skybox:
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (sky)
+            DrawSky(camera, *sky);
+        break;
+    case CameraClearFlags::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    std::vector<DrawItem> items;
+    CollectItems(camera, frame, items);
+    DrawItems(items, camera, frame);
+    glDisable(GL_SCISSOR_TEST);
+
+    if (target && target->readBackRequested()) {
+        target->pixels().resize(std::size_t(target->width()) * std::size_t(target->height()) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_UNSIGNED_BYTE, target->pixels().data());
+    }
+}
+
+void GlRenderer::DrawSky(Camera& camera, const Material& sky) {
+    const ShaderProgram& program = _shaders->Program("sky");
+    program.Use();
+    glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    program.Set("uInverseViewProjection", glm::inverse(viewProjection));
+    program.Set("_TopColor", sky.GetColor(RenderSettings::SKY_TOP).ToVec4());
+    program.Set("_HorizonColor", sky.GetColor(RenderSettings::SKY_HORIZON).ToVec4());
+    program.Set("_BottomColor", sky.GetColor(RenderSettings::SKY_BOTTOM).ToVec4());
+    program.Set("_Rotation", sky.GetFloat(RenderSettings::SKY_ROTATION));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    _stream->Bind(); // the sky makes its corners from gl_VertexID
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++_stats.drawCalls;
+}
+
+void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items) {
+    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const auto planes = FrustumPlanes(viewProjection);
+    const glm::vec3 eye = camera.transform().position();
+    auto add = [&](DrawItem item, const Material* material, const Renderer& renderer) {
+        item.material = material;
+        if (material) {
+            item.shader = &ShaderOf(*material);
+            item.missingShader = ShaderLibrary::Find(material->shader()) == nullptr;
+        } else {
+            item.shader = ShaderLibrary::Find("Unlit/Color");
+            item.missingShader = true;
+        }
+        item.castShadows = renderer.castShadows();
+        item.receiveShadows = renderer.receiveShadows();
+        item.distance = glm::length(item.bounds.center - eye);
+        items.push_back(std::move(item));
+    };
+    for (Renderer* renderer : world().FindObjectsOfType<Renderer>()) {
+        if (!renderer->isVisible() || !camera.Draws(renderer->gameObject().layer()))
+            continue;
+        const auto& materials = renderer->sharedMaterials();
+        auto materialFor = [&](std::size_t slot) -> const Material* {
+            if (materials.empty())
+                return nullptr;
+            return materials[std::min(slot, materials.size() - 1)].get();
+        };
+        if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+            const auto& mesh = meshRenderer->mesh();
+            if (!mesh || mesh->indices.empty())
+                continue;
+            const Bounds bounds = renderer->bounds();
+            if (Outside(planes, bounds))
+                continue;
+            const GlMesh& gl = _resources->MeshFor(mesh);
+            for (std::size_t i = 0; i < mesh->subMeshCount(); ++i) {
+                const SubMesh sub = mesh->GetSubMesh(i);
+                DrawItem item;
+                item.mesh = &gl;
+                item.indexStart = sub.indexStart;
+                item.indexCount = sub.indexCount;
+                item.model = renderer->transform().localToWorldMatrix();
+                item.bounds = bounds;
+                add(item, materialFor(i), *renderer);
+            }
+        } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+            for (std::size_t i = 0; i < skinned->parts().size(); ++i) {
+                const SkinnedPart& part = skinned->parts()[i];
+                DrawItem item;
+                if (!part.resolved || !skinned->PartMatrix(i, item.model))
+                    continue;
+                item.bounds = part.resolved->bounds().Transformed(item.model);
+                if (Outside(planes, item.bounds))
+                    continue;
+                item.mesh = &_resources->MeshFor(part.resolved);
+                item.indexCount = std::uint32_t(part.resolved->indices.size());
+                add(item, materialFor(std::size_t(std::max(part.materialSlot, 0))), *renderer);
+            }
+        } else if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
+            const std::vector<glm::vec3> points = line->WorldPositions();
+            if (points.size() < 2)
+                continue;
+            std::vector<float> vertices;
+            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+                const glm::vec3 a = points[i], b = points[i + 1];
+                glm::vec3 side = glm::cross(b - a, eye - a);
+                if (glm::length(side) < 1e-6f)
+                    continue;
+                side = glm::normalize(side);
+                const glm::vec3 sa = side * (line->WidthAt(i) * 0.5f);
+                const glm::vec3 sb = side * (line->WidthAt(i + 1) * 0.5f);
+                PushQuad(vertices, {a - sa, a + sa, b + sb, b - sb}, glm::normalize(eye - a),
+                         line->ColorAt(i), line->ColorAt(i + 1));
+            }
+            DrawItem item;
+            item.stream = int(frame.streams.size());
+            frame.streams.push_back(std::move(vertices));
+            item.bounds = line->bounds();
+            item.cull = false;
+            add(item, materialFor(0), *renderer);
+            items.back().castShadows = false;
+        }
+    }
+#if RUSHLINE_DRAW_PARTICLES
+    const glm::vec3 right = camera.transform().right();
+    const glm::vec3 up = camera.transform().up();
+    for (ParticleSystem* system : world().FindObjectsOfType<ParticleSystem>()) {
+        if (!system->isActiveAndEnabled() || !camera.Draws(system->gameObject().layer()) ||
+            system->particles().empty())
+            continue;
+        std::vector<float> vertices;
+        for (const Particle& particle : system->particles()) {
+            const glm::vec3 p = system->WorldPosition(particle);
+            const float half = system->SizeOf(particle) * 0.5f;
+            const Color c = system->ColorOf(particle);
+            const glm::vec3 r = right * half, u = up * half;
+            PushQuad(vertices, {p - r - u, p + r - u, p + r + u, p - r + u}, -camera.transform().forward(), c, c);
+        }
+        DrawItem item;
+        item.stream = int(frame.streams.size());
+        frame.streams.push_back(std::move(vertices));
+        item.bounds = Bounds(system->transform().position(), glm::vec3(0.0f));
+        item.cull = false;
+        item.material = nullptr;
+        item.shader = ShaderLibrary::Find("Particles/Additive");
+        item.distance = glm::length(system->transform().position() - eye);
+        items.push_back(item);
+    }
+#endif
+}
+
+void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame) {
+    // Opaque first (as listed), then transparent from far to near, then overlays.
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.shader->queue != b.shader->queue)
+            return a.shader->queue < b.shader->queue;
+        if (a.shader->queue == RenderQueue::Transparent)
+            return a.distance > b.distance;
+        return false;
+    });
+    const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const glm::vec3 eye = camera.transform().position();
+    const RenderSettings* settings = frame.settings;
+    const bool fog = settings ? settings->fog() : false;
+    const Color fogColor = settings ? settings->fogColor() : Color::Gray();
+    const glm::vec3 fogRange = settings ? glm::vec3(settings->fogStartDistance(), settings->fogEndDistance(), fog ? 1.0f : 0.0f)
+                                        : glm::vec3(0.0f);
+    const Color ambient = settings ? settings->ambientLight() : Color(0.4f, 0.4f, 0.45f, 1.0f);
+    glm::vec3 lightDirection(0.0f, -1.0f, 0.0f);
+    glm::vec3 lightColor(LIGHT_PLACEHOLDER);
+    float shadowStrength = 0.0f;
+    if (frame.sun) {
+        lightDirection = frame.sun->direction();
+        const Color c = frame.sun->color();
+        lightColor = glm::vec3(c.r, c.g, c.b) * frame.sun->intensity();
+        shadowStrength = frame.sun->shadowStrength();
+    }
+
+    const ShaderProgram* current = nullptr;
+    for (const DrawItem& item : items) {
+        const ShaderInfo& shader = *item.shader;
+        const ShaderProgram& program = _shaders->Program(shader.program);
+        if (&program != current) {
+            program.Use();
+            program.Set("uViewProjection", viewProjection);
+            program.Set("uLightViewProjection", frame.lightViewProjection);
+            program.Set("uCameraPosition", eye);
+            program.Set("uFogColor", fogColor.ToVec4());
+            program.Set("uFog", shader.fog ? fogRange : glm::vec3(0.0f));
+            program.Set("_MainTex", 0);
+            if (shader.lit) {
+                program.Set("uShadowMap", 1);
+                program.Set("uLightDirection", lightDirection);
+                program.Set("uLightColor", lightColor);
+                program.Set("uAmbient", glm::vec3(ambient.r, ambient.g, ambient.b));
+            }
+            current = &program;
+        }
+        if (!shader.lit)
+            program.Set("uFog", shader.fog ? fogRange : glm::vec3(0.0f));
+        // Blending and depth by queue.
+        switch (shader.blend) {
+        case BlendMode::None:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        }
+        glDepthMask(shader.queue == RenderQueue::Opaque ? GL_TRUE : GL_FALSE);
+        if (shader.queue == RenderQueue::Overlay)
+            glDisable(GL_DEPTH_TEST);
+        else
+            glEnable(GL_DEPTH_TEST);
+        if (item.cull && shader.queue == RenderQueue::Opaque)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+
+        // The material's values.
+        Color color = Color::White();
+        Color emission = Color::Black();
+        glm::vec4 st(1, 1, 0, 0);
+        unsigned texture = _resources->white();
+        if (item.missingShader) {
+            color = MISSING_SHADER_COLOR;
+        } else if (!item.material) {
+            texture = _resources->particle();
+        } else {
+            const Material& m = *item.material;
+            color = shader.blend == BlendMode::Additive ? m.GetColor("_TintColor") : m.color();
+            if (m.HasProperty("_EmissionColor"))
+                emission = m.GetColor("_EmissionColor");
+            const TextureSlot& slot = m.GetTextureSlot(Material::MAIN_TEXTURE);
+            st = glm::vec4(slot.scale, slot.offset);
+            texture = _resources->TextureFor(slot.texture);
+            if (slot.texture.empty() && shader.blend == BlendMode::Additive)
+                texture = _resources->particle();
+        }
+        program.Set("_Color", color.ToVec4());
+        program.Set("uMainTexST", st);
+        program.Set("uFogToBlack", shader.blend == BlendMode::Additive ? 1.0f : 0.0f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (shader.lit) {
+            program.Set("_EmissionColor", emission.ToVec4());
+            program.Set("uShadow", glm::vec2(shadowStrength, frame.shadows && item.receiveShadows ? 1.0f : 0.0f));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, _shadowMap->depthTexture());
+            glActiveTexture(GL_TEXTURE0);
+        }
+        program.Set("uModel", item.model);
+        program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+        if (item.stream >= 0)
+            _stream->Draw(frame.streams[std::size_t(item.stream)]);
+        else
+            item.mesh->Draw(item.indexStart, item.indexCount);
+        ++_stats.drawCalls;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+std::vector<std::uint8_t> GlRenderer::ReadScreen(int& width, int& height) const {
+    width = Screen::width();
+    height = Screen::height();
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (std::size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255; // the screen is opaque whatever alpha the cameras left
+    return pixels;
+}
+
+void GlRenderer::WriteScreenshot() {
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = ReadScreen(width, height);
+    stbi_flip_vertically_on_write(1);
+    const std::string path = _screenshot.string();
+    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4))
+        _screenshotError = "cannot write the screenshot " + path;
+    else
+        Log::Info("screenshot " + path + " at " + std::to_string(world().timeState().time) + " s");
+    _screenshot.clear();
+}
+
+} // namespace engine

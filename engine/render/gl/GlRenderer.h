@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/core/WorldSystem.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+namespace engine {
+
+class Camera;
+class GlResources;
+class GlShadowMap;
+class GlStream;
+class Material;
+class ShaderLibrary;
+class Window;
+struct ShaderInfo;
+
+// What the last frame cost the GPU side.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;   // every draw, the shadow pass and the sky included
+    int shadowCasters = 0;
+};
+
+// Draws the world each frame into the window (OnRender): the cameras in depth order, each with
+// its clear mode, into the screen or its render texture; the sun's shadow map first; then
+// opaque models, transparent ones from far to near, and overlays. Meshes, skinned models (rigid
+// parts following their bones), line renderers and particle systems (camera-facing quads) are
+// drawn. A material whose shader is not in the set warns once and draws in magenta.
+//
+// A screenshot asked for is written as a PNG from the frame just drawn, before it is shown.
+class GlRenderer : public WorldSystem {
+public:
+    explicit GlRenderer(Window& window);
+    ~GlRenderer() override;
+
+    void OnRender() override;
+
+    // The next drawn frame is written to path; the result is reported by screenshotError().
+    void RequestScreenshot(std::filesystem::path path);
+    bool screenshotPending() const { return !_screenshot.empty(); }
+    const std::string& screenshotError() const { return _screenshotError; }
+    // The frame whose end is nearest the game time seconds (time + deltaTime / 2 reaches it) is
+    // written to path, and then the game is asked to quit.
+    void RequestScreenshotAt(std::filesystem::path path, double seconds);
+    // Reads the frame just drawn (RGBA rows bottom to top) from the screen.
+    std::vector<std::uint8_t> ReadScreen(int& width, int& height) const;
+
+    void SetShadowsEnabled(bool enabled) { _shadowsEnabled = enabled; }
+    bool shadowsEnabled() const { return _shadowsEnabled; }
+    // Whether OnRender shows the frame; tests keep it on screen to read it.
+    void SetPresent(bool present) { _present = present; }
+    const RenderStats& stats() const { return _stats; }
+
+    static constexpr int SHADOW_MAP_SIZE = 2048;
+    static constexpr float SHADOW_DISTANCE = 60.0f;
+
+private:
+    struct DrawItem;
+    struct Frame;
+    void DrawCamera(Camera& camera, Frame& frame);
+    void CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items);
+    void ShadowPass(Frame& frame);
+    void DrawSky(Camera& camera, const Material& sky);
+    void DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame);
+    const ShaderInfo& ShaderOf(const Material& material);
+    void WriteScreenshot();
+
+    Window& _window;
+    std::unique_ptr<ShaderLibrary> _shaders;
+    std::unique_ptr<GlResources> _resources;
+    std::unique_ptr<GlShadowMap> _shadowMap;
+    std::unique_ptr<GlStream> _stream;
+    std::set<std::string, std::less<>> _unknownShaders; // already warned about
+    std::filesystem::path _screenshot;
+    std::string _screenshotError;
+    std::filesystem::path _screenshotAtPath;
+    double _screenshotAt = -1.0;
+    bool _shadowsEnabled = true;
+    bool _present = true;
+    RenderStats _stats;
+};
+
+} // namespace engine

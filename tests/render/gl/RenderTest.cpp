@@ -1,0 +1,361 @@
+#include "tests/render/gl/Xvfb.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderPlatform.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Window.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Mesa's drivers and the session bus that SDL opens keep a few allocations for the life of the
+// process, in libraries unloaded before the leak check runs; our own code is still checked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1\nleak:libubsan\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libGLX_mesa\n";
+}
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The display, the window and its GL context, shared by every test of the binary.
+class RenderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // Kept loaded to the end, so that the leak check can still name the driver's frames.
+        for (const char* driver : {"swrast_dri.so", "libgallium_dri.so"}) {
+            const std::string path = std::string("/usr/lib/x86_64-linux-gnu/dri/") + driver;
+            dlopen(path.c_str(), RTLD_LAZY | RTLD_NODELETE);
+        }
+        xvfb = std::make_unique<test::Xvfb>();
+        if (!xvfb->error().empty())
+            return;
+        try {
+            window = std::make_unique<Window>(Window::Options{});
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    }
+    void TearDown() override {
+        window.reset();
+        xvfb.reset();
+    }
+    std::unique_ptr<test::Xvfb> xvfb;
+    std::unique_ptr<Window> window;
+    std::string error;
+};
+
+RenderEnvironment* environment =
+    static_cast<RenderEnvironment*>(::testing::AddGlobalTestEnvironment(new RenderEnvironment));
+
+// An image: RGBA rows from the top, as PNG files keep them.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    const std::uint8_t* At(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
+};
+
+Image FromScreen(const GlRenderer& renderer) {
+    Image image;
+    std::vector<std::uint8_t> bottomUp = renderer.ReadScreen(image.width, image.height);
+    image.rgba.resize(bottomUp.size());
+    const std::size_t row = std::size_t(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(&bottomUp[std::size_t(image.height - 1 - y) * row], row, &image.rgba[std::size_t(y) * row]);
+    return image;
+}
+
+Image Load(const fs::path& path) {
+    Image image;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(0);
+    stbi_uc* pixels = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
+    if (pixels) {
+        image.rgba.assign(pixels, pixels + std::size_t(image.width) * std::size_t(image.height) * 4);
+        stbi_image_free(pixels);
+    }
+    return image;
+}
+
+// How far an image is from the reference: the mean difference over all pixels and channels, and
+// the worst mean difference over tiles of 30 x 30 pixels, so that a local fault (a missing
+// shadow, a blank screen quad) counts even when the rest of the frame is right.
+struct Difference {
+    double mean = 0.0;
+    double worstTile = 0.0;
+};
+
+Difference Compare(const Image& a, const Image& b) {
+    Difference d;
+    if (a.width != b.width || a.height != b.height) {
+        d.mean = d.worstTile = 255.0;
+        return d;
+    }
+    constexpr int TILE = 30;
+    double total = 0.0;
+    for (int ty = 0; ty < a.height; ty += TILE) {
+        for (int tx = 0; tx < a.width; tx += TILE) {
+            double tile = 0.0;
+            int count = 0;
+            for (int y = ty; y < std::min(ty + TILE, a.height); ++y) {
+                for (int x = tx; x < std::min(tx + TILE, a.width); ++x) {
+                    for (int c = 0; c < 3; ++c)
+                        tile += std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c]));
+                    ++count;
+                }
+            }
+            total += tile;
+            d.worstTile = std::max(d.worstTile, tile / (count * 3.0));
+        }
+    }
+    d.mean = total / (double(a.width) * a.height * 3.0);
+    return d;
+}
+
+// Within what llvmpipe builds differ by (edges, rounding), well short of a missing feature.
+constexpr double MEAN_TOLERANCE = 3.0;
+constexpr double TILE_TOLERANCE = 14.0;
+
+bool Matches(const Difference& d) { return d.mean <= MEAN_TOLERANCE && d.worstTile <= TILE_TOLERANCE; }
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(environment->xvfb->error().empty()) << environment->xvfb->error();
+        ASSERT_TRUE(environment->error.empty()) << environment->error;
+        Assets::SetRoot(fs::path(RUSHLINE_SOURCE_DIR) / "content");
+        RegisterRenderComponents();
+        RegisterRenderPlatformComponents();
+        RegisterParticleTypes();
+        Screen::SetSize(environment->window->drawableWidth(), environment->window->drawableHeight());
+        world = std::make_unique<World>();
+        world->SetFrameTime(1.0 / 60.0);
+        ParticleSimulation::Of(*world);
+        renderer = &world->AddSystem<GlRenderer>(*environment->window);
+        renderer->SetPresent(false); // keep the frame in the back buffer to read it
+        Log::SetDiagnosticListener([this](LogLevel, const std::string& line) { warnings.push_back(line); });
+    }
+    void TearDown() override {
+        Log::SetDiagnosticListener({});
+        if (world)
+            world->Shutdown();
+        world.reset();
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            world->Step();
+    }
+
+    // A camera at the origin looking along +Z, clearing to a colour.
+    Camera& PlainCamera(const Color& background = Color(0, 0, 0, 1)) {
+        GameObject* object = world->CreateObject("Camera");
+        auto* camera = object->AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(background);
+        return *camera;
+    }
+
+    MeshRenderer& Model(const std::string& shader, const Color& color, glm::vec3 position, int layer = 0) {
+        GameObject* object = world->CreateObject("Model");
+        object->SetLayer(layer);
+        object->transform().SetPosition(position);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetMesh(Primitives::Shared("Box"));
+        auto material = std::make_shared<Material>(shader);
+        material->SetColor(color);
+        renderer->SetSharedMaterial(material);
+        return *renderer;
+    }
+
+    std::unique_ptr<World> world;
+    GlRenderer* renderer = nullptr;
+    std::vector<std::string> warnings;
+};
+
+fs::path ReferencePath() { return fs::path(RUSHLINE_SOURCE_DIR) / "tests/render/reference/Showcase.png"; }
+
+// The showcase after one second: sky, fog, lit models with shadows on the road, sparks, the
+// render-texture screen and a transparent ball, against the reference frame. The same scene with
+// a feature missing must fail the comparison, so the tolerance is known to catch it.
+TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
+    GameObject* scene = Assets::Instantiate("Scenes/Showcase");
+    ASSERT_NE(scene, nullptr);
+    Frames(60);
+    const Image frame = FromScreen(*renderer);
+    const fs::path out = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "Showcase.png";
+    stbi_write_png(out.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4);
+    if (std::getenv("RUSHLINE_UPDATE_REFERENCE")) {
+        fs::create_directories(ReferencePath().parent_path());
+        fs::copy_file(out, ReferencePath(), fs::copy_options::overwrite_existing);
+    }
+    const Image reference = Load(ReferencePath());
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath();
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile << "; frame in " << out;
+
+    struct Fault {
+        const char* name;
+        std::function<void()> make;
+    };
+    const std::vector<Fault> faults = {
+        {"shadows off", [&] { renderer->SetShadowsEnabled(false); }},
+        {"no render texture", [&] { scene->Find("Display Camera")->SetActive(false); }},
+        {"no sparks", [&] { scene->Find("Fountain")->SetActive(false); }},
+        {"no fog", [&] { scene->GetComponent<RenderSettings>()->SetFog(false); }},
+        {"broken lit shader", [&] {
+             for (auto* r : world->FindObjectsOfType<MeshRenderer>())
+                 if (r->sharedMaterial() && r->sharedMaterial()->shader() == "Standard")
+                     r->sharedMaterial()->SetShader("Broken");
+         }},
+    };
+    for (const Fault& fault : faults) {
+        world->Shutdown();
+        world.reset();
+        SetUp();
+        scene = Assets::Instantiate("Scenes/Showcase");
+        fault.make();
+        Frames(60);
+        const Difference d = Compare(FromScreen(*renderer), reference);
+        EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile " << d.worstTile;
+    }
+    Image black = reference;
+    for (std::size_t i = 0; i < black.rgba.size(); ++i)
+        black.rgba[i] = i % 4 == 3 ? 255 : 0;
+    EXPECT_FALSE(Matches(Compare(black, reference)));
+}
+
+TEST_F(RenderTest, RenderTextureKeepsColourAndAlphaAndReadsBack) {
+    Camera& camera = PlainCamera(Color(1, 0, 0, 0.5f));
+    camera.SetTargetTexture(RenderTexture::Create("Probe", 64, 32));
+    camera.targetTexture()->RequestReadBack();
+    Model("Unlit/Color", Color(0, 1, 0, 1), {0, 0, 5});
+    Frames(1);
+    const auto& pixels = camera.targetTexture()->pixels();
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    auto at = [&](int x, int y) { return &pixels[std::size_t(y * 64 + x) * 4]; };
+    EXPECT_EQ(at(0, 0)[0], 255);
+    EXPECT_EQ(at(0, 0)[1], 0);
+    EXPECT_NEAR(at(0, 0)[3], 128, 1); // the background's alpha is kept
+    EXPECT_EQ(at(32, 16)[1], 255);    // the model in the middle
+    EXPECT_EQ(at(32, 16)[0], 0);
+}
+
+// What each clear mode leaves of the previous camera's picture, and which layers a camera draws.
+TEST_F(RenderTest, ClearModesAndCullingMasks) {
+    struct Case {
+        CameraClearFlags flags;
+        bool modelOnHiddenLayer;
+        std::array<int, 3> corner; // where the second camera draws nothing
+        std::array<int, 3> middle; // where the model is
+    };
+    const std::vector<Case> cases = {
+        {CameraClearFlags::SolidColor, false, {0, 0, 255}, {0, 255, 0}},
+        {CameraClearFlags::Depth, false, {255, 0, 0}, {0, 255, 0}},
+        {CameraClearFlags::Nothing, false, {255, 0, 0}, {0, 255, 0}},
+        {CameraClearFlags::SolidColor, true, {0, 0, 255}, {0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        auto texture = RenderTexture::Create("Layers", 32, 32);
+        texture->RequestReadBack();
+        Camera& first = PlainCamera(Color(1, 0, 0, 1));
+        first.SetTargetTexture(texture);
+        first.SetCullingMask(LayerMask::Nothing());
+        first.SetDepth(0);
+        Camera& second = PlainCamera(Color(0, 0, 1, 1));
+        second.SetTargetTexture(texture);
+        second.SetDepth(1);
+        second.SetClearFlags(c.flags);
+        second.SetCullingMask(~LayerMask::Of(7));
+        Model("Unlit/Color", Color(0, 1, 0, 1), {0, 0, 5}, c.modelOnHiddenLayer ? 7 : 0);
+        Frames(1);
+        const auto& p = texture->pixels();
+        for (int ch = 0; ch < 3; ++ch) {
+            EXPECT_EQ(p[ch], c.corner[std::size_t(ch)]) << int(c.flags);
+            EXPECT_EQ(p[std::size_t(16 * 32 + 16) * 4 + std::size_t(ch)], c.middle[std::size_t(ch)]) << int(c.flags);
+        }
+    }
+}
+
+TEST_F(RenderTest, UnknownShaderWarnsOnceAndDrawsMagenta) {
+    Camera& camera = PlainCamera();
+    camera.SetTargetTexture(RenderTexture::Create("Magenta", 16, 16));
+    camera.targetTexture()->RequestReadBack();
+    Model("Toon/Outline", Color(0, 1, 0, 1), {0, 0, 5});
+    Frames(3);
+    const auto& p = camera.targetTexture()->pixels();
+    const std::uint8_t* middle = &p[std::size_t(8 * 16 + 8) * 4];
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[1], 60);
+    EXPECT_GT(middle[2], 200);
+    const auto mentions = std::count_if(warnings.begin(), warnings.end(),
+                                        [](const std::string& w) { return w.find("Toon/Outline") != std::string::npos; });
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(RenderTest, MemoryTextureChangesShowEveryFrameAndTheSkyTurns) {
+    auto frameTexture = Texture2D::Create("Video", 2, 2);
+    Camera& camera = PlainCamera();
+    camera.SetTargetTexture(RenderTexture::Create("Player", 16, 16));
+    camera.targetTexture()->RequestReadBack();
+    MeshRenderer& screen = Model("Unlit/Texture", Color::White(), {0, 0, 3});
+    screen.material()->SetTexture("_MainTex", "Video");
+    for (std::uint8_t level : {std::uint8_t(40), std::uint8_t(200)}) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                frameTexture->SetPixel(x, y, level, level, level);
+        frameTexture->Apply();
+        Frames(1);
+        EXPECT_NEAR(camera.targetTexture()->pixels()[std::size_t(8 * 16 + 8) * 4], level, 2);
+    }
+
+    // The sky: turning it moves its glow across the picture.
+    TearDown();
+    SetUp();
+    GameObject* settingsObject = world->CreateObject("Settings");
+    auto* settings = settingsObject->AddComponent<RenderSettings>();
+    Camera& skyCamera = PlainCamera();
+    skyCamera.SetClearFlags(CameraClearFlags::Skybox);
+    skyCamera.SetTargetTexture(RenderTexture::Create("Sky", 32, 32));
+    skyCamera.targetTexture()->RequestReadBack();
+    Frames(1);
+    const std::vector<std::uint8_t> before = skyCamera.targetTexture()->pixels();
+    settings->skybox()->SetFloat(RenderSettings::SKY_ROTATION, 90.0f);
+    Frames(1);
+    EXPECT_NE(before, skyCamera.targetTexture()->pixels());
+    // Brighter towards the top than at the bottom of the view, and never black.
+    EXPECT_GT(before[0] + before[1] + before[2], 30);
+}
+
+} // namespace
+} // namespace engine
