@@ -1,0 +1,43 @@
+#include "game/services/AnalyticsStartup.h"
+
+#include "apps/rushline/LaunchOptions.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/platform/AnalyticsClient.h"
+#include "game/services/RemoteConfigHandler.h"
+#include "game/util/Log.h"
+
+namespace game {
+
+namespace {
+const int REMOTE_HANDLER_KEY = 0; // its address names the subscription of ApplyRemoteConfigs
+} // namespace
+
+engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine::World& world,
+                                      std::filesystem::path dataFolder, std::string remoteSource,
+                                      double remoteDelay, double maxWait) {
+    analytics.ConfigureBuild(engine::Application::version());
+    analytics.Initialize(dataFolder);
+    analytics.SetAdImpressionRecording(true);
+    engine::RemoteConfig& remote = analytics.remoteConfig();
+    remote.updated.Remove(&REMOTE_HANDLER_KEY);
+    remote.updated.Add(&REMOTE_HANDLER_KEY, [&remote] { ApplyRemoteConfigs(remote); });
+    remote.Start(world, std::move(remoteSource), remoteDelay);
+
+    const double start = engine::Time::time();
+    while (!analytics.IsRemoteConfigsReady() && engine::Time::time() - start <= maxWait)
+        co_await engine::NextFrame{};
+    Log::Info(std::string("Remote configs ready: ") +
+              (analytics.IsRemoteConfigsReady() ? "True" : "False"));
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+}
+
+engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine::World& world) {
+    const LaunchOptions& options = LaunchOptions::Current();
+    return Run(analytics, world, engine::Application::persistentDataPath(), options.remoteConfig,
+               options.remoteConfigDelay);
+}
+
+} // namespace game

@@ -1,0 +1,51 @@
+#include "game/services/ServiceSettings.h"
+
+#include "game/util/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace game {
+
+namespace {
+
+// Takes a string member of the file's object; a member of another kind is reported by name.
+void ReadMember(const nlohmann::json& object, const char* name, const std::string& where,
+                std::string& into) {
+    const auto it = object.find(name);
+    if (it == object.end())
+        return;
+    if (it->is_string())
+        into = it->get<std::string>();
+    else
+        Log::Error(where + ": \"" + name + "\" is not a string");
+}
+
+} // namespace
+
+ServiceSettings ServiceSettings::Load(const std::filesystem::path& dataFolder) {
+    ServiceSettings settings;
+    const std::filesystem::path file = dataFolder / FILE_NAME;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file, std::ios::binary);
+        const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+        if (!in.good() && !in.eof())
+            Log::Error(file.string() + ": cannot be read");
+        else if (parsed.is_discarded() || !parsed.is_object())
+            Log::Error(file.string() + ": not a JSON object of settings");
+        else {
+            ReadMember(parsed, "AttributionKey", file.string(), settings.AttributionKey);
+            ReadMember(parsed, "SocialAppId", file.string(), settings.SocialAppId);
+        }
+    }
+    if (const char* key = std::getenv(ATTRIBUTION_KEY_ENV); key && *key)
+        settings.AttributionKey = key;
+    if (const char* id = std::getenv(SOCIAL_APP_ID_ENV); id && *id)
+        settings.SocialAppId = id;
+    return settings;
+}
+
+} // namespace game
