@@ -8,8 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,5 +149,51 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AnimatorsPerFrame)->Unit(benchmark::kMicrosecond);
+
+// The peer: the same 200 figures posed by hand each frame, with the walk's curves evaluated
+// and written straight to the bones and the head turned by a plain look-at, no state machine,
+// layers, blending or events. The ratio of the two per-figure costs is the animator's overhead.
+void BM_HandPosedFiguresPerFrame(benchmark::State& state) {
+    World world;
+    struct Figure {
+        Transform* hips;
+        Transform* leftLeg;
+        Transform* rightLeg;
+        Transform* leftArm;
+        Transform* head;
+        Transform* look;
+    };
+    std::vector<Figure> figures;
+    for (int i = 0; i < ANIMATORS; ++i) {
+        GameObject* root = world.CreateObject("Figure" + std::to_string(i));
+        GameObject* hips = Bone(world, "Hips", root, {0, 1, 0});
+        GameObject* chest = Bone(world, "Chest", hips, {0, 0.5f, 0});
+        figures.push_back({&hips->transform(),
+                           &Bone(world, "LeftLeg", hips, {-0.15f, 0, 0})->transform(),
+                           &Bone(world, "RightLeg", hips, {0.15f, 0, 0})->transform(),
+                           &Bone(world, "LeftArm", chest, {-0.25f, 0.35f, 0})->transform(),
+                           &Bone(world, "Head", chest, {0, 0.45f, 0})->transform(),
+                           &Bone(world, "LookPoint", root, {2, 2.2f, 4})->transform()});
+    }
+    AnimationCurve swing({{0, -25, 0, 0}, {0.5f, 25, 0, 0}, {1, -25, 0, 0}});
+    AnimationCurve bob = AnimationCurve::Linear(0, 1, 1, 1.05f);
+    float time = 0.0f;
+    for (auto _ : state) {
+        time = std::fmod(time + 1.0f / 60.0f, 1.0f);
+        for (const Figure& f : figures) {
+            float angle = swing.Evaluate(time);
+            f.leftLeg->SetLocalEulerAngles({angle, 0, 0});
+            f.rightLeg->SetLocalEulerAngles({-angle, 0, 0});
+            f.leftArm->SetLocalEulerAngles({angle, 0, 0});
+            f.hips->SetLocalPosition({0, bob.Evaluate(time), 0});
+            f.head->LookAt(f.look->position());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * ANIMATORS);
+    state.counters["per_figure"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * ANIMATORS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HandPosedFiguresPerFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
