@@ -101,14 +101,19 @@ void ParticleSystem::Awake() {
     }
 }
 
-// Joins the world's simulation.
+// Joins the world's simulation; an effect switched back on plays again when it plays on awake.
 void ParticleSystem::OnEnable() {
     ParticleSimulation::Of(world()).Add(*this);
     _run.registered = true;
     _run.lastPosition = transform().position();
+    if (_run.wasDisabled && playOnAwake) {
+        _run.particles.clear();
+        Begin();
+    }
 }
 
 void ParticleSystem::OnDisable() {
+    _run.wasDisabled = true;
     Unregister();
 }
 

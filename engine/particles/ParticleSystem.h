@@ -83,6 +83,7 @@ struct Particle {
 // plays from Play until it has stopped emitting (Stop, or the end of a non-looping duration) and
 // its last particle has died; then it is stopped. Each Play rolls a seed from the run's random
 // generator (or uses `randomSeed` when it is not 0), so that a seeded headless run repeats.
+// A system that plays on awake starts again, afresh, each time its object is switched back on.
 class ParticleSystem : public Component {
 public:
     // Designer settings.
@@ -164,6 +165,7 @@ private:
         glm::vec3 lastPosition{0.0f};
         std::uint64_t emitted = 0;
         bool registered = false;
+        bool wasDisabled = false; // OnDisable has run: the next OnEnable is a switch back on
     };
     RunState _run;
 };

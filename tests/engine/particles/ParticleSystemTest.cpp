@@ -140,6 +140,26 @@ TEST_F(ParticleSystemTest, PlayAndStopReachChildSystemsUnlessAskedNotTo) {
     EXPECT_TRUE(grandchild.isStopped());
 }
 
+TEST_F(ParticleSystemTest, AnEffectThatPlaysOnAwakeStartsAgainWhenSwitchedBackOn) {
+    GameObject* puff = _world.CreateObject("Puff");
+    auto* system = puff->AddComponent<ParticleSystem>();
+    system->looping = false;
+    system->duration = 0.2f;
+    system->startLifetime = 0.2f;
+    system->rateOverTime = 0.0f;
+    system->bursts = {{0.0f, 6, 1, 0.01f, 1.0f}};
+    ASSERT_TRUE(system->isPlaying()); // played on awake
+    Run(1.0f);
+    EXPECT_TRUE(system->isStopped());
+    EXPECT_EQ(system->emittedCount(), 6u);
+
+    puff->SetActive(false);
+    puff->SetActive(true);
+    EXPECT_TRUE(system->isPlaying());
+    Run(0.1f);
+    EXPECT_EQ(system->emittedCount(), 12u);
+}
+
 TEST_F(ParticleSystemTest, TheSameSeedReplaysTheSameParticles) {
     auto positions = [this](int seed, std::uint32_t runSeed) {
         Random::InitState(runSeed);
