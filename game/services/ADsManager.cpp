@@ -1,0 +1,95 @@
+#include "game/services/ADsManager.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/util/Log.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace game {
+
+using engine::PlayerPrefs;
+
+ADsManager* ADsManager::Instance() {
+    return _instance.get();
+}
+
+void ADsManager::ShowRewardVideo(const std::string&, RewardFunc, RewardFunc) {}
+
+void ADsManager::ShowInter(const std::string&) {}
+
+// The manager that already exists in the scene, if any, is the instance.
+void ADsManager::Awake() {
+    if (!_instance)
+        _instance = engine::Ref<ADsManager>(world().FindObjectOfType<ADsManager>());
+}
+
+// Becomes the instance if there is none. A second manager removes its own object; the instance
+// always stays, so that two managers starting in the same frame do not both go.
+void ADsManager::Start() {
+    if (!_instance)
+        _instance = engine::Ref<ADsManager>(this);
+    if (_instance.get() != this && world().FindObjectsOfType<ADsManager>().size() > 1) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    PlayerPrefs::SetString(savedStartGameTime, engine::Clock::Format(engine::Clock::Now()));
+}
+
+void ADsManager::LateUpdate() {
+    _hasRewardCache.NeedUpdate = true;
+    _hasInterCache.NeedUpdate = true;
+}
+
+void ADsManager::StartRequest() {
+    _adsInit = true;
+    ScheduleRequest(AdType::RewardedVideo);
+    ScheduleRequest(AdType::Interstitial);
+    StartRoutine(RequestRoutine());
+    Log::Info(START_REQUEST_LOG);
+}
+
+void ADsManager::ScheduleRequest(AdType type) {
+    if (std::find(queue.begin(), queue.end(), type) == queue.end())
+        queue.push_back(type);
+}
+
+// Once a second: the first pending format is taken when the last load is request_delay old.
+// This is where a connected service would be asked for a load of that format.
+engine::Routine ADsManager::RequestRoutine() {
+    while (true) {
+        co_await engine::Seconds{1.0};
+        if (!queue.empty() && engine::Time::time() - stamp_request > request_delay) {
+            queue.erase(queue.begin());
+            stamp_request = engine::Time::time();
+        }
+    }
+}
+
+bool ADsManager::CanShowInter() const {
+    using std::chrono::duration;
+    const auto now = engine::Clock::Now();
+    const auto secondsSince = [&](const std::string& key) -> std::optional<double> {
+        if (!PlayerPrefs::HasKey(key))
+            return std::nullopt;
+        const auto stored = engine::Clock::Parse(PlayerPrefs::GetString(key));
+        if (!stored)
+            return std::nullopt;
+        return duration<double>(now - *stored).count();
+    };
+    const auto sinceStart = secondsSince(savedStartGameTime);
+    if (!sinceStart || *sinceStart <= StartTimeADsPause)
+        return false;
+    const auto sinceLast = secondsSince(savedTimeData);
+    return !sinceLast || *sinceLast > timeADsPause;
+}
+
+void ADsManager::AdsShowed(const std::string& time) const {
+    PlayerPrefs::SetString(savedTimeData, time);
+}
+
+} // namespace game
