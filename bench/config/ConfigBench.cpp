@@ -115,13 +115,19 @@ void BM_Lz4Alone(benchmark::State& state) {
 }
 BENCHMARK(BM_Lz4Alone)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration while the console shows the usual table.
+// Keeps each benchmark's time per iteration while the console shows the usual table; with
+// --benchmark_repetitions the ratios use each benchmark's fastest repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                // The fastest repetition: on a busy machine the others measure the neighbours.
+                const auto [it, added] =
+                    times.try_emplace(run.run_name.function_name, run.GetAdjustedRealTime());
+                if (!added && run.GetAdjustedRealTime() < it->second) {
+                    it->second = run.GetAdjustedRealTime();
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
