@@ -35,9 +35,16 @@ const game::LevelSettings& Catalogue() {
         tutorial.IsTutorial = true;
         tutorial.Levels = {Item(1), Item(2), Item(3)};
         game::LevelPack rest;
-        rest.Levels = {Item(10), Item(11), Item(12), Item(13), Item(50, true), Item(51, true), Item(90, false, true)};
+        rest.Levels = {Item(10),
+                       Item(11),
+                       Item(12),
+                       Item(13),
+                       Item(50, true),
+                       Item(51, true),
+                       Item(90, false, true)};
         l.SetOfLevelPacks = {tutorial, rest};
-        l.DefaultSequence = {10, 11, 12, 13, 50, 10, 11, 12, 90, 51, 13, 10, 11, 12, 51, 13, 10, 11, 90, 50};
+        l.DefaultSequence = {10, 11, 12, 13, 50, 10, 11, 12, 90, 51,
+                             13, 10, 11, 12, 51, 13, 10, 11, 90, 50};
         return l;
     }();
     return levels;
@@ -71,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::PlayerPrefs::Use(engine::PrefsStore::InMemory());
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    static constexpr const char* KEYS[] = {"completed", "coins", "keys", "sequence", "skulls", "version", "level"};
+    static constexpr const char* KEYS[] = {"completed", "coins",   "keys", "sequence",
+                                           "skulls",    "version", "level"};
     std::size_t start = 0;
     for (const char* key : KEYS) {
         if (start > input.size()) {
@@ -83,12 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     game::Save save(Catalogue());
-    if (save.LevelNumber() < 1 || save.Keys() > game::Save::MAX_KEYS_COUNT || save.LevelID() == -1) {
+    if (save.LevelNumber() < 1 || save.Keys() > game::Save::MAX_KEYS_COUNT || !save.HasLevelID()) {
         std::abort();
     }
     for (int level = 0; level < 25; ++level) {
         save.IncLevel();
-        if (save.LevelID() == -1) {
+        if (!save.HasLevelID()) {
             std::abort();
         }
     }

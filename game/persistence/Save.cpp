@@ -156,11 +156,18 @@ std::uint32_t Save::ProgressInMiniSequence() const {
     return (_levelNumber - TutorialCount() - 1) % LEVEL_COUNT_IN_MINI_SEQUENCE;
 }
 
-int Save::LevelID() const {
+bool Save::HasLevelID() const {
     const std::uint32_t index = TutorialIsOver() ? ProgressInSequence() : _levelNumber - 1;
-    // A sequence shorter than the tutorial has no place for the level: the level load then fails
-    // with a clear error instead of reading past the list.
-    return index < _levelSequence.size() ? _levelSequence[index] : -1;
+    return index < _levelSequence.size();
+}
+
+int Save::LevelID() const {
+    // Without a place for the level, the level load fails with a clear error instead of reading
+    // past the list.
+    if (!HasLevelID()) {
+        return -1;
+    }
+    return _levelSequence[TutorialIsOver() ? ProgressInSequence() : _levelNumber - 1];
 }
 
 bool Save::IsBossLevel(int level) const {
@@ -523,8 +530,11 @@ void Save::Repair() {
     StoreCoins();
     Log::Info("Coins amount collision fixed.");
 
-    const int stored = PlayerPrefs::HasKey(OLD_LEVEL_KEY) ? PlayerPrefs::GetInt(OLD_LEVEL_KEY, 0)
-                                                          : PlayerPrefs::GetInt(COMPLETED_KEY, 0);
+    // The old counter wins, but only when it reads as a number: a damaged one must not throw the
+    // player back to the first level.
+    constexpr int UNREADABLE = std::numeric_limits<int>::min();
+    const int old = PlayerPrefs::GetInt(OLD_LEVEL_KEY, UNREADABLE);
+    const int stored = old != UNREADABLE ? old : PlayerPrefs::GetInt(COMPLETED_KEY, 0);
     _levelNumber = std::uint32_t(std::max(1, stored));
     PlayerPrefs::SetInt(COMPLETED_KEY, int(_levelNumber));
     PlayerPrefs::DeleteKey(OLD_LEVEL_KEY);

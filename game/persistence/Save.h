@@ -59,7 +59,8 @@ public:
     bool KeysCountIsFull() const { return _keysCount == MAX_KEYS_COUNT; }
     bool TutorialIsOver() const { return TutorialCount() < _levelNumber; }
     unsigned TutorialLevelsCount() const { return TutorialCount(); } // T
-    int LevelID() const; // the id of the level to build; -1 when the sequence has no such place
+    int LevelID() const;     // the id of the level to build; -1 when the sequence has no such place
+    bool HasLevelID() const; // the sequence has a place for the level to build
     std::uint32_t ProgressInSequence() const;
     std::uint32_t ProgressInMiniSequence() const; // the place in the block of ten, 0-based
     bool IsBossLevel(int level = -1) const;       // -1: the place in the block of ten

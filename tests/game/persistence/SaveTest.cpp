@@ -133,6 +133,9 @@ std::vector<StoreCase> StoreCases() {
          {"Collision detect: insufficientData", "New level sequence created! "}},
         {"OldLevelKeyWins", With(Without(Complete(), "version"), "level", 14), 14, 40, 2,
          DEFAULT_TEXT, KEPT_SKULLS, 17, repair({REPAIRED + "14 by id 17"})},
+        {"UnreadableOldLevelKeyIsDropped",
+         With(Without(Complete(), "version"), "level", std::string("x")), 5, 40, 2, DEFAULT_TEXT,
+         KEPT_SKULLS, 11, repair({REPAIRED + "5 by id 11"})},
         {"MissingSkullsInRepairIsCreated", Without(Without(Complete(), "skulls"), "keys"), 5, 40, 0,
          DEFAULT_TEXT, EMPTY_SKULLS, 11, repair({})},
         {"FifthNotBonusWithinFirstPass", With(Complete(), "sequence", DefaultWith(5, 17)), 5, 40, 2,
@@ -670,10 +673,10 @@ TEST_F(StoreTest, AnyMixOfDamagedValuesLeavesALevelToBuild) {
         Save save(levels);
         ASSERT_GE(save.LevelNumber(), 1u) << stored;
         ASSERT_LE(save.Keys(), Save::MAX_KEYS_COUNT) << stored;
-        ASSERT_NE(save.LevelID(), -1) << stored;
+        ASSERT_TRUE(save.HasLevelID()) << stored;
         for (int step = 0; step < 25; ++step) {
             save.IncLevel();
-            ASSERT_NE(save.LevelID(), -1) << stored << " after " << step + 1 << " levels";
+            ASSERT_TRUE(save.HasLevelID()) << stored << " after " << step + 1 << " levels";
         }
     }
 }
