@@ -58,6 +58,8 @@ public:
     void SetLookAt(Transform* target) { _lookAt.Set(target); }
     const glm::vec3& followOffset() const { return _followOffset; }
     void SetFollowOffset(const glm::vec3& offset) { _followOffset = offset; }
+    FollowSpace followSpace() const { return _followSpace; }
+    void SetFollowSpace(FollowSpace space) { _followSpace = space; }
     // Seconds to close about 99 % of the gap to the followed place, per world axis; 0: at once.
     const glm::vec3& damping() const { return _damping; }
     void SetDamping(const glm::vec3& damping) { _damping = damping; }

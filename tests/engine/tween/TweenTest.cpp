@@ -190,6 +190,31 @@ TEST_F(TweenTest, MaterialColourAlphaAndPropertyTweens) {
     EXPECT_FALSE(orphan->isActive());
 }
 
+// Stands in for a user-interface image: anything with color() and SetColor().
+class Swatch : public Component {
+public:
+    Color color() const { return _color; }
+    void SetColor(const Color& c) { _color = c; }
+
+private:
+    Color _color = Color::White();
+};
+
+TEST_F(TweenTest, GraphicColourAndFadeFollowTheGraphicAndDieWithIt) {
+    auto* swatch = object->AddComponent<Swatch>();
+    Tweens::GraphicColor(*swatch, Color(0, 0, 0, 1), 1.0f)->SetEase(Ease::Linear);
+    Frames(5);
+    EXPECT_NEAR(swatch->color().r, 0.5f, 1e-4f);
+    Frames(5);
+    auto fade = Tweens::GraphicFade(*swatch, 0.0f, 0.4f);
+    Frames(4);
+    EXPECT_EQ(swatch->color(), Color(0, 0, 0, 0));
+    auto again = Tweens::GraphicFade(*swatch, 1.0f, 1.0f);
+    world.Destroy(swatch); // gone at the end of the next frame, then the tween goes
+    Frames(2);
+    EXPECT_FALSE(again->isActive());
+}
+
 TEST_F(TweenTest, LookAtTurnsToFaceThePoint) {
     t().SetPosition({0, 0, 0});
     Tweens::LookAt(t(), {10, 0, 0}, 0.5f);

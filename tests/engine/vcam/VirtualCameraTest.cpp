@@ -126,6 +126,18 @@ TEST_F(VirtualCameraTest, FollowsWithOffsetAndDampingAndLooksAtItsTarget) {
     EXPECT_EQ(Shown(), vcam->state().position);
 }
 
+TEST_F(VirtualCameraTest, OffsetInTheTargetsFrameTurnsWithTheTarget) {
+    GameObject* agent = world.CreateObject("Agent");
+    VirtualCamera* vcam = MakeCamera("Follow", {0, 0, 0}, 10);
+    vcam->SetFollow(&agent->transform());
+    vcam->SetFollowOffset({0, 2, -5});
+    vcam->SetFollowSpace(FollowSpace::Target);
+    vcam->SetDamping(glm::vec3(0.0f));
+    agent->transform().SetRotation(Mathf::Euler(0, 90, 0)); // facing +X: behind it is -X
+    Frames(1);
+    EXPECT_NEAR(glm::distance(vcam->state().position, glm::vec3(-5, 2, 0)), 0.0f, 1e-4f);
+}
+
 TEST_F(VirtualCameraTest, NoiseShakesOnlyWhileTheGainIsUpAndLeavesTheFollowedPoseAlone) {
     VirtualCamera* vcam = MakeCamera("A", {0, 1, 0}, 10);
     Frames(1);
