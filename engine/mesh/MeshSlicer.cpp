@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -291,6 +292,10 @@ private:
 } // namespace
 
 SlicedMesh MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& planePoint, const glm::vec3& planeNormal) {
+    if (const std::string fault = mesh.Validate(); !fault.empty()) {
+        Log::Warning("MeshSlicer: cannot cut " + fault);
+        return {};
+    }
     const float len = glm::length(planeNormal);
     const glm::vec3 normal = len > 0.0f ? planeNormal / len : glm::vec3(0.0f, 1.0f, 0.0f);
     Cutter cutter(mesh, planePoint, normal);

@@ -38,6 +38,8 @@ struct SlicedObjects {
 class MeshSlicer {
 public:
     // planePoint and planeNormal are in the mesh's own space; the normal need not be unit length.
+    // A mesh whose lists do not agree (Mesh::Validate) is not cut: two empty pieces, with a
+    // warning.
     static SlicedMesh Slice(const Mesh& mesh, const glm::vec3& planePoint, const glm::vec3& planeNormal);
 
     // Cuts the mesh of source's MeshRenderer by a world-space plane into two new objects beside

@@ -74,7 +74,12 @@ Mesh RoadMesh::Build(const CubicPath& path, const RoadSettings& settings) {
         mesh.RecalculateBounds();
         return mesh;
     }
-    const float spacing = std::max(0.01f, settings.spacing);
+    // A spacing too fine for the length (or a path of absurd length) would ask for more
+    // sections than memory holds: it is widened to give at most MAX_SECTIONS.
+    float spacing = std::max(0.01f, settings.spacing);
+    if (length / spacing > static_cast<float>(MAX_SECTIONS - 1)) {
+        spacing = length / static_cast<float>(MAX_SECTIONS - 1);
+    }
     const float tiling = settings.uvTiling > 0.0f ? settings.uvTiling : 1.0f;
     const float halfWidth = 0.5f * std::max(0.0f, settings.width);
     const float thickness = std::max(0.0f, settings.thickness);

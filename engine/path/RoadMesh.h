@@ -4,6 +4,8 @@
 #include "engine/path/CubicPath.h"
 #include "engine/render/Mesh.h"
 
+#include <cstddef>
+
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -25,6 +27,7 @@ struct RoadSettings {
 // flat per face and triangles wind outward; the mesh is closed.
 class RoadMesh {
 public:
+    static constexpr std::size_t MAX_SECTIONS = 200000; // 200 km at a metre, far past any level
     static Mesh Build(const CubicPath& path, const RoadSettings& settings);
 };
 

@@ -19,7 +19,10 @@ void Shake::Startup() {
         _startPosition = t->localPosition();
         _startRotation = t->localRotation();
     }
-    const int count = std::max(2, static_cast<int>(std::lround(_settings.vibrato * duration())));
+    // Vibrato x duration swing points, at least two and at most MAX_POINTS (a designer's slip of
+    // a few zeros must not eat the memory).
+    const double wanted = std::round(static_cast<double>(_settings.vibrato) * duration());
+    const int count = static_cast<int>(std::clamp(wanted, 2.0, static_cast<double>(MAX_POINTS)));
     const float randomness = std::clamp(_settings.randomness, 0.0f, 180.0f);
     _points.assign(static_cast<std::size_t>(count), glm::vec3(0.0f));
     glm::vec3 direction = Random::onUnitSphere();

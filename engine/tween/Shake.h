@@ -29,6 +29,8 @@ struct ShakeSettings {
 // pace: vibrato x duration of them, each pointing roughly away from the one before.
 class Shake : public Tween {
 public:
+    static constexpr int MAX_POINTS = 10000;
+
     Shake(Transform& transform, ShakeKind kind, float duration, const ShakeSettings& settings);
 
     ShakeKind kind() const { return _kind; }

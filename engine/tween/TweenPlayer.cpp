@@ -38,6 +38,7 @@ void TweenStep::Reflect(Reflector& r) {
     r.Field("color", color);
     r.Field("relative", relative);
     r.Field("ease", ease);
+    r.Field("curve", curve);
     r.Field("strength", strength);
     r.Field("vibrato", vibrato);
     r.Field("randomness", randomness);
@@ -130,7 +131,11 @@ void TweenPlayer::Play() {
             continue;
         }
         if (step.action != TweenAction::ShakePosition && step.action != TweenAction::ShakeRotation) {
-            tween->SetEase(step.ease);
+            if (step.curve.keys().empty()) {
+                tween->SetEase(step.ease);
+            } else {
+                tween->SetEase(step.curve);
+            }
         }
         if (step.relative) {
             if (auto* v = dynamic_cast<Tweener<glm::vec3>*>(tween.get())) {

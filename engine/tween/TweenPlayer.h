@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -47,6 +48,7 @@ struct TweenStep {
     Color color = Color::White();
     bool relative = false; // `vector` is an offset from where the step starts
     Ease ease = Ease::OutQuad;
+    AnimationCurve curve; // a designer curve over [0, 1]; used instead of `ease` when it has keys
     glm::vec3 strength{1.0f};
     int vibrato = 10;
     float randomness = 90.0f;

@@ -88,6 +88,14 @@ TEST(MeshSlicerTest, PlaneMissingTheMeshLeavesItWholeOnOneSide) {
     EXPECT_EQ(pieces.upper.triangleCount(), 0u);
 }
 
+TEST(MeshSlicerTest, MeshWithIndicesPastItsVerticesIsLeftUncut) {
+    Mesh broken = Primitives::Box();
+    broken.indices.back() = 1000;
+    const SlicedMesh pieces = MeshSlicer::Slice(broken, {0, 0, 0}, {0, 1, 0});
+    EXPECT_FALSE(pieces.cut);
+    EXPECT_EQ(pieces.upper.triangleCount() + pieces.lower.triangleCount(), 0u);
+}
+
 TEST(MeshSlicerTest, SliceObjectMakesTwoDrawnPiecesWithBodiesInTheWorldFrame) {
     World world;
     GameObject* parent = world.CreateObject("Wall");

@@ -77,6 +77,16 @@ TEST_F(TweenTest, MoveReachesItsEndOnTimeAndIsKilled) {
     EXPECT_EQ(Tweens::activeCount(), 0u);
 }
 
+TEST_F(TweenTest, DesignerCurveShapesTheProgress) {
+    // Up to the end value halfway, and back to the start by the end: a hop.
+    auto hop = Tweens::LocalMove(t(), {0, 2, 0}, 1.0f);
+    hop->SetEase(AnimationCurve({{0, 0, 2, 2}, {0.5f, 1, 0, 0}, {1, 0, -2, -2}}));
+    Frames(5);
+    EXPECT_NEAR(t().localPosition().y, 2.0f, 1e-4f);
+    Frames(5);
+    EXPECT_NEAR(t().localPosition().y, 0.0f, 1e-4f);
+}
+
 TEST_F(TweenTest, DelayCapturesTheStartWhenTheTweenBegins) {
     auto tween = Tweens::LocalMove(t(), {0, 10, 0}, 1.0f);
     tween->SetDelay(0.5f).SetEase(Ease::Linear);
