@@ -119,6 +119,10 @@ nlohmann::json CameraBrain::DumpState() const {
 }
 
 void RegisterVirtualCameraComponents() {
+    // The brain drives a Camera; scenes can name one even before the render layer registers it.
+    if (ComponentTypes::Find("Camera") == nullptr) {
+        RegisterComponent<Camera>("Camera");
+    }
     RegisterComponent<VirtualCamera>("VirtualCamera");
     RegisterComponent<CameraBrain>("CameraBrain");
     RegisterComponent<VirtualCameraTimeline>("VirtualCameraTimeline");

@@ -68,7 +68,8 @@ private:
     bool _blending = false;
 };
 
-// Makes the virtual-camera components available to templates ("VirtualCamera", "CameraBrain").
+// Makes the virtual-camera components available to templates ("VirtualCamera", "CameraBrain",
+// "VirtualCameraTimeline"), and "Camera" when nothing has registered it yet.
 void RegisterVirtualCameraComponents();
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/tween/TweenPlayer.h"
 #include "engine/tween/TweenRunner.h"
@@ -41,6 +42,7 @@ TEST(VirtualCameraShowcaseTest, BrainBlendsFromTheChaseCameraToTheSideCamera) {
     EXPECT_EQ(brain->activeCamera()->gameObject().name(), "Side Cam");
     EXPECT_FALSE(brain->isBlending());
     EXPECT_FLOAT_EQ(brain->output().fieldOfView, 40.0f);
+    EXPECT_FLOAT_EQ(brain->GetComponent<Camera>()->fieldOfView(), 40.0f);
     EXPECT_EQ(brain->transform().position(), glm::vec3(8, 2, 12));
     const nlohmann::json state = brain->DumpState();
     EXPECT_EQ(state["lastSwitch"]["from"], "Chase Cam");
