@@ -19,3 +19,6 @@ find_package(GLEW REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Web requests (libcurl, OpenSSL flavour; certificates verified).
 find_package(CURL REQUIRED)
+# Text: glyphs rasterised by FreeType, runs shaped by HarfBuzz (engine/text).
+find_package(Freetype REQUIRED)
+pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)

@@ -11,6 +11,8 @@ PACKAGES=(
   # engine and game libraries
   nlohmann-json3-dev libglm-dev libsqlite3-dev sqlite3 zlib1g-dev liblz4-dev
   libbullet-dev libsdl2-dev libstb-dev fonts-dejavu-core libcurl4-openssl-dev
+  # text shaping and glyph rasterising
+  libfreetype-dev libharfbuzz-dev
   # window, GL, sound; the render tests draw with Mesa's software renderer under Xvfb
   libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri xvfb xauth
 )
