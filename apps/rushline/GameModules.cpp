@@ -18,16 +18,58 @@
 #include "engine/vcam/VirtualCameraSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/render/RenderPlatform.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Window.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/core/Log.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleTypes.h"
 #include "game/flow/CatalogueCheck.h"
 #include "game/flow/G.h"
 
+#include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace game {
+
+namespace {
+// The run's one window, and the screenshot it was asked for.
+std::unique_ptr<engine::Window> window;
+std::filesystem::path screenshotPath;
+double screenshotAt = -1.0;
+} // namespace
+
+std::string OpenWindow() {
+    try {
+        window = std::make_unique<engine::Window>(engine::Window::Options{});
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+void CloseWindow() { window.reset(); }
+
+bool WindowOpen() { return window != nullptr; }
+
+void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
+    screenshotPath = path;
+    screenshotAt = seconds;
+}
+
+std::string ScreenshotResult(engine::World& world) {
+    auto* renderer = world.GetSystem<engine::GlRenderer>();
+    if (!renderer)
+        return "no renderer";
+    if (!renderer->screenshotTaken())
+        return "the run ended before the screenshot's time";
+    return renderer->screenshotError();
+}
 
 // Every template and every typed data asset under the asset root, built and loaded without
 // running any hook; one problem per fault, naming the file, the object and the field.
@@ -45,6 +87,7 @@ void RegisterModules() {
     ContentChecks::Add("templates and data assets", CheckTemplatesAndDataAssets);
     // Renderers and physics: meshes, materials, bodies, colliders, joints, ragdolls and probes.
     engine::RegisterRenderComponents();
+    engine::RegisterRenderPlatformComponents(); // cameras, the sun, sky and fog, material helpers
     engine::RegisterPhysicsComponents();
     // Animation and particles: components, controllers and clips, and their live state in the
     // scene dump (layers and states, clip event and IK pass counts, particle counts).
@@ -77,11 +120,30 @@ void RegisterModules() {
 
 // One line per engine system the game's world runs.
 void SetUpWorld(engine::World& world) {
+    // Input first: the window's events and scripted input become this frame's input state.
+    auto& input = world.AddSystem<engine::InputSystem>();
+    if (window) {
+        engine::World* target = &world;
+        input.SetEventPump([target] { window->PumpEvents(target); });
+    }
+    if (engine::Assets::Exists(engine::Input::BUTTONS_ASSET + std::string(".json"))) {
+        try {
+            engine::Input::LoadButtons();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("input buttons: ") + e.what());
+        }
+    }
     engine::InstallPhysics(world);         // the physics step after the FixedUpdate hooks
     engine::AnimationSystem::Of(world);    // after the LateUpdate hooks: animation, then IK
     engine::ParticleSimulation::Of(world); // effects move after the animated objects they sit on
     engine::TweenRunner::Of(world);          // tweens, then the cameras that look at what they moved
     engine::VirtualCameraSystem::Of(world);
+    // Drawing, after everything that moves things has run.
+    if (window) {
+        auto& renderer = world.AddSystem<engine::GlRenderer>(*window);
+        if (screenshotAt >= 0.0)
+            renderer.RequestScreenshotAt(screenshotPath, screenshotAt);
+    }
 }
 
 } // namespace game

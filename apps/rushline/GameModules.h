@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -14,6 +17,17 @@ namespace game {
 // Once at start, before any asset is read: component and data asset types, content checks
 // (ContentChecks::Add), scene dumpers (SceneDump::AddDumper).
 void RegisterModules();
+
+// The window with the renderer (not headless runs): opened before the world is made and closed
+// after it is gone. OpenWindow gives "" when the window is open, else the reason it could not be
+// (no display, no OpenGL 3.3); the game then runs headless.
+std::string OpenWindow();
+void CloseWindow();
+bool WindowOpen();
+// The frame at the game time seconds is written to path as a PNG and the game quits; applied by
+// SetUpWorld. ScreenshotResult gives "" once it was written, else what went wrong.
+void TakeScreenshotAt(const std::filesystem::path& path, double seconds);
+std::string ScreenshotResult(engine::World& world);
 
 // On the new world, before the scene is built: the engine systems it runs (physics,
 // animation, virtual cameras, ...), in the order their late updates must run.

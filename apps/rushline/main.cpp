@@ -129,8 +129,8 @@ std::string PrepareDataFolder(const fs::path& folder) {
 int Run(const game::LaunchOptions& options) {
     using engine::Log;
 
-    if (!options.screenshot.empty()) {
-        std::cerr << "rushline: --screenshot needs the renderer, which is not built yet\n";
+    if (!options.screenshot.empty() && options.headless) {
+        std::cerr << "rushline: --screenshot needs the renderer, which a --headless run does not start\n";
         return EXIT_FAILED_START;
     }
 
@@ -154,12 +154,23 @@ int Run(const game::LaunchOptions& options) {
         return FailStart("cannot write the log " + (data / "log.txt").string());
     Log::SetStdout(options.logStdout);
 
-    constexpr const char* NO_WINDOW = "the window is not built yet; running headless";
+    // The window opens before the world; without a display the game goes on headless, unless
+    // the run is for a screenshot.
+    struct WindowCloser {
+        ~WindowCloser() { game::CloseWindow(); }
+    } closeWindowLast;
     if (!options.headless) {
-        if (!options.logStdout)
-            std::cout << "rushline: " << NO_WINDOW << std::endl;
-        Log::Info(NO_WINDOW);
+        if (const std::string reason = game::OpenWindow(); !reason.empty()) {
+            if (!options.screenshot.empty())
+                return FailStart("cannot take the screenshot: " + reason);
+            const std::string notice = reason + "; running headless";
+            if (!options.logStdout)
+                std::cout << "rushline: " << notice << std::endl;
+            Log::Info(notice);
+        }
     }
+    if (!options.screenshot.empty())
+        game::TakeScreenshotAt(options.screenshot, options.screenshotAt.value_or(0.0));
 
     const std::uint32_t seed = options.seed ? *options.seed : DefaultSeed(options.headless);
     engine::Random::InitState(seed);
@@ -187,6 +198,10 @@ int Run(const game::LaunchOptions& options) {
         }
         if (exitCode == EXIT_CLEAN && !root)
             exitCode = FailStart("cannot start the scene " + scene);
+        // A creation hook that failed (the root object's bundle, catalogues or save) leaves a
+        // scene that cannot run: that is a failed start, with the hook's reason.
+        if (exitCode == EXIT_CLEAN && world.hookErrorCount() > 0)
+            exitCode = FailStart("cannot start the scene " + scene + ": " + world.lastHookError());
 
         if (exitCode == EXIT_CLEAN) {
             InstallStopHandlers();
@@ -201,6 +216,10 @@ int Run(const game::LaunchOptions& options) {
             if (stopSignal != 0)
                 Log::Info(std::string("stopped by signal ") +
                           (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+            if (!options.screenshot.empty()) {
+                if (const std::string problem = game::ScreenshotResult(world); !problem.empty())
+                    exitCode = FailStart(problem);
+            }
             if (!options.dumpScene.empty()) {
                 try {
                     game::SceneDump::Write(world, options.dumpScene);

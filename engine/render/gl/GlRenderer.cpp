@@ -538,6 +538,7 @@ std::vector<std::uint8_t> GlRenderer::ReadScreen(int& width, int& height) const 
 void GlRenderer::WriteScreenshot() {
     int width = 0, height = 0;
     const std::vector<std::uint8_t> pixels = ReadScreen(width, height);
+    _screenshotTaken = true;
     stbi_flip_vertically_on_write(1);
     const std::string path = _screenshot.string();
     if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4))

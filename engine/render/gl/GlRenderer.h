@@ -47,6 +47,7 @@ public:
     void RequestScreenshot(std::filesystem::path path);
     bool screenshotPending() const { return !_screenshot.empty(); }
     const std::string& screenshotError() const { return _screenshotError; }
+    bool screenshotTaken() const { return _screenshotTaken; }
     // The frame whose end is nearest the game time seconds (time + deltaTime / 2 reaches it) is
     // written to path, and then the game is asked to quit.
     void RequestScreenshotAt(std::filesystem::path path, double seconds);
@@ -83,6 +84,7 @@ private:
     std::string _screenshotError;
     std::filesystem::path _screenshotAtPath;
     double _screenshotAt = -1.0;
+    bool _screenshotTaken = false;
     bool _shadowsEnabled = true;
     bool _present = true;
     RenderStats _stats;

@@ -253,6 +253,27 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
     EXPECT_FALSE(Matches(Compare(black, reference)));
 }
 
+// The game itself, asked for the showcase's frame at one second, writes the same picture and
+// quits cleanly.
+TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-screenshot";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    // The drivers' own allocations outlive the process here (the headless end-to-end runs check
+    // the game for leaks).
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) + "/rushline --scene Scenes/Showcase --screenshot " +
+                                shot.string() + " --at 1 --data-dir " + (folder / "data").string() + " > " +
+                                (folder / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_EQ(status, 0) << command;
+    const Image image = Load(shot);
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    const Difference d = Compare(image, Load(ReferencePath()));
+    EXPECT_TRUE(Matches(d)) << "mean " << d.mean << ", worst tile " << d.worstTile;
+}
+
 TEST_F(RenderTest, RenderTextureKeepsColourAndAlphaAndReadsBack) {
     Camera& camera = PlainCamera(Color(1, 0, 0, 0.5f));
     camera.SetTargetTexture(RenderTexture::Create("Probe", 64, 32));
