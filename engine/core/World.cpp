@@ -919,6 +919,7 @@ void World::ReportHookError(const Component& component, std::string_view hook,
                             const std::exception_ptr& error) {
     ++_hookErrors;
     HookError report{&component, hook, Describe(error)};
+    _lastHookError = report.message;
     if (_hookErrorHandler) {
         _hookErrorHandler(report);
         return;

@@ -119,6 +119,7 @@ public:
     // handler must not throw.
     void SetHookErrorHandler(HookErrorHandler handler);
     std::size_t hookErrorCount() const { return _hookErrors; }
+    const std::string& lastHookError() const { return _lastHookError; } // its message
 
 private:
     friend class GameObject;
@@ -181,6 +182,7 @@ private:
     TimeState _time;
     double _frameTime = 1.0 / 60.0;
     std::size_t _hookErrors = 0;
+    std::string _lastHookError;
     int _passDepth = 0; // > 0 while a hook pass walks _ticking
     bool _inFrame = false;
     bool _shutdownRequested = false; // Shutdown was called during a frame

@@ -241,6 +241,21 @@ TEST_F(RushlineTest, FailedStartPrintsTheReasonAndExitsOne) {
     }
 }
 
+TEST_F(RushlineTest, BrokenBundleFailsTheStartWithTheBundlesText) {
+    // The game's own scene on a copy of the game's assets whose bundle has a wrong format byte.
+    const fs::path assets = _folder / "assets";
+    fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const fs::path bundle = assets / "ext_config" / "configs" / "packed_bundle";
+    ASSERT_TRUE(fs::exists(bundle));
+    std::ofstream(bundle, std::ios::binary | std::ios::trunc) << std::string("\x07\0\0\0\0\0\0\0\0", 9);
+    const Result r = Run({"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir",
+                          _data.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("Unknown format"), std::string::npos) << r.err;
+    EXPECT_NE(Log().find("Start-up failed: Unknown format"), std::string::npos) << Log();
+}
+
 TEST_F(RushlineTest, DamagedStoreIsKeptAsideAndTheGameGoesOn) {
     fs::create_directories(_data);
     std::ofstream(_data / "prefs.db") << std::string(4096, 'x');
