@@ -40,8 +40,9 @@ void BM_Road500m(benchmark::State& state) {
         benchmark::DoNotOptimize(road.indices.data());
     }
     state.counters["metres"] = length;
-    state.counters["per_metre"] = benchmark::Counter(static_cast<double>(state.iterations()) * length,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_metre"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * length,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Road500m)->Unit(benchmark::kMillisecond);
 

@@ -33,7 +33,9 @@ void BM_TweensPerFrame(benchmark::State& state) {
             Tweens::Move(t, {0, 1, static_cast<float>(i)}, 1.0f)->SetLoops(-1, LoopType::Yoyo);
             break;
         case 1:
-            Tweens::LocalRotate(t, glm::vec3(0, 0, 30), 0.7f)->SetEase(Ease::OutCubic).SetLoops(-1, LoopType::Yoyo);
+            Tweens::LocalRotate(t, glm::vec3(0, 0, 30), 0.7f)
+                ->SetEase(Ease::OutCubic)
+                .SetLoops(-1, LoopType::Yoyo);
             break;
         case 2:
             Tweens::Scale(t, 1.5f, 0.4f)->SetEase(Ease::OutBack).SetLoops(-1, LoopType::Yoyo);
@@ -49,8 +51,9 @@ void BM_TweensPerFrame(benchmark::State& state) {
         world.Step();
     }
     state.SetItemsProcessed(state.iterations() * TWEENS);
-    state.counters["per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * TWEENS,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * TWEENS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TweensPerFrame)->Unit(benchmark::kMicrosecond);
 
@@ -67,13 +70,15 @@ void BM_HandWrittenUpdatesPerFrame(benchmark::State& state) {
         t += 1.0f / 60.0f;
         const float s = t - static_cast<float>(static_cast<int>(t));
         for (int i = 0; i < TWEENS; ++i) {
-            transforms[static_cast<std::size_t>(i)]->SetLocalPosition({0, s, static_cast<float>(i) * s});
+            transforms[static_cast<std::size_t>(i)]->SetLocalPosition(
+                {0, s, static_cast<float>(i) * s});
         }
         benchmark::DoNotOptimize(transforms.front());
     }
     state.SetItemsProcessed(state.iterations() * TWEENS);
-    state.counters["per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * TWEENS,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * TWEENS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HandWrittenUpdatesPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -43,7 +43,8 @@ bool MeshMeasure::IsClosed(const Mesh& mesh, float weldDistance) {
     std::vector<std::uint32_t> welded(mesh.positions.size());
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3& p = mesh.positions[i];
-        const Key key{std::llround(p.x / weldDistance), std::llround(p.y / weldDistance), std::llround(p.z / weldDistance)};
+        const Key key{std::llround(p.x / weldDistance), std::llround(p.y / weldDistance),
+                      std::llround(p.z / weldDistance)};
         welded[i] = ids.emplace(key, static_cast<std::uint32_t>(ids.size())).first->second;
     }
     // Each directed edge once, and its reverse once.

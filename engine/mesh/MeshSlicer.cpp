@@ -34,9 +34,10 @@ bool PositionLess(const glm::vec3& a, const glm::vec3& b) {
 struct Piece {
     Mesh mesh;
     std::vector<std::vector<std::uint32_t>> subMeshes;
-    std::map<std::uint32_t, std::uint32_t> copied;                       // source vertex -> piece vertex
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> cuts; // source edge -> piece vertex
-    std::vector<std::pair<glm::vec3, glm::vec3>> capEdges;               // the cap's own edges, directed
+    std::map<std::uint32_t, std::uint32_t> copied; // source vertex -> piece vertex
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>
+        cuts;                                              // source edge -> piece vertex
+    std::vector<std::pair<glm::vec3, glm::vec3>> capEdges; // the cap's own edges, directed
 };
 
 class Cutter {
@@ -50,16 +51,22 @@ public:
         _pieces[1].subMeshes.resize(source.subMeshCount());
     }
 
-    float Distance(std::uint32_t v) const { return glm::dot(_source.positions[v] - _point, _normal); }
+    float Distance(std::uint32_t v) const {
+        return glm::dot(_source.positions[v] - _point, _normal);
+    }
     bool Above(std::uint32_t v) const { return Distance(v) > 0.0f; }
 
     std::uint32_t Copy(Piece& piece, std::uint32_t v) {
-        auto [it, added] = piece.copied.emplace(v, static_cast<std::uint32_t>(piece.mesh.positions.size()));
+        auto [it, added] =
+            piece.copied.emplace(v, static_cast<std::uint32_t>(piece.mesh.positions.size()));
         if (added) {
             piece.mesh.positions.push_back(_source.positions[v]);
-            if (_hasNormals) piece.mesh.normals.push_back(_source.normals[v]);
-            if (_hasColors) piece.mesh.colors.push_back(_source.colors[v]);
-            if (_hasUvs) piece.mesh.uvs.push_back(_source.uvs[v]);
+            if (_hasNormals)
+                piece.mesh.normals.push_back(_source.normals[v]);
+            if (_hasColors)
+                piece.mesh.colors.push_back(_source.colors[v]);
+            if (_hasUvs)
+                piece.mesh.uvs.push_back(_source.uvs[v]);
         }
         return it->second;
     }
@@ -82,14 +89,18 @@ public:
         const float dq = Distance(q);
         const float t = dp == dq ? 0.0f : dp / (dp - dq);
         const std::uint32_t index = static_cast<std::uint32_t>(piece.mesh.positions.size());
-        piece.mesh.positions.push_back(_source.positions[p] + (_source.positions[q] - _source.positions[p]) * t);
+        piece.mesh.positions.push_back(_source.positions[p] +
+                                       (_source.positions[q] - _source.positions[p]) * t);
         if (_hasNormals) {
             const glm::vec3 n = _source.normals[p] + (_source.normals[q] - _source.normals[p]) * t;
             const float len = glm::length(n);
             piece.mesh.normals.push_back(len > 0.0f ? n / len : _source.normals[p]);
         }
-        if (_hasColors) piece.mesh.colors.push_back(Color::LerpUnclamped(_source.colors[p], _source.colors[q], t));
-        if (_hasUvs) piece.mesh.uvs.push_back(_source.uvs[p] + (_source.uvs[q] - _source.uvs[p]) * t);
+        if (_hasColors)
+            piece.mesh.colors.push_back(
+                Color::LerpUnclamped(_source.colors[p], _source.colors[q], t));
+        if (_hasUvs)
+            piece.mesh.uvs.push_back(_source.uvs[p] + (_source.uvs[q] - _source.uvs[p]) * t);
         piece.cuts.emplace(std::make_pair(edge.first, edge.second), index);
         return index;
     }
@@ -105,7 +116,9 @@ public:
         _cut = true;
         // Turn the corners so that the first one is alone on its side, keeping the winding.
         std::uint32_t v[3] = {a, b, c};
-        int lone = above[0] != above[1] && above[0] != above[2] ? 0 : (above[1] != above[0] && above[1] != above[2] ? 1 : 2);
+        int lone = above[0] != above[1] && above[0] != above[2]
+                       ? 0
+                       : (above[1] != above[0] && above[1] != above[2] ? 1 : 2);
         std::rotate(v, v + lone, v + 3);
         Piece& alone = _pieces[Above(v[0]) ? 0 : 1];
         Piece& pair = _pieces[Above(v[0]) ? 1 : 0];
@@ -140,7 +153,8 @@ public:
             Mesh& mesh = piece.mesh;
             mesh.subMeshes.clear();
             for (const auto& list : piece.subMeshes) {
-                mesh.subMeshes.push_back({static_cast<std::uint32_t>(mesh.indices.size()), static_cast<std::uint32_t>(list.size())});
+                mesh.subMeshes.push_back({static_cast<std::uint32_t>(mesh.indices.size()),
+                                          static_cast<std::uint32_t>(list.size())});
                 mesh.indices.insert(mesh.indices.end(), list.begin(), list.end());
             }
             mesh.SetName(_source.name() + (i == 0 ? " Upper" : " Lower"));
@@ -159,7 +173,8 @@ private:
         const std::vector<std::pair<glm::vec3, glm::vec3>>& edges = piece.capEdges;
         float extent = 0.0f;
         for (const auto& edge : edges) {
-            extent = std::max({extent, std::abs(edge.first.x), std::abs(edge.first.y), std::abs(edge.first.z)});
+            extent = std::max(
+                {extent, std::abs(edge.first.x), std::abs(edge.first.y), std::abs(edge.first.z)});
         }
         const float tolerance = 1e-5f * (1.0f + extent);
         const auto same = [tolerance](const glm::vec3& a, const glm::vec3& b) {
@@ -188,7 +203,8 @@ private:
                 }
                 std::size_t found = edges.size();
                 for (std::size_t i = 0; i < edges.size(); ++i) {
-                    if (!used[i] && same(edges[i].first, next) && !same(edges[i].first, edges[i].second)) {
+                    if (!used[i] && same(edges[i].first, next) &&
+                        !same(edges[i].first, edges[i].second)) {
                         found = i;
                         break;
                     }
@@ -206,8 +222,9 @@ private:
 
     // Ear clipping in the plane's coordinates; the loop already turns the right way round for
     // its piece, so triangles keep its order.
-    static void Fill(Mesh& mesh, const std::vector<glm::vec3>& loop, const glm::vec3& normal, const glm::vec3& tangent,
-                     const glm::vec3& bitangent, std::vector<std::uint32_t>& cap) {
+    static void Fill(Mesh& mesh, const std::vector<glm::vec3>& loop, const glm::vec3& normal,
+                     const glm::vec3& tangent, const glm::vec3& bitangent,
+                     std::vector<std::uint32_t>& cap) {
         const std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
         std::vector<glm::vec2> flat;
         for (const glm::vec3& p : loop) {
@@ -215,9 +232,12 @@ private:
             const std::size_t before = mesh.positions.size();
             mesh.positions.push_back(p);
             flat.emplace_back(glm::dot(p, tangent), glm::dot(p, bitangent));
-            if (mesh.normals.size() == before && before > 0) mesh.normals.push_back(normal);
-            if (mesh.uvs.size() == before && before > 0) mesh.uvs.push_back(flat.back());
-            if (mesh.colors.size() == before && before > 0) mesh.colors.push_back(Color::White());
+            if (mesh.normals.size() == before && before > 0)
+                mesh.normals.push_back(normal);
+            if (mesh.uvs.size() == before && before > 0)
+                mesh.uvs.push_back(flat.back());
+            if (mesh.colors.size() == before && before > 0)
+                mesh.colors.push_back(Color::White());
         }
         double area = 0.0;
         for (std::size_t i = 0; i < flat.size(); ++i) {
@@ -232,7 +252,8 @@ private:
             return (u.x * v.y - u.y * v.x) * turn;
         };
         std::vector<std::size_t> left(loop.size());
-        for (std::size_t i = 0; i < left.size(); ++i) left[i] = i;
+        for (std::size_t i = 0; i < left.size(); ++i)
+            left[i] = i;
         std::size_t guard = 0;
         while (left.size() > 3 && guard < loop.size() * loop.size()) {
             ++guard;
@@ -246,14 +267,18 @@ private:
                 }
                 bool inside = false;
                 for (std::size_t k : left) {
-                    if (k == a || k == b || k == c) continue;
-                    if (crossAt(a, b, k) >= 0.0f && crossAt(b, c, k) >= 0.0f && crossAt(c, a, k) >= 0.0f) {
+                    if (k == a || k == b || k == c)
+                        continue;
+                    if (crossAt(a, b, k) >= 0.0f && crossAt(b, c, k) >= 0.0f &&
+                        crossAt(c, a, k) >= 0.0f) {
                         inside = true;
                         break;
                     }
                 }
-                if (inside) continue;
-                cap.insert(cap.end(), {first + static_cast<std::uint32_t>(a), first + static_cast<std::uint32_t>(b),
+                if (inside)
+                    continue;
+                cap.insert(cap.end(), {first + static_cast<std::uint32_t>(a),
+                                       first + static_cast<std::uint32_t>(b),
                                        first + static_cast<std::uint32_t>(c)});
                 left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
                 clipped = true;
@@ -270,11 +295,13 @@ private:
                         break;
                     }
                 }
-                if (!clipped) break;
+                if (!clipped)
+                    break;
             }
         }
         if (left.size() == 3 && crossAt(left[0], left[1], left[2]) > 0.0f) {
-            cap.insert(cap.end(), {first + static_cast<std::uint32_t>(left[0]), first + static_cast<std::uint32_t>(left[1]),
+            cap.insert(cap.end(), {first + static_cast<std::uint32_t>(left[0]),
+                                   first + static_cast<std::uint32_t>(left[1]),
                                    first + static_cast<std::uint32_t>(left[2])});
         }
     }
@@ -291,7 +318,8 @@ private:
 
 } // namespace
 
-SlicedMesh MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& planePoint, const glm::vec3& planeNormal) {
+SlicedMesh MeshSlicer::Slice(const Mesh& mesh, const glm::vec3& planePoint,
+                             const glm::vec3& planeNormal) {
     if (const std::string fault = mesh.Validate(); !fault.empty()) {
         Log::Warning("MeshSlicer: cannot cut " + fault);
         return {};
@@ -312,9 +340,11 @@ namespace {
 
 GameObject* MakePiece(GameObject& source, const char* suffix, Mesh mesh,
                       const std::vector<std::shared_ptr<Material>>& materials, bool addBodies) {
-    GameObject* parent = source.transform().parent() ? &source.transform().parent()->gameObject() : nullptr;
+    GameObject* parent =
+        source.transform().parent() ? &source.transform().parent()->gameObject() : nullptr;
     GameObject* piece = source.world().CreateObject(source.name() + suffix, parent);
-    piece->transform().SetLocalPositionAndRotation(source.transform().localPosition(), source.transform().localRotation());
+    piece->transform().SetLocalPositionAndRotation(source.transform().localPosition(),
+                                                   source.transform().localRotation());
     piece->transform().SetLocalScale(source.transform().localScale());
     piece->SetLayer(source.layer());
     piece->SetTag(source.tag());
@@ -333,7 +363,8 @@ GameObject* MakePiece(GameObject& source, const char* suffix, Mesh mesh,
 
 } // namespace
 
-SlicedObjects MeshSlicer::SliceObject(GameObject& source, const glm::vec3& worldPoint, const glm::vec3& worldNormal,
+SlicedObjects MeshSlicer::SliceObject(GameObject& source, const glm::vec3& worldPoint,
+                                      const glm::vec3& worldNormal,
                                       std::shared_ptr<Material> cutMaterial, bool addBodies) {
     MeshRenderer* renderer = source.GetComponent<MeshRenderer>();
     if (renderer == nullptr || !renderer->mesh()) {

@@ -40,7 +40,8 @@ public:
     // planePoint and planeNormal are in the mesh's own space; the normal need not be unit length.
     // A mesh whose lists do not agree (Mesh::Validate) is not cut: two empty pieces, with a
     // warning.
-    static SlicedMesh Slice(const Mesh& mesh, const glm::vec3& planePoint, const glm::vec3& planeNormal);
+    static SlicedMesh Slice(const Mesh& mesh, const glm::vec3& planePoint,
+                            const glm::vec3& planeNormal);
 
     // Cuts the mesh of source's MeshRenderer by a world-space plane into two new objects beside
     // it (same parent, pose, layer and tag; named "<name> Upper" and "<name> Lower"), each drawn
@@ -48,8 +49,10 @@ public:
     // when null). With addBodies each also gets a Rigidbody and a convex MeshCollider of its own
     // mesh. The source is left as it is: the caller hides or destroys it. Gives two nulls, with
     // a warning, when source has no mesh or the plane misses it.
-    static SlicedObjects SliceObject(GameObject& source, const glm::vec3& worldPoint, const glm::vec3& worldNormal,
-                                     std::shared_ptr<Material> cutMaterial = nullptr, bool addBodies = false);
+    static SlicedObjects SliceObject(GameObject& source, const glm::vec3& worldPoint,
+                                     const glm::vec3& worldNormal,
+                                     std::shared_ptr<Material> cutMaterial = nullptr,
+                                     bool addBodies = false);
 };
 
 } // namespace engine

@@ -25,8 +25,10 @@ void SliceOnStart::Start() {
     const Transform& t = transform();
     auto cut = std::make_shared<Material>("Standard");
     cut->SetColor(cutColor);
-    const glm::vec3 worldNormal = glm::transpose(glm::inverse(glm::mat3(t.localToWorldMatrix()))) * planeNormal;
-    const SlicedObjects pieces = MeshSlicer::SliceObject(gameObject(), t.TransformPoint(planePoint), worldNormal, cut, addBodies);
+    const glm::vec3 worldNormal =
+        glm::transpose(glm::inverse(glm::mat3(t.localToWorldMatrix()))) * planeNormal;
+    const SlicedObjects pieces = MeshSlicer::SliceObject(gameObject(), t.TransformPoint(planePoint),
+                                                         worldNormal, cut, addBodies);
     _result = {{"sliced", pieces.upper != nullptr}};
     if (pieces.upper == nullptr) {
         return;
@@ -40,7 +42,8 @@ void SliceOnStart::Start() {
                               {"triangles", mesh.triangleCount()}};
     };
     const glm::vec3 scale = t.lossyScale();
-    _result["sourceVolume"] = MeshMeasure::Volume(*GetComponent<MeshRenderer>()->mesh()) * scale.x * scale.y * scale.z;
+    _result["sourceVolume"] =
+        MeshMeasure::Volume(*GetComponent<MeshRenderer>()->mesh()) * scale.x * scale.y * scale.z;
     _result["upper"] = describe(*pieces.upper);
     _result["lower"] = describe(*pieces.lower);
     if (hideSource) {
@@ -48,8 +51,12 @@ void SliceOnStart::Start() {
     }
 }
 
-nlohmann::json SliceOnStart::DumpState() const { return _result; }
+nlohmann::json SliceOnStart::DumpState() const {
+    return _result;
+}
 
-void RegisterMeshComponents() { RegisterComponent<SliceOnStart>("SliceOnStart"); }
+void RegisterMeshComponents() {
+    RegisterComponent<SliceOnStart>("SliceOnStart");
+}
 
 } // namespace engine

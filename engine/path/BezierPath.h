@@ -32,7 +32,9 @@ public:
         return worldPath().RotationAtDistance(distance, end);
     }
     glm::vec3 PointAtTime(float t) const { return worldPath().PointAtTime(t); }
-    float ClosestDistance(const glm::vec3& point) const { return worldPath().ClosestDistance(point); }
+    float ClosestDistance(const glm::vec3& point) const {
+        return worldPath().ClosestDistance(point);
+    }
 
     void Reflect(Reflector& r) override;
 

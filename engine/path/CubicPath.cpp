@@ -15,14 +15,17 @@ constexpr std::array<EnumEntry, 3> END_NAMES{{{"Loop", 0}, {"Reverse", 1}, {"Sto
 
 // Five-point Gauss-Legendre rule on [-1, 1]: exact for polynomials up to degree 9, which makes
 // the arc length of a short piece of a cubic accurate far below a millimetre.
-constexpr std::array<double, 5> GL_NODES{0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
-                                         0.9061798459386640};
-constexpr std::array<double, 5> GL_WEIGHTS{0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
-                                           0.2369268850561891, 0.2369268850561891};
+constexpr std::array<double, 5> GL_NODES{0.0, -0.5384693101056831, 0.5384693101056831,
+                                         -0.9061798459386640, 0.9061798459386640};
+constexpr std::array<double, 5> GL_WEIGHTS{0.5688888888888889, 0.4786286704993665,
+                                           0.4786286704993665, 0.2369268850561891,
+                                           0.2369268850561891};
 
 } // namespace
 
-std::span<const EnumEntry> EnumNames(EndOfPath) { return END_NAMES; }
+std::span<const EnumEntry> EnumNames(EndOfPath) {
+    return END_NAMES;
+}
 
 void BezierPoint::Reflect(Reflector& r) {
     r.Field("position", position);
@@ -30,7 +33,8 @@ void BezierPoint::Reflect(Reflector& r) {
     r.Field("handleOut", handleOut);
 }
 
-CubicPath::CubicPath(std::vector<BezierPoint> points, bool closed) : _points(std::move(points)), _closed(closed) {
+CubicPath::CubicPath(std::vector<BezierPoint> points, bool closed)
+    : _points(std::move(points)), _closed(closed) {
     Build();
 }
 
@@ -72,7 +76,8 @@ glm::vec3 CubicPath::SegmentDerivative(std::size_t segment, float u) const {
     glm::vec3 c[4];
     Controls(segment, c);
     const float v = 1.0f - u;
-    return 3.0f * v * v * (c[1] - c[0]) + 6.0f * v * u * (c[2] - c[1]) + 3.0f * u * u * (c[3] - c[2]);
+    return 3.0f * v * v * (c[1] - c[0]) + 6.0f * v * u * (c[2] - c[1]) +
+           3.0f * u * u * (c[3] - c[2]);
 }
 
 float CubicPath::ArcLength(std::size_t segment, float u0, float u1) const {
@@ -118,7 +123,8 @@ float CubicPath::DistanceAt(std::size_t segment, float u) const {
 // refines the guess with Newton steps on the exact arc length.
 void CubicPath::Locate(float distance, std::size_t& segment, float& u) const {
     const auto it = std::upper_bound(_table.begin(), _table.end(), distance);
-    std::size_t piece = it == _table.begin() ? 0 : static_cast<std::size_t>(it - _table.begin()) - 1;
+    std::size_t piece =
+        it == _table.begin() ? 0 : static_cast<std::size_t>(it - _table.begin()) - 1;
     piece = std::min(piece, _table.size() - 2);
     segment = piece / SAMPLES_PER_SEGMENT;
     const int k = static_cast<int>(piece % SAMPLES_PER_SEGMENT);
@@ -179,7 +185,8 @@ glm::vec3 CubicPath::DirectionAtDistance(float distance, EndOfPath end) const {
     glm::vec3 d = SegmentDerivative(segment, u);
     if (glm::dot(d, d) < 1e-12f) {
         // A handle of zero length stalls the curve at its end: look a little further along.
-        d = SegmentPoint(segment, std::min(1.0f, u + 1e-3f)) - SegmentPoint(segment, std::max(0.0f, u - 1e-3f));
+        d = SegmentPoint(segment, std::min(1.0f, u + 1e-3f)) -
+            SegmentPoint(segment, std::max(0.0f, u - 1e-3f));
     }
     const float len = glm::length(d);
     return len > 0.0f ? d / len : glm::vec3(0.0f, 0.0f, 1.0f);

@@ -23,9 +23,13 @@ void RoadBuilder::Reflect(Reflector& r) {
     r.Field("buildOnAwake", buildOnAwake);
 }
 
-BezierPath* RoadBuilder::path() const { return _path ? _path.get() : GetComponent<BezierPath>(); }
+BezierPath* RoadBuilder::path() const {
+    return _path ? _path.get() : GetComponent<BezierPath>();
+}
 
-GameObject* RoadBuilder::meshHolder() const { return _meshHolder ? _meshHolder.get() : &gameObject(); }
+GameObject* RoadBuilder::meshHolder() const {
+    return _meshHolder ? _meshHolder.get() : &gameObject();
+}
 
 void RoadBuilder::Awake() {
     if (buildOnAwake) {
@@ -36,13 +40,14 @@ void RoadBuilder::Awake() {
 bool RoadBuilder::Build() {
     BezierPath* source = path();
     if (source == nullptr) {
-        Log::Warning("RoadBuilder on \"" + gameObject().name() + "\": no path to build the road along");
+        Log::Warning("RoadBuilder on \"" + gameObject().name() +
+                     "\": no path to build the road along");
         return false;
     }
     GameObject& holder = *meshHolder();
     // The path as the holder sees it, so the mesh sits right under the holder's pose.
-    const CubicPath local =
-        source->localPath().Transformed(holder.transform().worldToLocalMatrix() * source->transform().localToWorldMatrix());
+    const CubicPath local = source->localPath().Transformed(
+        holder.transform().worldToLocalMatrix() * source->transform().localToWorldMatrix());
     _mesh = std::make_shared<const Mesh>(RoadMesh::Build(local, settings));
 
     MeshRenderer* renderer = holder.GetComponent<MeshRenderer>();
@@ -70,7 +75,9 @@ void PathFollower::Reflect(Reflector& r) {
     r.Field("distance", _distance);
 }
 
-BezierPath* PathFollower::path() const { return _path ? _path.get() : GetComponent<BezierPath>(); }
+BezierPath* PathFollower::path() const {
+    return _path ? _path.get() : GetComponent<BezierPath>();
+}
 
 void PathFollower::Update() {
     const BezierPath* source = path();

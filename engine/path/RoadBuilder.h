@@ -62,7 +62,7 @@ public:
 
     float speed = 5.0f; // metres per second of scaled time
     EndOfPath endOfPath = EndOfPath::Loop;
-    bool rotate = true; // face along the path
+    bool rotate = true;     // face along the path
     glm::vec3 offset{0.0f}; // added in the rider's own frame (up: above the path)
 
 private:

@@ -26,8 +26,8 @@ struct Section {
 
 // Adds the quads between corner a and corner b of every section; their normals point along
 // cross(forward, b - a), outward for corners taken round the section in order.
-void AddStrip(Mesh& mesh, std::vector<std::uint32_t>& indices, const std::vector<Section>& sections, int a, int b,
-              float uvTiling) {
+void AddStrip(Mesh& mesh, std::vector<std::uint32_t>& indices, const std::vector<Section>& sections,
+              int a, int b, float uvTiling) {
     const std::uint32_t first = static_cast<std::uint32_t>(mesh.positions.size());
     for (const Section& s : sections) {
         const glm::vec3 across = s.corners[b] - s.corners[a];
@@ -99,7 +99,8 @@ Mesh RoadMesh::Build(const CubicPath& path, const RoadSettings& settings) {
         const glm::vec3 point = path.PointAtDistance(s.distance, EndOfPath::Stop);
         s.forward = path.DirectionAtDistance(s.distance, EndOfPath::Stop);
         glm::vec3 right = glm::cross(worldUp, s.forward);
-        right = glm::dot(right, right) > 1e-10f ? glm::normalize(right) : lastRight; // straight up: keep the last
+        right = glm::dot(right, right) > 1e-10f ? glm::normalize(right)
+                                                : lastRight; // straight up: keep the last
         lastRight = right;
         s.right = right;
         s.up = glm::normalize(glm::cross(s.forward, right));
@@ -123,8 +124,9 @@ Mesh RoadMesh::Build(const CubicPath& path, const RoadSettings& settings) {
     }
     mesh.indices = surface;
     mesh.indices.insert(mesh.indices.end(), rest.begin(), rest.end());
-    mesh.subMeshes = {{0, static_cast<std::uint32_t>(surface.size())},
-                      {static_cast<std::uint32_t>(surface.size()), static_cast<std::uint32_t>(rest.size())}};
+    mesh.subMeshes = {
+        {0, static_cast<std::uint32_t>(surface.size())},
+        {static_cast<std::uint32_t>(surface.size()), static_cast<std::uint32_t>(rest.size())}};
     mesh.RecalculateBounds();
     return mesh;
 }

@@ -12,10 +12,10 @@ namespace engine {
 
 // The shape of a road swept along a path.
 struct RoadSettings {
-    float width = 4.0f;        // across, centred on the path
-    float thickness = 0.3f;    // from the surface down
-    float spacing = 1.0f;      // metres between cross-sections (shorter on the last piece)
-    float uvTiling = 4.0f;     // metres of road per texture repeat along it
+    float width = 4.0f;     // across, centred on the path
+    float thickness = 0.3f; // from the surface down
+    float spacing = 1.0f;   // metres between cross-sections (shorter on the last piece)
+    float uvTiling = 4.0f;  // metres of road per texture repeat along it
     void Reflect(Reflector& r);
 };
 

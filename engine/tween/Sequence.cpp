@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Sequence::Sequence() : Tween(0.0f) { SetDefaultEase(Ease::Linear); }
+Sequence::Sequence() : Tween(0.0f) {
+    SetDefaultEase(Ease::Linear);
+}
 
 float Sequence::Entry::end() const {
     if (!tween) {
@@ -107,7 +109,8 @@ void Sequence::Render(float from, float to, bool rewinding) {
                 entry.tween->GotoInternal(static_cast<double>(b - entry.start), rewinding);
             }
         } else if (!rewinding && entry.callback) {
-            const bool forward = b > a && entry.start <= b && (entry.start > a || (a == 0.0f && entry.start == 0.0f));
+            const bool forward = b > a && entry.start <= b &&
+                                 (entry.start > a || (a == 0.0f && entry.start == 0.0f));
             const bool backward = b < a && entry.start >= b && entry.start < a;
             if (forward || backward) {
                 entry.callback();

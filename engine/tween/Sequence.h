@@ -38,7 +38,7 @@ protected:
 private:
     struct Entry {
         float start = 0.0f;
-        std::shared_ptr<Tween> tween;     // or null for a callback
+        std::shared_ptr<Tween> tween; // or null for a callback
         std::function<void()> callback;
         float end() const;
     };

@@ -13,7 +13,9 @@ constexpr double TIME_TOLERANCE = 1e-5;
 constexpr std::array<EnumEntry, 2> LOOP_TYPE_NAMES{{{"Restart", 0}, {"Yoyo", 1}}};
 } // namespace
 
-std::span<const EnumEntry> EnumNames(LoopType) { return LOOP_TYPE_NAMES; }
+std::span<const EnumEntry> EnumNames(LoopType) {
+    return LOOP_TYPE_NAMES;
+}
 
 Tween::Tween(float duration) : _duration(std::max(0.0f, duration)) {}
 
@@ -240,7 +242,9 @@ void Tween::Advance(float dt) {
     MoveTo(target, false);
 }
 
-void Tween::Goto(double elapsed) { GotoInternal(elapsed, false); }
+void Tween::Goto(double elapsed) {
+    GotoInternal(elapsed, false);
+}
 
 void Tween::GotoInternal(double elapsed, bool rewinding) {
     if (_killed) {

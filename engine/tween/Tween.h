@@ -2,8 +2,8 @@
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflect.h"
 #include "engine/tween/Ease.h"
 
 #include <functional>
@@ -47,9 +47,9 @@ public:
     Tween& SetDelay(float seconds);
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart); // -1: endless; 0 counts as 1
     Tween& SetEase(Ease ease);
-    Tween& SetEase(AnimationCurve curve); // a designer curve over [0, 1]
-    Tween& SetUnscaledTime(bool unscaled = true); // go on while the time scale is 0
-    Tween& SetAutoKill(bool autoKill);            // false: stays, complete, until killed
+    Tween& SetEase(AnimationCurve curve);                  // a designer curve over [0, 1]
+    Tween& SetUnscaledTime(bool unscaled = true);          // go on while the time scale is 0
+    Tween& SetAutoKill(bool autoKill);                     // false: stays, complete, until killed
     Tween& OnStart(std::function<void()> callback);        // once, when it first plays
     Tween& OnUpdate(std::function<void()> callback);       // after every step that moved it
     Tween& OnStepComplete(std::function<void()> callback); // at the end of every pass

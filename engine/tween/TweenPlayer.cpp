@@ -6,8 +6,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
-#include "engine/tween/Tweens.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
 
 #include <array>
 
@@ -27,8 +27,12 @@ constexpr std::array<EnumEntry, 10> ACTION_NAMES{{{"Move", 0},
 constexpr std::array<EnumEntry, 2> LINK_NAMES{{{"Append", 0}, {"Join", 1}}};
 } // namespace
 
-std::span<const EnumEntry> EnumNames(TweenAction) { return ACTION_NAMES; }
-std::span<const EnumEntry> EnumNames(TweenLink) { return LINK_NAMES; }
+std::span<const EnumEntry> EnumNames(TweenAction) {
+    return ACTION_NAMES;
+}
+std::span<const EnumEntry> EnumNames(TweenLink) {
+    return LINK_NAMES;
+}
 
 void TweenStep::Reflect(Reflector& r) {
     r.Field("action", action);
@@ -46,13 +50,8 @@ void TweenStep::Reflect(Reflector& r) {
 }
 
 TweenPlayer::TweenPlayer(const TweenPlayer& other)
-    : Component(other),
-      steps(other.steps),
-      loops(other.loops),
-      loopType(other.loopType),
-      delay(other.delay),
-      unscaledTime(other.unscaledTime),
-      playOnStart(other.playOnStart),
+    : Component(other), steps(other.steps), loops(other.loops), loopType(other.loopType),
+      delay(other.delay), unscaledTime(other.unscaledTime), playOnStart(other.playOnStart),
       id(other.id) {}
 
 void TweenPlayer::Reflect(Reflector& r) {
@@ -71,7 +70,9 @@ void TweenPlayer::Start() {
     }
 }
 
-void TweenPlayer::OnDestroy() { Kill(false); }
+void TweenPlayer::OnDestroy() {
+    Kill(false);
+}
 
 void TweenPlayer::Kill(bool complete) {
     if (_sequence) {
@@ -109,7 +110,8 @@ void TweenPlayer::Play() {
             Renderer* renderer = GetComponent<Renderer>();
             std::shared_ptr<Material> material = renderer ? renderer->material() : nullptr;
             if (!material) {
-                Log::Warning("TweenPlayer on \"" + gameObject().name() + "\": a colour step needs a renderer");
+                Log::Warning("TweenPlayer on \"" + gameObject().name() +
+                             "\": a colour step needs a renderer");
                 continue;
             }
             if (step.action == TweenAction::Color) {
@@ -121,16 +123,19 @@ void TweenPlayer::Play() {
         }
         case TweenAction::ShakePosition:
         case TweenAction::ShakeRotation: {
-            const ShakeSettings settings{step.strength, step.vibrato, step.randomness, false, step.fadeOut};
-            tween = step.action == TweenAction::ShakePosition ? Tweens::ShakePosition(t, step.duration, settings)
-                                                             : Tweens::ShakeRotation(t, step.duration, settings);
+            const ShakeSettings settings{step.strength, step.vibrato, step.randomness, false,
+                                         step.fadeOut};
+            tween = step.action == TweenAction::ShakePosition
+                        ? Tweens::ShakePosition(t, step.duration, settings)
+                        : Tweens::ShakeRotation(t, step.duration, settings);
             break;
         }
         case TweenAction::Interval:
             _sequence->AppendInterval(step.duration);
             continue;
         }
-        if (step.action != TweenAction::ShakePosition && step.action != TweenAction::ShakeRotation) {
+        if (step.action != TweenAction::ShakePosition &&
+            step.action != TweenAction::ShakeRotation) {
             if (step.curve.keys().empty()) {
                 tween->SetEase(step.ease);
             } else {
@@ -168,6 +173,8 @@ nlohmann::json TweenPlayer::DumpState() const {
             {"sequenceDuration", _sequence ? _sequence->duration() : 0.0f}};
 }
 
-void RegisterTweenComponents() { RegisterComponent<TweenPlayer>("TweenPlayer"); }
+void RegisterTweenComponents() {
+    RegisterComponent<TweenPlayer>("TweenPlayer");
+}
 
 } // namespace engine

@@ -81,12 +81,12 @@ public:
     nlohmann::json DumpState() const;
 
     std::vector<TweenStep> steps;
-    int loops = 1;                  // -1: without end
+    int loops = 1; // -1: without end
     LoopType loopType = LoopType::Restart;
     float delay = 0.0f;
     bool unscaledTime = false;
     bool playOnStart = true;
-    std::string id;                 // for kills by id
+    std::string id; // for kills by id
 
 private:
     std::shared_ptr<Sequence> _sequence;

@@ -21,8 +21,7 @@ void TweenRunner::Add(std::shared_ptr<Tween> tween) {
     (_updating ? _added : _tweens).push_back(std::move(tween));
 }
 
-template <class Match>
-std::size_t TweenRunner::KillWhere(Match match, bool complete) {
+template <class Match> std::size_t TweenRunner::KillWhere(Match match, bool complete) {
     // Killing runs callbacks that may make or kill tweens; walk a copy.
     std::vector<std::shared_ptr<Tween>> all = _tweens;
     all.insert(all.end(), _added.begin(), _added.end());
@@ -58,13 +57,14 @@ bool TweenRunner::IsTweening(const void* target) const {
     const auto on = [target](const std::shared_ptr<Tween>& t) {
         return t->targetKey() == target && t->isPlaying() && !t->isNested();
     };
-    return target != nullptr &&
-           (std::any_of(_tweens.begin(), _tweens.end(), on) ||
-            std::any_of(_added.begin(), _added.end(), on));
+    return target != nullptr && (std::any_of(_tweens.begin(), _tweens.end(), on) ||
+                                 std::any_of(_added.begin(), _added.end(), on));
 }
 
 std::size_t TweenRunner::activeCount() const {
-    const auto live = [](const std::shared_ptr<Tween>& t) { return t->isActive() && !t->isNested(); };
+    const auto live = [](const std::shared_ptr<Tween>& t) {
+        return t->isActive() && !t->isNested();
+    };
     return static_cast<std::size_t>(std::count_if(_tweens.begin(), _tweens.end(), live) +
                                     std::count_if(_added.begin(), _added.end(), live));
 }
@@ -94,7 +94,8 @@ void TweenRunner::OnLateUpdate() {
 }
 
 void TweenRunner::Prune() {
-    std::erase_if(_tweens, [](const std::shared_ptr<Tween>& t) { return !t->isActive() || t->isNested(); });
+    std::erase_if(_tweens,
+                  [](const std::shared_ptr<Tween>& t) { return !t->isActive() || t->isNested(); });
     for (std::shared_ptr<Tween>& tween : _added) {
         _tweens.push_back(std::move(tween));
     }

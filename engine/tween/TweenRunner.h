@@ -37,8 +37,7 @@ public:
     void OnShutdown() override;
 
 private:
-    template <class Match>
-    std::size_t KillWhere(Match match, bool complete);
+    template <class Match> std::size_t KillWhere(Match match, bool complete);
     void Prune();
 
     std::vector<std::shared_ptr<Tween>> _tweens;

@@ -15,11 +15,21 @@ namespace engine {
 
 // The value between a and b at progress t; t outside [0, 1] carries on past the ends, so Back
 // and Elastic eases overshoot.
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline glm::vec2 TweenLerp(const glm::vec2& a, const glm::vec2& b, float t) { return a + (b - a) * t; }
-inline glm::vec3 TweenLerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * t; }
-inline glm::vec4 TweenLerp(const glm::vec4& a, const glm::vec4& b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return Color::LerpUnclamped(a, b, t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec2 TweenLerp(const glm::vec2& a, const glm::vec2& b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec3 TweenLerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::vec4 TweenLerp(const glm::vec4& a, const glm::vec4& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+    return Color::LerpUnclamped(a, b, t);
+}
 // Rotations take the short way round.
 inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) {
     glm::quat end = glm::dot(a, b) < 0.0f ? -b : b;
@@ -32,8 +42,7 @@ inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) {
 // A tween of one value through a getter and a setter: from the value the getter gives when the
 // tween first plays (or a value given with From) to the end value (relative: the start plus the
 // end value). The setter is not called once the target is gone.
-template <class T>
-class Tweener : public Tween {
+template <class T> class Tweener : public Tween {
 public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;

@@ -13,16 +13,16 @@ namespace {
 
 // A tween of a transform value through the transform's own getter and setter.
 template <class T, class Get, class Set>
-std::shared_ptr<Tweener<T>> TransformTween(Transform& transform, const T& to, float duration, Get get, Set set) {
+std::shared_ptr<Tweener<T>> TransformTween(Transform& transform, const T& to, float duration,
+                                           Get get, Set set) {
     Ref<Transform> ref(&transform);
-    auto tween = std::make_shared<Tweener<T>>(
-        [ref, get] { return ref ? get(*ref.get()) : T{}; },
-        [ref, set](const T& value) {
-            if (Transform* t = ref.get()) {
-                set(*t, value);
-            }
-        },
-        to, duration);
+    auto tween = std::make_shared<Tweener<T>>([ref, get] { return ref ? get(*ref.get()) : T{}; },
+                                              [ref, set](const T& value) {
+                                                  if (Transform* t = ref.get()) {
+                                                      set(*t, value);
+                                                  }
+                                              },
+                                              to, duration);
     tween->SetTarget(&transform);
     Tweens::Register(tween);
     return tween;
@@ -30,8 +30,8 @@ std::shared_ptr<Tweener<T>> TransformTween(Transform& transform, const T& to, fl
 
 // A tween of a material value; the tween holds the material weakly and ends when it is gone.
 template <class T, class Get, class Set>
-std::shared_ptr<Tweener<T>> MaterialTween(const std::shared_ptr<Material>& material, const T& to, float duration,
-                                          Get get, Set set) {
+std::shared_ptr<Tweener<T>> MaterialTween(const std::shared_ptr<Material>& material, const T& to,
+                                          float duration, Get get, Set set) {
     std::weak_ptr<Material> weak = material;
     auto tween = std::make_shared<Tweener<T>>(
         [weak, get] {
@@ -57,41 +57,46 @@ void Tweens::Register(const std::shared_ptr<Tween>& tween) {
     }
 }
 
-std::shared_ptr<Tweener<glm::vec3>> Tweens::Move(Transform& transform, const glm::vec3& to, float duration) {
+std::shared_ptr<Tweener<glm::vec3>> Tweens::Move(Transform& transform, const glm::vec3& to,
+                                                 float duration) {
     return TransformTween<glm::vec3>(
         transform, to, duration, [](Transform& t) { return t.position(); },
         [](Transform& t, const glm::vec3& v) { t.SetPosition(v); });
 }
 
-std::shared_ptr<Tweener<glm::vec3>> Tweens::LocalMove(Transform& transform, const glm::vec3& to, float duration) {
+std::shared_ptr<Tweener<glm::vec3>> Tweens::LocalMove(Transform& transform, const glm::vec3& to,
+                                                      float duration) {
     return TransformTween<glm::vec3>(
         transform, to, duration, [](Transform& t) { return t.localPosition(); },
         [](Transform& t, const glm::vec3& v) { t.SetLocalPosition(v); });
 }
 
-std::shared_ptr<Tweener<glm::quat>> Tweens::Rotate(Transform& transform, const glm::quat& to, float duration) {
+std::shared_ptr<Tweener<glm::quat>> Tweens::Rotate(Transform& transform, const glm::quat& to,
+                                                   float duration) {
     return TransformTween<glm::quat>(
         transform, to, duration, [](Transform& t) { return t.rotation(); },
         [](Transform& t, const glm::quat& q) { t.SetRotation(q); });
 }
 
-std::shared_ptr<Tweener<glm::quat>> Tweens::Rotate(Transform& transform, const glm::vec3& eulerDegrees,
-                                                   float duration) {
+std::shared_ptr<Tweener<glm::quat>> Tweens::Rotate(Transform& transform,
+                                                   const glm::vec3& eulerDegrees, float duration) {
     return Rotate(transform, Mathf::Euler(eulerDegrees), duration);
 }
 
-std::shared_ptr<Tweener<glm::quat>> Tweens::LocalRotate(Transform& transform, const glm::quat& to, float duration) {
+std::shared_ptr<Tweener<glm::quat>> Tweens::LocalRotate(Transform& transform, const glm::quat& to,
+                                                        float duration) {
     return TransformTween<glm::quat>(
         transform, to, duration, [](Transform& t) { return t.localRotation(); },
         [](Transform& t, const glm::quat& q) { t.SetLocalRotation(q); });
 }
 
-std::shared_ptr<Tweener<glm::quat>> Tweens::LocalRotate(Transform& transform, const glm::vec3& eulerDegrees,
-                                                        float duration) {
+std::shared_ptr<Tweener<glm::quat>>
+Tweens::LocalRotate(Transform& transform, const glm::vec3& eulerDegrees, float duration) {
     return LocalRotate(transform, Mathf::Euler(eulerDegrees), duration);
 }
 
-std::shared_ptr<Tweener<glm::vec3>> Tweens::Scale(Transform& transform, const glm::vec3& to, float duration) {
+std::shared_ptr<Tweener<glm::vec3>> Tweens::Scale(Transform& transform, const glm::vec3& to,
+                                                  float duration) {
     return TransformTween<glm::vec3>(
         transform, to, duration, [](Transform& t) { return t.localScale(); },
         [](Transform& t, const glm::vec3& v) { t.SetLocalScale(v); });
@@ -103,17 +108,19 @@ std::shared_ptr<Tweener<glm::vec3>> Tweens::Scale(Transform& transform, float to
 
 // The end rotation is known only when the tween starts (it depends on where the transform stands
 // then), so the tween drives the progress of the turn and the setter works out the rotation.
-std::shared_ptr<Tweener<float>> Tweens::LookAt(Transform& transform, const glm::vec3& point, float duration,
-                                               const glm::vec3& up) {
+std::shared_ptr<Tweener<float>> Tweens::LookAt(Transform& transform, const glm::vec3& point,
+                                               float duration, const glm::vec3& up) {
     Ref<Transform> ref(&transform);
-    auto turn = std::make_shared<std::pair<glm::quat, glm::quat>>(glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                                                                  glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    auto turn = std::make_shared<std::pair<glm::quat, glm::quat>>(
+        glm::quat(1.0f, 0.0f, 0.0f, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     auto tween = std::make_shared<Tweener<float>>(
         [ref, turn, point, up] {
             if (Transform* t = ref.get()) {
                 turn->first = t->rotation();
                 const glm::vec3 towards = point - t->position();
-                turn->second = glm::dot(towards, towards) > 1e-12f ? Mathf::LookRotation(towards, up) : turn->first;
+                turn->second = glm::dot(towards, towards) > 1e-12f
+                                   ? Mathf::LookRotation(towards, up)
+                                   : turn->first;
             }
             return 0.0f;
         },
@@ -128,51 +135,59 @@ std::shared_ptr<Tweener<float>> Tweens::LookAt(Transform& transform, const glm::
     return tween;
 }
 
-std::shared_ptr<Shake> Tweens::ShakePosition(Transform& transform, float duration, const ShakeSettings& settings) {
+std::shared_ptr<Shake> Tweens::ShakePosition(Transform& transform, float duration,
+                                             const ShakeSettings& settings) {
     auto shake = std::make_shared<Shake>(transform, ShakeKind::Position, duration, settings);
     Register(shake);
     return shake;
 }
 
-std::shared_ptr<Shake> Tweens::ShakePosition(Transform& transform, float duration, float strength, int vibrato,
-                                             float randomness, bool snapping, bool fadeOut) {
-    return ShakePosition(transform, duration, ShakeSettings{glm::vec3(strength), vibrato, randomness, snapping, fadeOut});
+std::shared_ptr<Shake> Tweens::ShakePosition(Transform& transform, float duration, float strength,
+                                             int vibrato, float randomness, bool snapping,
+                                             bool fadeOut) {
+    return ShakePosition(
+        transform, duration,
+        ShakeSettings{glm::vec3(strength), vibrato, randomness, snapping, fadeOut});
 }
 
-std::shared_ptr<Shake> Tweens::ShakeRotation(Transform& transform, float duration, const ShakeSettings& settings) {
+std::shared_ptr<Shake> Tweens::ShakeRotation(Transform& transform, float duration,
+                                             const ShakeSettings& settings) {
     auto shake = std::make_shared<Shake>(transform, ShakeKind::Rotation, duration, settings);
     Register(shake);
     return shake;
 }
 
-std::shared_ptr<Shake> Tweens::ShakeRotation(Transform& transform, float duration, float strength, int vibrato,
-                                             float randomness, bool fadeOut) {
-    return ShakeRotation(transform, duration, ShakeSettings{glm::vec3(strength), vibrato, randomness, false, fadeOut});
+std::shared_ptr<Shake> Tweens::ShakeRotation(Transform& transform, float duration, float strength,
+                                             int vibrato, float randomness, bool fadeOut) {
+    return ShakeRotation(transform, duration,
+                         ShakeSettings{glm::vec3(strength), vibrato, randomness, false, fadeOut});
 }
 
-std::shared_ptr<Tweener<engine::Color>> Tweens::MaterialColor(const std::shared_ptr<Material>& material,
-                                                              const engine::Color& to, float duration) {
+std::shared_ptr<Tweener<engine::Color>>
+Tweens::MaterialColor(const std::shared_ptr<Material>& material, const engine::Color& to,
+                      float duration) {
     return MaterialColor(material, Material::MAIN_COLOR, to, duration);
 }
 
-std::shared_ptr<Tweener<engine::Color>> Tweens::MaterialColor(const std::shared_ptr<Material>& material,
-                                                              std::string_view property, const engine::Color& to,
-                                                              float duration) {
+std::shared_ptr<Tweener<engine::Color>>
+Tweens::MaterialColor(const std::shared_ptr<Material>& material, std::string_view property,
+                      const engine::Color& to, float duration) {
     const std::string name(property);
     return MaterialTween<engine::Color>(
         material, to, duration, [name](Material& m) { return m.GetColor(name); },
         [name](Material& m, const engine::Color& c) { m.SetColor(name, c); });
 }
 
-std::shared_ptr<Tweener<float>> Tweens::MaterialFade(const std::shared_ptr<Material>& material, float alpha,
-                                                     float duration) {
+std::shared_ptr<Tweener<float>> Tweens::MaterialFade(const std::shared_ptr<Material>& material,
+                                                     float alpha, float duration) {
     return MaterialTween<float>(
         material, alpha, duration, [](Material& m) { return m.color().a; },
         [](Material& m, const float& a) { m.SetColor(m.color().WithAlpha(a)); });
 }
 
 std::shared_ptr<Tweener<float>> Tweens::MaterialFloat(const std::shared_ptr<Material>& material,
-                                                      std::string_view property, float to, float duration) {
+                                                      std::string_view property, float to,
+                                                      float duration) {
     const std::string name(property);
     return MaterialTween<float>(
         material, to, duration, [name](Material& m) { return m.GetFloat(name); },

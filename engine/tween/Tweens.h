@@ -27,61 +27,85 @@ class Object;
 class Tweens {
 public:
     // Transforms. Rotations given as Euler degrees take the short way to the end rotation.
-    static std::shared_ptr<Tweener<glm::vec3>> Move(Transform& transform, const glm::vec3& to, float duration);
-    static std::shared_ptr<Tweener<glm::vec3>> LocalMove(Transform& transform, const glm::vec3& to, float duration);
-    static std::shared_ptr<Tweener<glm::quat>> Rotate(Transform& transform, const glm::vec3& eulerDegrees, float duration);
-    static std::shared_ptr<Tweener<glm::quat>> Rotate(Transform& transform, const glm::quat& to, float duration);
-    static std::shared_ptr<Tweener<glm::quat>> LocalRotate(Transform& transform, const glm::vec3& eulerDegrees, float duration);
-    static std::shared_ptr<Tweener<glm::quat>> LocalRotate(Transform& transform, const glm::quat& to, float duration);
-    static std::shared_ptr<Tweener<glm::vec3>> Scale(Transform& transform, const glm::vec3& to, float duration);
-    static std::shared_ptr<Tweener<glm::vec3>> Scale(Transform& transform, float to, float duration);
+    static std::shared_ptr<Tweener<glm::vec3>> Move(Transform& transform, const glm::vec3& to,
+                                                    float duration);
+    static std::shared_ptr<Tweener<glm::vec3>> LocalMove(Transform& transform, const glm::vec3& to,
+                                                         float duration);
+    static std::shared_ptr<Tweener<glm::quat>>
+    Rotate(Transform& transform, const glm::vec3& eulerDegrees, float duration);
+    static std::shared_ptr<Tweener<glm::quat>> Rotate(Transform& transform, const glm::quat& to,
+                                                      float duration);
+    static std::shared_ptr<Tweener<glm::quat>>
+    LocalRotate(Transform& transform, const glm::vec3& eulerDegrees, float duration);
+    static std::shared_ptr<Tweener<glm::quat>> LocalRotate(Transform& transform,
+                                                           const glm::quat& to, float duration);
+    static std::shared_ptr<Tweener<glm::vec3>> Scale(Transform& transform, const glm::vec3& to,
+                                                     float duration);
+    static std::shared_ptr<Tweener<glm::vec3>> Scale(Transform& transform, float to,
+                                                     float duration);
     // Turns the transform to face a world point (seen from where it stands when it starts); the
     // tweened value is the progress of the turn.
-    static std::shared_ptr<Tweener<float>> LookAt(Transform& transform, const glm::vec3& point, float duration,
-                                                     const glm::vec3& up = {0.0f, 1.0f, 0.0f});
+    static std::shared_ptr<Tweener<float>> LookAt(Transform& transform, const glm::vec3& point,
+                                                  float duration,
+                                                  const glm::vec3& up = {0.0f, 1.0f, 0.0f});
 
     // Shakes about the local pose; the transform ends exactly where it began.
     static std::shared_ptr<Shake> ShakePosition(Transform& transform, float duration,
                                                 const ShakeSettings& settings = {});
-    static std::shared_ptr<Shake> ShakePosition(Transform& transform, float duration, float strength,
-                                                int vibrato = 10, float randomness = 90.0f,
-                                                bool snapping = false, bool fadeOut = true);
+    static std::shared_ptr<Shake> ShakePosition(Transform& transform, float duration,
+                                                float strength, int vibrato = 10,
+                                                float randomness = 90.0f, bool snapping = false,
+                                                bool fadeOut = true);
     static std::shared_ptr<Shake> ShakeRotation(Transform& transform, float duration,
                                                 const ShakeSettings& settings = {});
-    static std::shared_ptr<Shake> ShakeRotation(Transform& transform, float duration, float strength,
-                                                int vibrato = 10, float randomness = 90.0f,
-                                                bool fadeOut = true);
+    static std::shared_ptr<Shake> ShakeRotation(Transform& transform, float duration,
+                                                float strength, int vibrato = 10,
+                                                float randomness = 90.0f, bool fadeOut = true);
 
     // Materials: the main colour ("_Color") or its alpha, or any named colour or float property.
     // The tween ends when the material is gone.
-    static std::shared_ptr<Tweener<engine::Color>> MaterialColor(const std::shared_ptr<Material>& material,
-                                                                 const engine::Color& to, float duration);
-    static std::shared_ptr<Tweener<float>> MaterialFade(const std::shared_ptr<Material>& material, float alpha,
-                                                        float duration);
-    static std::shared_ptr<Tweener<engine::Color>> MaterialColor(const std::shared_ptr<Material>& material,
-                                                                 std::string_view property,
-                                                                 const engine::Color& to, float duration);
+    static std::shared_ptr<Tweener<engine::Color>>
+    MaterialColor(const std::shared_ptr<Material>& material, const engine::Color& to,
+                  float duration);
+    static std::shared_ptr<Tweener<float>> MaterialFade(const std::shared_ptr<Material>& material,
+                                                        float alpha, float duration);
+    static std::shared_ptr<Tweener<engine::Color>>
+    MaterialColor(const std::shared_ptr<Material>& material, std::string_view property,
+                  const engine::Color& to, float duration);
     static std::shared_ptr<Tweener<float>> MaterialFloat(const std::shared_ptr<Material>& material,
-                                                         std::string_view property, float to, float duration);
+                                                         std::string_view property, float to,
+                                                         float duration);
 
     // A user-interface graphic (or any component with color() and SetColor(Color)): its colour,
     // or only its alpha.
     template <class Graphic>
-    static std::shared_ptr<Tweener<engine::Color>> GraphicColor(Graphic& graphic, const engine::Color& to, float duration) {
+    static std::shared_ptr<Tweener<engine::Color>>
+    GraphicColor(Graphic& graphic, const engine::Color& to, float duration) {
         Ref<Graphic> ref(&graphic);
         auto tween = std::make_shared<Tweener<engine::Color>>(
             [ref] { return ref ? ref->color() : engine::Color(); },
-            [ref](const engine::Color& c) { if (ref) { ref->SetColor(c); } }, to, duration);
+            [ref](const engine::Color& c) {
+                if (ref) {
+                    ref->SetColor(c);
+                }
+            },
+            to, duration);
         tween->SetTarget(&graphic);
         Register(tween);
         return tween;
     }
     template <class Graphic>
-    static std::shared_ptr<Tweener<float>> GraphicFade(Graphic& graphic, float alpha, float duration) {
+    static std::shared_ptr<Tweener<float>> GraphicFade(Graphic& graphic, float alpha,
+                                                       float duration) {
         Ref<Graphic> ref(&graphic);
-        auto tween = std::make_shared<Tweener<float>>(
-            [ref] { return ref ? ref->color().a : 0.0f; },
-            [ref](const float& a) { if (ref) { ref->SetColor(ref->color().WithAlpha(a)); } }, alpha, duration);
+        auto tween =
+            std::make_shared<Tweener<float>>([ref] { return ref ? ref->color().a : 0.0f; },
+                                             [ref](const float& a) {
+                                                 if (ref) {
+                                                     ref->SetColor(ref->color().WithAlpha(a));
+                                                 }
+                                             },
+                                             alpha, duration);
         tween->SetTarget(&graphic);
         Register(tween);
         return tween;
@@ -90,9 +114,11 @@ public:
     // Any value through a getter and a setter; give a target with SetTarget so that its
     // destruction ends the tween.
     template <class T>
-    static std::shared_ptr<Tweener<T>> To(std::function<T()> getter, std::function<void(const T&)> setter,
-                                          const T& to, float duration) {
-        auto tween = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), to, duration);
+    static std::shared_ptr<Tweener<T>> To(std::function<T()> getter,
+                                          std::function<void(const T&)> setter, const T& to,
+                                          float duration) {
+        auto tween =
+            std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), to, duration);
         Register(tween);
         return tween;
     }

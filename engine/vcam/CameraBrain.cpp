@@ -21,17 +21,24 @@ constexpr std::array<EnumEntry, 5> BLEND_STYLE_NAMES{
 
 float Shape(BlendStyle style, float t) {
     switch (style) {
-    case BlendStyle::Cut: return 1.0f;
-    case BlendStyle::EaseInOut: return Evaluate(Ease::InOutCubic, t);
-    case BlendStyle::EaseIn: return Evaluate(Ease::InCubic, t);
-    case BlendStyle::EaseOut: return Evaluate(Ease::OutCubic, t);
-    case BlendStyle::Linear: return t;
+    case BlendStyle::Cut:
+        return 1.0f;
+    case BlendStyle::EaseInOut:
+        return Evaluate(Ease::InOutCubic, t);
+    case BlendStyle::EaseIn:
+        return Evaluate(Ease::InCubic, t);
+    case BlendStyle::EaseOut:
+        return Evaluate(Ease::OutCubic, t);
+    case BlendStyle::Linear:
+        return t;
     }
     return t;
 }
 } // namespace
 
-std::span<const EnumEntry> EnumNames(BlendStyle) { return BLEND_STYLE_NAMES; }
+std::span<const EnumEntry> EnumNames(BlendStyle) {
+    return BLEND_STYLE_NAMES;
+}
 
 void CameraBlend::Reflect(Reflector& r) {
     r.Field("style", style);
@@ -43,7 +50,9 @@ void CameraBrain::Reflect(Reflector& r) {
     r.Field("unscaledTime", _unscaledTime);
 }
 
-void CameraBrain::OnEnable() { VirtualCameraSystem::Of(world()).Add(*this); }
+void CameraBrain::OnEnable() {
+    VirtualCameraSystem::Of(world()).Add(*this);
+}
 
 void CameraBrain::OnDisable() {
     if (VirtualCameraSystem* system = world().GetSystem<VirtualCameraSystem>()) {
@@ -52,15 +61,16 @@ void CameraBrain::OnDisable() {
 }
 
 float CameraBrain::blendProgress() const {
-    return _blending && _blendTime > 0.0f ? std::clamp(_blendElapsed / _blendTime, 0.0f, 1.0f) : 1.0f;
+    return _blending && _blendTime > 0.0f ? std::clamp(_blendElapsed / _blendTime, 0.0f, 1.0f)
+                                          : 1.0f;
 }
 
 void CameraBrain::UpdateBrain(float dt) {
     VirtualCameraSystem& system = VirtualCameraSystem::Of(world());
     VirtualCamera* live = system.LiveCamera();
     if (live != _active.get()) {
-        const bool blend = _hasOutput && _active && live != nullptr && _defaultBlend.style != BlendStyle::Cut &&
-                           _defaultBlend.time > 0.0f;
+        const bool blend = _hasOutput && _active && live != nullptr &&
+                           _defaultBlend.style != BlendStyle::Cut && _defaultBlend.time > 0.0f;
         if (blend) {
             _blendFrom = _output; // from wherever the view is now, even halfway through a blend
             _blendElapsed = 0.0f;

@@ -32,7 +32,9 @@ float Wobble(double time, int channel) {
 
 } // namespace
 
-std::span<const EnumEntry> EnumNames(FollowSpace) { return FOLLOW_SPACE_NAMES; }
+std::span<const EnumEntry> EnumNames(FollowSpace) {
+    return FOLLOW_SPACE_NAMES;
+}
 
 void CameraNoise::Reflect(Reflector& r) {
     r.Field("positionAmplitude", positionAmplitude);
@@ -79,7 +81,9 @@ void VirtualCamera::UpdateState(float dt) {
     Transform& own = transform();
     glm::vec3 desired = own.position();
     if (Transform* target = _follow.get()) {
-        const glm::vec3 offset = _followSpace == FollowSpace::Target ? target->rotation() * _followOffset : _followOffset;
+        const glm::vec3 offset = _followSpace == FollowSpace::Target
+                                     ? target->rotation() * _followOffset
+                                     : _followOffset;
         desired = target->position() + offset;
     }
     glm::quat desiredRotation = own.rotation();
@@ -95,7 +99,9 @@ void VirtualCamera::UpdateState(float dt) {
         if (glm::dot(towards, towards) > 1e-10f) {
             desiredRotation = Mathf::LookRotation(towards);
         }
-        _rotation = _hasState ? Mathf::Slerp(_rotation, desiredRotation, DampFactor(_lookDamping, dt)) : desiredRotation;
+        _rotation = _hasState
+                        ? Mathf::Slerp(_rotation, desiredRotation, DampFactor(_lookDamping, dt))
+                        : desiredRotation;
     } else {
         _rotation = desiredRotation;
     }

@@ -100,7 +100,7 @@ private:
     CameraNoise _noise;
 
     CameraState _state;
-    glm::vec3 _position{0.0f};      // followed and damped, without noise
+    glm::vec3 _position{0.0f}; // followed and damped, without noise
     glm::quat _rotation{1.0f, 0.0f, 0.0f, 0.0f};
     double _noiseTime = 0.0;
     std::uint64_t _activationOrder = 0;

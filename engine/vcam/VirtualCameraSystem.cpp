@@ -43,7 +43,8 @@ VirtualCamera* VirtualCameraSystem::LiveCamera() const {
             continue;
         }
         if (best == nullptr || camera->priority() > best->priority() ||
-            (camera->priority() == best->priority() && camera->activationOrder() > best->activationOrder())) {
+            (camera->priority() == best->priority() &&
+             camera->activationOrder() > best->activationOrder())) {
             best = camera;
         }
     }
@@ -63,7 +64,8 @@ void VirtualCameraSystem::OnLateUpdate() {
     const std::vector<Ref<CameraBrain>> brains = _brains;
     for (const Ref<CameraBrain>& ref : brains) {
         if (CameraBrain* brain = ref.get(); brain != nullptr && brain->isActiveAndEnabled()) {
-            brain->UpdateBrain(brain->unscaledTime() ? static_cast<float>(time.unscaledDeltaTime) : dt);
+            brain->UpdateBrain(brain->unscaledTime() ? static_cast<float>(time.unscaledDeltaTime)
+                                                     : dt);
         }
     }
 }

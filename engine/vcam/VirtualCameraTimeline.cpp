@@ -11,7 +11,9 @@ void CameraCue::Reflect(Reflector& r) {
     r.Field("priority", priority);
 }
 
-void VirtualCameraTimeline::Reflect(Reflector& r) { r.Field("cues", cues); }
+void VirtualCameraTimeline::Reflect(Reflector& r) {
+    r.Field("cues", cues);
+}
 
 void VirtualCameraTimeline::OnCloned(const CloneMap& map) {
     for (CameraCue& cue : cues) {

@@ -1,11 +1,11 @@
 // Slicing meshes and objects: closed halves that keep the whole volume, the cut face, and the
 // objects made for the halves.
+#include "engine/mesh/MeshSlicer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/mesh/MeshMeasure.h"
-#include "engine/mesh/MeshSlicer.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -31,7 +31,10 @@ TEST(MeshSlicerTest, SlicedSolidsGiveClosedHalvesThatHoldAllTheirVolume) {
         {"box, tilted cut", Primitives::Box({1, 1, 1}), {0.1f, 0, 0}, {0.4f, 1, -0.2f}},
         {"box, corner cut", Primitives::Box({1, 1, 1}), {0.4f, 0.4f, 0.4f}, {1, 1, 1}},
         {"sphere", Primitives::Sphere(0.5f, 16, 8), {0, 0.13f, 0}, {0.2f, 1, 0.1f}},
-        {"cylinder, along its axis", Primitives::Cylinder(0.5f, 2.0f, 12), {0.05f, 0, 0}, {1, 0, 0.3f}},
+        {"cylinder, along its axis",
+         Primitives::Cylinder(0.5f, 2.0f, 12),
+         {0.05f, 0, 0},
+         {1, 0, 0.3f}},
         {"torus, through its hole", Primitives::Torus(0.5f, 0.2f, 16, 8), {0, 0, 0.01f}, {0, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -102,7 +105,7 @@ TEST(MeshSlicerTest, SliceObjectMakesTwoDrawnPiecesWithBodiesInTheWorldFrame) {
     GameObject* part = world.CreateObject("Part", parent);
     part->transform().SetPosition({10, 0, 0});
     part->transform().SetRotation(Mathf::Euler(0, 0, 90)); // lying on its side
-    part->transform().SetLocalScale({1, 4, 1});             // 4 m long, now along x
+    part->transform().SetLocalScale({1, 4, 1});            // 4 m long, now along x
     part->SetLayer(3);
     auto* renderer = part->AddComponent<MeshRenderer>();
     renderer->SetMesh(std::make_shared<const Mesh>(Primitives::Box()));

@@ -30,7 +30,8 @@ TEST(SliceShowcaseTest, BoxIsCutIntoTwoClosedHalvesThatFallOntoTheFloor) {
     EXPECT_FALSE(box->activeSelf());
     const nlohmann::json state = box->GetComponent<SliceOnStart>()->DumpState();
     ASSERT_TRUE(state["sliced"].get<bool>());
-    EXPECT_NEAR(state["upper"]["volume"].get<double>() + state["lower"]["volume"].get<double>(), 8.0, 1e-4);
+    EXPECT_NEAR(state["upper"]["volume"].get<double>() + state["lower"]["volume"].get<double>(),
+                8.0, 1e-4);
     EXPECT_TRUE(state["upper"]["closed"].get<bool>());
     EXPECT_TRUE(state["lower"]["closed"].get<bool>());
     GameObject* upper = root->Find("Box Upper");

@@ -1,10 +1,10 @@
 // Bezier paths against curves whose lengths and points are known, and roads swept along them.
+#include "engine/path/BezierPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/mesh/MeshMeasure.h"
-#include "engine/path/BezierPath.h"
 #include "engine/path/CubicPath.h"
 #include "engine/path/RoadBuilder.h"
 #include "engine/path/RoadMesh.h"
@@ -67,13 +67,16 @@ TEST(CubicPathTest, CircleLengthPointsAndDirectionsMatchTheCircle) {
     for (float d = 0.0f; d < path.length(); d += 3.7f) {
         const glm::vec3 p = path.PointAtDistance(d);
         EXPECT_NEAR(glm::length(p), r, r * 3e-4f) << d;
-        EXPECT_NEAR(glm::dot(path.DirectionAtDistance(d), p / r), 0.0f, 2e-3f) << d; // tangent to the circle
+        EXPECT_NEAR(glm::dot(path.DirectionAtDistance(d), p / r), 0.0f, 2e-3f)
+            << d; // tangent to the circle
         const float arc = std::atan2(p.z, p.x);
         EXPECT_NEAR(Mathf::Repeat(arc, 2.0f * Mathf::PI) * r, d, 0.01f) << d; // even along the arc
     }
     // Closed: distances go round.
-    EXPECT_LT(glm::length(path.PointAtDistance(path.length() + 2.0f) - path.PointAtDistance(2.0f)), 1e-3f);
-    EXPECT_LT(glm::length(path.PointAtDistance(-1.0f) - path.PointAtDistance(path.length() - 1.0f)), 1e-3f);
+    EXPECT_LT(glm::length(path.PointAtDistance(path.length() + 2.0f) - path.PointAtDistance(2.0f)),
+              1e-3f);
+    EXPECT_LT(glm::length(path.PointAtDistance(-1.0f) - path.PointAtDistance(path.length() - 1.0f)),
+              1e-3f);
     // The rotation faces along the path with up kept up.
     const glm::quat rotation = path.RotationAtDistance(0.0f);
     EXPECT_NEAR((rotation * glm::vec3(0, 0, 1)).z, 1.0f, 1e-3f);
@@ -88,8 +91,9 @@ TEST(CubicPathTest, EndOfAnOpenPathLoopsReversesOrStops) {
         float x;
     };
     const Case cases[] = {
-        {EndOfPath::Loop, 12.0f, 2.0f},    {EndOfPath::Reverse, 12.0f, 8.0f}, {EndOfPath::Reverse, 23.0f, 3.0f},
-        {EndOfPath::Stop, 12.0f, 10.0f},   {EndOfPath::Stop, -3.0f, 0.0f},    {EndOfPath::Loop, -3.0f, 7.0f},
+        {EndOfPath::Loop, 12.0f, 2.0f},    {EndOfPath::Reverse, 12.0f, 8.0f},
+        {EndOfPath::Reverse, 23.0f, 3.0f}, {EndOfPath::Stop, 12.0f, 10.0f},
+        {EndOfPath::Stop, -3.0f, 0.0f},    {EndOfPath::Loop, -3.0f, 7.0f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(path.PointAtDistance(c.distance, c.end).x, c.x, 1e-3f) << c.distance;
@@ -103,7 +107,8 @@ TEST(CubicPathTest, ClosestDistanceFindsTheNearestPointAlongThePath) {
     EXPECT_NEAR(line.ClosestDistance({0, 0, 50}), 10.0f, 1e-3f);
     const CubicPath circle = Circle(10.0f);
     const float quarter = circle.length() / 4.0f;
-    EXPECT_NEAR(circle.ClosestDistance({0, 3, 20}), quarter, 0.01f); // outside, above the 90-degree point
+    EXPECT_NEAR(circle.ClosestDistance({0, 3, 20}), quarter,
+                0.01f); // outside, above the 90-degree point
     EXPECT_NEAR(circle.ClosestDistance({-5, 0, 0}), 2.0f * quarter, 0.01f);
 }
 
@@ -180,7 +185,8 @@ TEST(RoadBuilderTest, BuildsTheMeshAndATriangleColliderUnderTheHolder) {
     GameObject* roadObject = world.CreateObject("Road");
     roadObject->transform().SetPosition({0, 1, 0});
     auto* path = roadObject->AddComponent<BezierPath>();
-    path->SetPoints({{{0, 0, 0}, {0, 0, -5}, {0, 0, 5}}, {{10, 0, 30}, {0, 0, -5}, {0, 0, 5}}}, false);
+    path->SetPoints({{{0, 0, 0}, {0, 0, -5}, {0, 0, 5}}, {{10, 0, 30}, {0, 0, -5}, {0, 0, 5}}},
+                    false);
     GameObject* holder = world.CreateObject("Mesh", roadObject);
     holder->transform().SetLocalPosition({0, 0, 100}); // the mesh must still sit on the path
     auto* builder = roadObject->AddComponent<RoadBuilder>();

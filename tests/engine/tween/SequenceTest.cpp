@@ -39,11 +39,11 @@ protected:
 TEST_F(SequenceTest, AppendJoinInsertAndIntervalsLayOutTheTimeline) {
     auto sequence = Tweens::NewSequence();
     std::vector<std::string> calls;
-    sequence->Append(MoveX(10.0f, 1.0f));                              // 0 .. 1
-    sequence->Join(Tweens::Scale(t(), 2.0f, 0.5f));                    // 0 .. 0.5
-    sequence->AppendInterval(0.5f);                                    // 1 .. 1.5
+    sequence->Append(MoveX(10.0f, 1.0f));                             // 0 .. 1
+    sequence->Join(Tweens::Scale(t(), 2.0f, 0.5f));                   // 0 .. 0.5
+    sequence->AppendInterval(0.5f);                                   // 1 .. 1.5
     sequence->AppendCallback([&] { calls.push_back("after wait"); }); // at 1.5
-    sequence->Append(MoveX(0.0f, 1.0f));                               // 1.5 .. 2.5
+    sequence->Append(MoveX(0.0f, 1.0f));                              // 1.5 .. 2.5
     sequence->InsertCallback(0.2f, [&] { calls.push_back("early"); });
     sequence->OnComplete([&] { calls.push_back("done"); });
     EXPECT_FLOAT_EQ(sequence->duration(), 2.5f);
@@ -76,8 +76,7 @@ TEST_F(SequenceTest, LoopingSequenceRestartsFromItsFirstValuesAndYoyoRunsItBackw
         {LoopType::Restart, 25, 5.0f},  // second pass, halfway through the first move
         {LoopType::Restart, 35, 15.0f}, // second pass, second move
         {LoopType::Yoyo, 25, 15.0f},    // second pass runs back: halfway through the second move
-        {LoopType::Yoyo, 35, 5.0f},
-        {LoopType::Yoyo, 60, 20.0f},    // three passes end at the end
+        {LoopType::Yoyo, 35, 5.0f},     {LoopType::Yoyo, 60, 20.0f}, // three passes end at the end
     };
     for (const Case& c : cases) {
         t().SetLocalPosition({0, 0, 0});
@@ -87,7 +86,8 @@ TEST_F(SequenceTest, LoopingSequenceRestartsFromItsFirstValuesAndYoyoRunsItBackw
         sequence->AppendCallback([&] { ++wraps; });
         sequence->SetLoops(3, c.type);
         Frames(c.frames);
-        EXPECT_NEAR(t().localPosition().x, c.x, 1e-3f) << static_cast<int>(c.type) << " " << c.frames;
+        EXPECT_NEAR(t().localPosition().x, c.x, 1e-3f)
+            << static_cast<int>(c.type) << " " << c.frames;
         EXPECT_GE(wraps, 1);
         sequence->Kill();
         Frames(1);
@@ -185,7 +185,8 @@ TEST_F(SequenceTest, TweenPlayerPlaysDesignerStepsAndDiesWithItsObject) {
     EXPECT_NEAR(t().localPosition().y, 2.0f, 1e-3f);
     Frames(4);
     EXPECT_NEAR(t().localScale().x, 2.6f, 1e-3f);
-    EXPECT_LT(Mathf::Angle(t().localRotation(), glm::quat(1, 0, 0, 0)), 1e-3f); // the shake ended at rest
+    EXPECT_LT(Mathf::Angle(t().localRotation(), glm::quat(1, 0, 0, 0)),
+              1e-3f); // the shake ended at rest
     EXPECT_EQ(player->stepsStarted(), 3);
     EXPECT_EQ(player->completedLoops(), 0);
     Frames(2); // the second pass starts again from the first values

@@ -37,7 +37,8 @@ TEST(TweenShowcaseTest, CrateRunsItsSequenceThreeTimesAndEndsAtRestWhileTheLampS
     EXPECT_NEAR(red.r, 1.0f, 1e-5f);
     EXPECT_NEAR(red.g, 0.2f, 1e-5f);
     EXPECT_NEAR(red.b, 0.1f, 1e-5f);
-    EXPECT_TRUE(root->Find("Lamp")->GetComponent<TweenPlayer>()->DumpState()["playing"].get<bool>());
+    EXPECT_TRUE(
+        root->Find("Lamp")->GetComponent<TweenPlayer>()->DumpState()["playing"].get<bool>());
 }
 
 } // namespace

@@ -46,12 +46,17 @@ TEST(EaseTest, EveryCurveRunsFromZeroToOneAndHasItsShape) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},      {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutQuad, 0.5f, 0.75f},      {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},    {Ease::InQuart, 0.5f, 0.0625f},
-        {Ease::InOutQuad, 0.25f, 0.125f},  {Ease::InOutCubic, 0.75f, 0.9375f},
+        {Ease::Linear, 0.25f, 0.25f},
+        {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::InOutQuad, 0.25f, 0.125f},
+        {Ease::InOutCubic, 0.75f, 0.9375f},
         {Ease::InSine, 0.5f, 1.0f - std::cos(Mathf::PI / 4.0f)},
-        {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
+        {Ease::InOutSine, 0.5f, 0.5f},
+        {Ease::OutBounce, 1.0f / 2.75f, 1.0f},
         {Ease::InOutBounce, 0.5f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -242,7 +247,8 @@ TEST_F(TweenTest, ShakesMoveAndEndExactlyWhereTheyBegan) {
     for (int i = 0; i < 9; ++i) {
         Frames(1);
         farthest = std::max(farthest, glm::length(t().localPosition() - glm::vec3(1, 2, 3)));
-        EXPECT_LE(glm::length(t().localPosition() - glm::vec3(1, 2, 3)), 0.5f * std::sqrt(3.0f) + 1e-4f);
+        EXPECT_LE(glm::length(t().localPosition() - glm::vec3(1, 2, 3)),
+                  0.5f * std::sqrt(3.0f) + 1e-4f);
     }
     EXPECT_GT(farthest, 0.05f);
     Frames(2);

@@ -1,11 +1,11 @@
 // Virtual cameras on a stepped world: which one is live, following with damping, blends and cuts.
+#include "engine/vcam/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/vcam/CameraBrain.h"
-#include "engine/vcam/VirtualCamera.h"
 #include "engine/vcam/VirtualCameraSystem.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ protected:
         camera = main->AddComponent<Camera>();
         brain = main->AddComponent<CameraBrain>();
     }
-    VirtualCamera* MakeCamera(const char* name, const glm::vec3& position, int priority, float fov = 60.0f) {
+    VirtualCamera* MakeCamera(const char* name, const glm::vec3& position, int priority,
+                              float fov = 60.0f) {
         GameObject* object = world.CreateObject(name);
         object->transform().SetPosition(position);
         auto* vcam = object->AddComponent<VirtualCamera>();
@@ -121,7 +122,8 @@ TEST_F(VirtualCameraTest, FollowsWithOffsetAndDampingAndLooksAtItsTarget) {
     EXPECT_LT(z, 4.0f); // lags behind along the damped axis
     Frames(10);         // 1 s: 99 % of the way
     EXPECT_NEAR(vcam->state().position.z, 4.0f, 0.11f);
-    const glm::vec3 towards = glm::normalize(agent->transform().position() - vcam->state().position);
+    const glm::vec3 towards =
+        glm::normalize(agent->transform().position() - vcam->state().position);
     EXPECT_NEAR(glm::dot(vcam->state().rotation * glm::vec3(0, 0, 1), towards), 1.0f, 1e-4f);
     EXPECT_EQ(Shown(), vcam->state().position);
 }
