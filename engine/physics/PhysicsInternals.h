@@ -21,6 +21,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 struct BodyState;
 struct ColliderState;
 
@@ -43,6 +44,7 @@ struct PhysicsObject {
 // One enabled collider as the simulation holds it.
 struct ColliderState {
     Collider* collider = nullptr; // alive while registered: OnDisable unregisters it
+    Transform* transform = nullptr; // the collider's object's, which lives as long as it
     std::uint64_t id = 0;         // registration order, which orders pairs and hooks
     std::size_t index = 0;        // position in the system's list
     BodyState* body = nullptr;    // the body it moves with, null when static
@@ -70,6 +72,7 @@ struct ColliderState {
 // One enabled rigid body.
 struct BodyState {
     Rigidbody* body = nullptr;
+    Transform* transform = nullptr;
     std::size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;

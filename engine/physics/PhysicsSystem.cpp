@@ -222,6 +222,9 @@ struct PhysicsSystem::Impl {
     std::uint64_t syncedFrame = ~0ull;
     std::uint64_t syncedStep = ~0ull;
     bool changed = true;
+    // Collisions handed to hooks, one per depth of nested sends.
+    std::vector<std::unique_ptr<Collision>> collisionPool;
+    std::size_t sendDepth = 0;
     // Pairs a fast trigger's sweep crossed during this step.
     std::vector<std::pair<ColliderState*, ColliderState*>> swept;
 
@@ -374,6 +377,7 @@ void PhysicsSystem::Add(Collider& collider) {
     Impl& impl = *_impl;
     auto cs = std::make_unique<ColliderState>();
     cs->collider = &collider;
+    cs->transform = &collider.transform();
     cs->id = impl.nextId++;
     cs->index = impl.colliders.size();
     cs->trigger = collider.isTrigger();
@@ -445,6 +449,7 @@ void PhysicsSystem::Add(Rigidbody& body) {
     Impl& impl = *_impl;
     auto bs = std::make_unique<BodyState>();
     bs->body = &body;
+    bs->transform = &body.transform();
     bs->index = impl.bodies.size();
     bs->layer = body.gameObject().layer();
     bs->compound = std::make_unique<btCompoundShape>(true, 0);
@@ -645,6 +650,17 @@ void PhysicsSystem::SyncTransforms() {
     for (auto& csp : impl.colliders) {
         ColliderState& cs = *csp;
         Collider& c = *cs.collider;
+        if (cs.trigger != c.isTrigger()) {
+            cs.shapeDirty = true;
+        }
+        if (cs.inCompound && cs.transform == cs.body->transform) {
+            // On the body's own object: only a move from outside can have changed its scale.
+            if (cs.transform->poseVersion() != cs.body->poseVersion &&
+                AbsScale(*cs.transform) != cs.builtScale) {
+                cs.shapeDirty = true;
+            }
+            continue;
+        }
         if (cs.parentSeen != c.gameObject().parent()) {
             cs.parentSeen = c.gameObject().parent();
             impl.attachmentsDirty = true;
@@ -652,8 +668,12 @@ void PhysicsSystem::SyncTransforms() {
         if (cs.trigger != c.isTrigger()) {
             cs.shapeDirty = true;
         }
-        const glm::vec3 scale = AbsScale(c.transform());
-        if (scale != cs.builtScale) {
+        // A scale change is a pose change; the pose a body wrote back itself changed no scale.
+        const std::uint64_t version = cs.transform->poseVersion();
+        const bool ownWriteBack = cs.inCompound && cs.body != nullptr &&
+                                  &c.gameObject() == &cs.body->body->gameObject() &&
+                                  version == cs.body->poseVersion;
+        if (!ownWriteBack && version != cs.poseVersion && AbsScale(c.transform()) != cs.builtScale) {
             cs.shapeDirty = true;
         }
     }
@@ -724,7 +744,7 @@ void PhysicsSystem::SyncTransforms() {
         const int layer = body.gameObject().layer();
         bool refilter = matrixChanged || layer != bs.layer;
         bs.layer = layer;
-        const std::uint64_t version = body.transform().poseVersion();
+        const std::uint64_t version = bs.transform->poseVersion();
         const bool moved = version != bs.poseVersion;
         if (moved) {
             bs.poseVersion = version;
@@ -761,7 +781,10 @@ void PhysicsSystem::SyncTransforms() {
             // Child colliders on other objects may have moved relative to the body.
             for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
                 auto* cs = static_cast<ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
-                const std::uint64_t childVersion = cs->collider->transform().poseVersion();
+                if (cs->transform == bs.transform) {
+                    continue; // fixed in the body's frame until its centre or scale changes
+                }
+                const std::uint64_t childVersion = cs->transform->poseVersion();
                 if (childVersion == cs->poseVersion) {
                     continue;
                 }
@@ -801,7 +824,7 @@ void PhysicsSystem::SyncTransforms() {
         }
         Collider& c = *cs.collider;
         const int layer = c.gameObject().layer();
-        const std::uint64_t version = c.transform().poseVersion();
+        const std::uint64_t version = cs.transform->poseVersion();
         if (version != cs.poseVersion) {
             cs.poseVersion = version;
             cs.object->setWorldTransform(ShapePose(c));
@@ -1000,8 +1023,12 @@ void PhysicsSystem::OnFixedStep(float dt) {
             continue;
         }
         const btTransform& pose = bs.rigid->getWorldTransform();
-        Transform& t = bs.body->transform();
-        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        Transform& t = *bs.transform;
+        if (t.parent() == nullptr) {
+            t.SetLocalPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        } else {
+            t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        }
         bs.poseVersion = t.poseVersion();
     }
     for (auto& cs : impl.colliders) {
@@ -1046,13 +1073,25 @@ void PhysicsSystem::GatherPairs() {
         }
         const bool trigger =
             p0->kind == PhysicsObject::Kind::Trigger || p1->kind == PhysicsObject::Kind::Trigger;
+        // A side with one shape is the same collider for every point.
+        auto single = [](const PhysicsObject* p) -> ColliderState* {
+            if (p->kind != PhysicsObject::Kind::Body) {
+                return p->collider;
+            }
+            const btCompoundShape* c = p->body->compound.get();
+            return c->getNumChildShapes() == 1
+                       ? static_cast<ColliderState*>(c->getChildShape(0)->getUserPointer())
+                       : nullptr;
+        };
+        ColliderState* only0 = single(p0);
+        ColliderState* only1 = single(p1);
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > (trigger ? 0.0f : CONTACT_DISTANCE)) {
                 continue;
             }
-            ColliderState* a = ColliderOf(m->getBody0(), pt.m_index0);
-            ColliderState* b = ColliderOf(m->getBody1(), pt.m_index1);
+            ColliderState* a = only0 ? only0 : ColliderOf(m->getBody0(), pt.m_index0);
+            ColliderState* b = only1 ? only1 : ColliderOf(m->getBody1(), pt.m_index1);
             Impl::Pair* pair = add(a, b, trigger);
             if (pair == nullptr || trigger || pair->contactCount >= Impl::MAX_CONTACTS) {
                 continue;
@@ -1070,8 +1109,8 @@ void PhysicsSystem::GatherPairs() {
     for (auto& [trigger, other] : impl.swept) {
         add(trigger, other, true);
     }
-    std::stable_sort(impl.current.begin(), impl.current.end(),
-                     [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
+    std::sort(impl.current.begin(), impl.current.end(),
+              [](const Impl::Pair& x, const Impl::Pair& y) { return x.key < y.key; });
     // Merge entries of the same pair (its points came from more than one manifold).
     std::size_t kept = 0;
     for (std::size_t i = 0; i < impl.current.size(); ++i) {
@@ -1159,8 +1198,10 @@ void Notify(World& world, Collider& side, std::string_view hook, F&& call) {
     }
 }
 
-Collision ViewFrom(Collider& self, Collider& other, const ContactEvent& e, bool fromA) {
-    Collision collision;
+// Fills a collision as one side sees it; the contact list keeps its capacity between hooks.
+void ViewFrom(Collision& collision, Collider& self, Collider& other, const ContactEvent& e,
+              bool fromA) {
+    collision.contacts.clear();
     collision.collider = &other;
     collision.gameObject = &other.gameObject();
     collision.rigidbody = other.attachedRigidbody();
@@ -1175,10 +1216,27 @@ Collision ViewFrom(Collider& self, Collider& other, const ContactEvent& e, bool 
         p.otherCollider = &other;
         collision.contacts.push_back(p);
     }
-    return collision;
 }
 
-void Send(World& world, const ContactEvent& e) {
+// Whether any component but the transform may hear this collider's hooks.
+bool HasListeners(Collider& side) {
+    if (side.gameObject().components().size() > 1) {
+        return true;
+    }
+    Rigidbody* body = side.attachedRigidbody();
+    return body != nullptr && body->gameObject().components().size() > 1;
+}
+
+// One collision per depth of nested hooks (a hook that ends a pair sends its exit at once), so
+// that sending allocates nothing once warm.
+Collision& ScratchCollision(PhysicsSystem::Impl& impl) {
+    while (impl.collisionPool.size() <= impl.sendDepth) {
+        impl.collisionPool.push_back(std::make_unique<Collision>());
+    }
+    return *impl.collisionPool[impl.sendDepth];
+}
+
+void Send(World& world, PhysicsSystem::Impl& impl, const ContactEvent& e) {
     static constexpr std::string_view TRIGGER_HOOKS[] = {"OnTriggerEnter", "OnTriggerStay",
                                                          "OnTriggerExit"};
     static constexpr std::string_view COLLISION_HOOKS[] = {"OnCollisionEnter", "OnCollisionStay",
@@ -1202,7 +1260,16 @@ void Send(World& world, const ContactEvent& e) {
                 }
             });
         } else {
-            const Collision collision = ViewFrom(*self, *other, e, side == 0);
+            if (!HasListeners(*self)) {
+                continue;
+            }
+            Collision& collision = ScratchCollision(impl);
+            ViewFrom(collision, *self, *other, e, side == 0);
+            struct Depth {
+                std::size_t& depth;
+                explicit Depth(std::size_t& d) : depth(d) { ++depth; }
+                ~Depth() { --depth; }
+            } nested(impl.sendDepth);
             Ref<Collider> otherRef(other);
             Notify(world, *self, COLLISION_HOOKS[phase], [&](Component& c) {
                 if (!otherRef) {
@@ -1266,13 +1333,13 @@ void PhysicsSystem::SendHooks() {
         if (e.phase != Phase::Exit && !impl.HasPair(Impl::PairKey{e.idA, e.idB, e.trigger})) {
             continue;
         }
-        Send(world(), e);
+        Send(world(), impl, e);
     }
 }
 
 void PhysicsSystem::SendExit(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger) {
     ContactEvent e{Phase::Exit, trigger, a, b, 0, 0};
-    Send(world(), e);
+    Send(world(), *_impl, e);
 }
 
 // ---------------------------------------------------------------------------------------------
