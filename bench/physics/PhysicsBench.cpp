@@ -55,7 +55,8 @@ struct Scene {
         }
         for (int i = 0; i < BODIES; ++i) {
             engine::GameObject* b = world.CreateObject("Body" + std::to_string(i));
-            b->transform().SetPosition({-12.0f + 1.3f * static_cast<float>(i % 20), 1.0f + 1.2f * static_cast<float>(i / 20),
+            b->transform().SetPosition({-12.0f + 1.3f * static_cast<float>(i % 20),
+                                        1.0f + 1.2f * static_cast<float>(i / 20),
                                         -6.0f + 0.7f * static_cast<float>(i % 7)});
             if (i % 2 == 0) {
                 b->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});

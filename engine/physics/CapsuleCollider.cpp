@@ -18,7 +18,9 @@ constexpr std::array<EnumEntry, 3> DIRECTION_NAMES{{{"X", 0}, {"Y", 1}, {"Z", 2}
 
 } // namespace
 
-std::span<const EnumEntry> EnumNames(CapsuleDirection) { return DIRECTION_NAMES; }
+std::span<const EnumEntry> EnumNames(CapsuleDirection) {
+    return DIRECTION_NAMES;
+}
 
 void CapsuleCollider::SetCenter(const glm::vec3& center) {
     _center = center;
@@ -75,8 +77,9 @@ bool CapsuleCollider::Contains(const glm::vec3& point) const {
     const auto ends = Ends(*this);
     const glm::vec3 segment = ends[1] - ends[0];
     const float length2 = glm::dot(segment, segment);
-    const float t = length2 > 0.0f ? std::clamp(glm::dot(point - ends[0], segment) / length2, 0.0f, 1.0f)
-                                   : 0.0f;
+    const float t = length2 > 0.0f
+                        ? std::clamp(glm::dot(point - ends[0], segment) / length2, 0.0f, 1.0f)
+                        : 0.0f;
     return glm::length(point - (ends[0] + segment * t)) <= worldRadius();
 }
 

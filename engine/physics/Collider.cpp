@@ -12,9 +12,7 @@ namespace engine {
 
 // A copy is not registered anywhere until it is enabled on its own object.
 Collider::Collider(const Collider& other)
-    : Component(other),
-      _isTrigger(other._isTrigger),
-      _friction(other._friction),
+    : Component(other), _isTrigger(other._isTrigger), _friction(other._friction),
       _bounciness(other._bounciness) {}
 
 Collider::~Collider() {

@@ -13,12 +13,8 @@ namespace engine {
 
 // A copy is a new joint: unbroken, not yet made.
 Joint::Joint(const Joint& other)
-    : Component(other),
-      _connectedBody(other._connectedBody),
-      _anchor(other._anchor),
-      _axis(other._axis),
-      _breakForce(other._breakForce),
-      _breakTorque(other._breakTorque) {}
+    : Component(other), _connectedBody(other._connectedBody), _anchor(other._anchor),
+      _axis(other._axis), _breakForce(other._breakForce), _breakTorque(other._breakTorque) {}
 
 Joint::~Joint() {
     if (_state != nullptr) {
@@ -43,9 +39,13 @@ void Joint::SetAxis(const glm::vec3& axis) {
     MarkChanged();
 }
 
-void Joint::SetBreakForce(float force) { _breakForce = std::max(force, 0.0f); }
+void Joint::SetBreakForce(float force) {
+    _breakForce = std::max(force, 0.0f);
+}
 
-void Joint::SetBreakTorque(float torque) { _breakTorque = std::max(torque, 0.0f); }
+void Joint::SetBreakTorque(float torque) {
+    _breakTorque = std::max(torque, 0.0f);
+}
 
 void Joint::MarkChanged() {
     if (_state != nullptr) {
@@ -89,7 +89,8 @@ float HingeJoint::angle() const {
     if (state() == nullptr || !state()->constraint) {
         return 0.0f;
     }
-    return glm::degrees(static_cast<btHingeConstraint*>(state()->constraint.get())->getHingeAngle());
+    return glm::degrees(
+        static_cast<btHingeConstraint*>(state()->constraint.get())->getHingeAngle());
 }
 
 void HingeJoint::Reflect(Reflector& r) {

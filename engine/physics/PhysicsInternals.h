@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -25,10 +25,18 @@ class Transform;
 struct BodyState;
 struct ColliderState;
 
-inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 inline btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
@@ -43,22 +51,22 @@ struct PhysicsObject {
 
 // One enabled collider as the simulation holds it.
 struct ColliderState {
-    Collider* collider = nullptr; // alive while registered: OnDisable unregisters it
+    Collider* collider = nullptr;   // alive while registered: OnDisable unregisters it
     Transform* transform = nullptr; // the collider's object's, which lives as long as it
-    std::uint64_t id = 0;         // registration order, which orders pairs and hooks
-    std::size_t index = 0;        // position in the system's list
-    BodyState* body = nullptr;    // the body it moves with, null when static
-    bool trigger = false;         // as built; the component's switch may have changed since
-    bool inCompound = false;      // a solid child of body's compound shape
-    bool inWorld = false;         // object added to the world
+    std::uint64_t id = 0;           // registration order, which orders pairs and hooks
+    std::size_t index = 0;          // position in the system's list
+    BodyState* body = nullptr;      // the body it moves with, null when static
+    bool trigger = false;           // as built; the component's switch may have changed since
+    bool inCompound = false;        // a solid child of body's compound shape
+    bool inWorld = false;           // object added to the world
     bool shapeDirty = true;
     int layer = 0;
     std::uint64_t poseVersion = ~0ull;
     GameObject* parentSeen = nullptr; // to notice a re-parented collider
     glm::vec3 builtScale{0.0f};
 
-    std::unique_ptr<btCollisionShape> shape;   // null when there is nothing to build (no mesh)
-    std::vector<btScalar> meshVertices;        // triangle meshes: scaled copy of the positions
+    std::unique_ptr<btCollisionShape> shape; // null when there is nothing to build (no mesh)
+    std::vector<btScalar> meshVertices;      // triangle meshes: scaled copy of the positions
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::unique_ptr<btTriangleInfoMap> edgeInfo;

@@ -53,13 +53,13 @@ void PhysicsLayers::Reset() {
     ++TheMatrix().version;
 }
 
-std::uint64_t PhysicsLayers::version() { return TheMatrix().version; }
+std::uint64_t PhysicsLayers::version() {
+    return TheMatrix().version;
+}
 
 // Checks everything first, then applies it, so that a broken file changes nothing.
 void PhysicsLayers::Load(const nlohmann::json& description, const std::string& source) {
-    auto fail = [&](const std::string& what) {
-        throw std::runtime_error(source + ": " + what);
-    };
+    auto fail = [&](const std::string& what) { throw std::runtime_error(source + ": " + what); };
     if (!description.is_object()) {
         fail("expected an object with \"layers\" and \"ignore\"");
     }

@@ -17,7 +17,7 @@ class PhysicsLayers {
 public:
     static constexpr const char* CONTENT_PATH = "Physics/Layers";
 
-    static bool Meet(int a, int b); // false for an invalid layer
+    static bool Meet(int a, int b);               // false for an invalid layer
     static void SetMeet(int a, int b, bool meet); // symmetric; ignored for an invalid layer
     // The layers that layer meets, one bit each.
     static std::uint32_t CollisionMask(int layer);

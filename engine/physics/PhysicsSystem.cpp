@@ -53,8 +53,7 @@ bool AdjustMeshContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
 // and then and fall for a step. Our convex shapes report boxes grown by AABB_SLACK.
 constexpr float AABB_SLACK = 0.02f;
 
-template <class Shape>
-class Padded : public Shape {
+template <class Shape> class Padded : public Shape {
 public:
     using Shape::Shape;
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
@@ -124,7 +123,8 @@ bool ShouldPair(const PhysicsObject& a, const PhysicsObject& b) {
 }
 
 struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override {
         PhysicsObject* a = OwnerOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
         PhysicsObject* b = OwnerOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
         if (a == nullptr || b == nullptr) {
@@ -140,9 +140,13 @@ bool Wanted(const ColliderState* cs, LayerMask mask, bool triggers) {
            mask.Contains(cs->collider->gameObject().layer()) && (triggers || !cs->trigger);
 }
 
-glm::vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+glm::vec3 AbsScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
-float MaxOf(const glm::vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
+float MaxOf(const glm::vec3& v) {
+    return std::max(v.x, std::max(v.y, v.z));
+}
 
 // The collider's shape centre in its object's space.
 glm::vec3 CentreOf(const Collider& c) {
@@ -240,14 +244,18 @@ struct PhysicsSystem::Impl {
 
 PhysicsSystem::PhysicsSystem() : _impl(std::make_unique<Impl>()) {}
 
-PhysicsSystem::~PhysicsSystem() { OnShutdown(); }
+PhysicsSystem::~PhysicsSystem() {
+    OnShutdown();
+}
 
 PhysicsSystem* PhysicsSystem::Current() {
     World* world = World::Current();
     return world ? world->GetSystem<PhysicsSystem>() : nullptr;
 }
 
-glm::vec3 PhysicsSystem::gravity() const { return ToGlm(_impl->world.getGravity()); }
+glm::vec3 PhysicsSystem::gravity() const {
+    return ToGlm(_impl->world.getGravity());
+}
 
 void PhysicsSystem::SetGravity(const glm::vec3& g) {
     _impl->world.setGravity(ToBt(g));
@@ -259,7 +267,9 @@ void PhysicsSystem::SetGravity(const glm::vec3& g) {
     }
 }
 
-void* PhysicsSystem::nativeWorld() const { return &_impl->world; }
+void* PhysicsSystem::nativeWorld() const {
+    return &_impl->world;
+}
 
 // Takes every Bullet object out of the world before the components and the world go.
 void PhysicsSystem::OnShutdown() {
@@ -313,7 +323,8 @@ void BuildShape(ColliderState& cs, const glm::vec3& scale, bool allowTriangles) 
         shape->setMargin(std::min(0.04f, 0.2f * std::min(half.x, std::min(half.y, half.z))));
         cs.shape = std::move(shape);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) {
-        cs.shape = std::make_unique<Padded<btSphereShape>>(std::max(sphere->radius() * MaxOf(scale), 1e-4f));
+        cs.shape = std::make_unique<Padded<btSphereShape>>(
+            std::max(sphere->radius() * MaxOf(scale), 1e-4f));
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
         const int axis = static_cast<int>(capsule->direction());
         const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
@@ -614,7 +625,8 @@ namespace {
 // The nearest enabled body from the collider's object up.
 BodyState* NearestBody(const Collider& collider) {
     for (const GameObject* o = &collider.gameObject(); o != nullptr; o = o->parent()) {
-        if (auto* body = o->GetComponent<Rigidbody>(); body != nullptr && body->state() != nullptr) {
+        if (auto* body = o->GetComponent<Rigidbody>();
+            body != nullptr && body->state() != nullptr) {
             return body->state();
         }
     }
@@ -673,7 +685,8 @@ void PhysicsSystem::SyncTransforms() {
         const bool ownWriteBack = cs.inCompound && cs.body != nullptr &&
                                   &c.gameObject() == &cs.body->body->gameObject() &&
                                   version == cs.body->poseVersion;
-        if (!ownWriteBack && version != cs.poseVersion && AbsScale(c.transform()) != cs.builtScale) {
+        if (!ownWriteBack && version != cs.poseVersion &&
+            AbsScale(c.transform()) != cs.builtScale) {
             cs.shapeDirty = true;
         }
     }
@@ -724,8 +737,8 @@ void PhysicsSystem::SyncTransforms() {
         if (cs.trigger) {
             // Triggers are moved by their transforms and never push: kinematic, no response,
             // always awake so that a resting body inside one keeps being seen.
-            flags = btCollisionObject::CF_KINEMATIC_OBJECT |
-                    btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            flags =
+                btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             cs.object->setActivationState(DISABLE_DEACTIVATION);
         }
         if (cs.edgeInfo) {
@@ -780,7 +793,8 @@ void PhysicsSystem::SyncTransforms() {
         } else {
             // Child colliders on other objects may have moved relative to the body.
             for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-                auto* cs = static_cast<ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
+                auto* cs =
+                    static_cast<ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
                 if (cs->transform == bs.transform) {
                     continue; // fixed in the body's frame until its centre or scale changes
                 }
@@ -964,7 +978,7 @@ void PhysicsSystem::OnFixedStep(float dt) {
         if (js.constraint) {
             const float threshold = std::min(joint.breakForce(), joint.breakTorque()) * dt;
             js.constraint->setBreakingImpulseThreshold(std::isfinite(threshold) ? threshold
-                                                                                 : SIMD_INFINITY);
+                                                                                : SIMD_INFINITY);
         }
     }
 
@@ -1097,8 +1111,8 @@ void PhysicsSystem::GatherPairs() {
                 continue;
             }
             Impl::PairContact contact{ToGlm(pt.getPositionWorldOnA()),
-                                      ToGlm(pt.getPositionWorldOnB()),
-                                      ToGlm(pt.m_normalWorldOnB), pt.getDistance()};
+                                      ToGlm(pt.getPositionWorldOnB()), ToGlm(pt.m_normalWorldOnB),
+                                      pt.getDistance()};
             if (pair->a != a) {
                 std::swap(contact.pointOnA, contact.pointOnB);
                 contact.normalOnB = -contact.normalOnB;
@@ -1159,8 +1173,7 @@ struct ContactEvent {
 
 // Calls the hook on every enabled component of the objects that hear from this collider: its
 // own object and its body's.
-template <class F>
-void Notify(World& world, Collider& side, std::string_view hook, F&& call) {
+template <class F> void Notify(World& world, Collider& side, std::string_view hook, F&& call) {
     GameObject* objects[2] = {&side.gameObject(), nullptr};
     if (Rigidbody* body = side.attachedRigidbody(); body && &body->gameObject() != objects[0]) {
         objects[1] = &body->gameObject();
@@ -1253,9 +1266,15 @@ void Send(World& world, PhysicsSystem::Impl& impl, const ContactEvent& e) {
             Notify(world, *self, TRIGGER_HOOKS[phase], [&](Component& c) {
                 if (Collider* o = otherRef.get()) {
                     switch (e.phase) {
-                    case Phase::Enter: c.OnTriggerEnter(*o); break;
-                    case Phase::Stay: c.OnTriggerStay(*o); break;
-                    case Phase::Exit: c.OnTriggerExit(*o); break;
+                    case Phase::Enter:
+                        c.OnTriggerEnter(*o);
+                        break;
+                    case Phase::Stay:
+                        c.OnTriggerStay(*o);
+                        break;
+                    case Phase::Exit:
+                        c.OnTriggerExit(*o);
+                        break;
                     }
                 }
             });
@@ -1276,9 +1295,15 @@ void Send(World& world, PhysicsSystem::Impl& impl, const ContactEvent& e) {
                     return;
                 }
                 switch (e.phase) {
-                case Phase::Enter: c.OnCollisionEnter(collision); break;
-                case Phase::Stay: c.OnCollisionStay(collision); break;
-                case Phase::Exit: c.OnCollisionExit(collision); break;
+                case Phase::Enter:
+                    c.OnCollisionEnter(collision);
+                    break;
+                case Phase::Stay:
+                    c.OnCollisionStay(collision);
+                    break;
+                case Phase::Exit:
+                    c.OnCollisionExit(collision);
+                    break;
                 }
             });
         }
@@ -1296,8 +1321,12 @@ void PhysicsSystem::SendHooks() {
     std::vector<ContactEvent> events;
     events.reserve(impl.current.size() + impl.pairs.size());
     auto make = [](Phase phase, const Impl::Pair& pair) {
-        ContactEvent e{phase, pair.key.trigger, Ref<Collider>(pair.a->collider),
-                       Ref<Collider>(pair.b->collider), pair.key.a, pair.key.b};
+        ContactEvent e{phase,
+                       pair.key.trigger,
+                       Ref<Collider>(pair.a->collider),
+                       Ref<Collider>(pair.b->collider),
+                       pair.key.a,
+                       pair.key.b};
         if (phase != Phase::Exit) {
             e.contactCount = pair.contactCount;
             e.contacts = pair.contacts;
@@ -1359,10 +1388,12 @@ struct RayAll : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal
-                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({r.m_collisionObject,
                         r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
                         r.m_hitFraction, normal});
@@ -1383,10 +1414,12 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
         const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal
-                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normalInWorldSpace
+                ? r.m_hitNormalLocal
+                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         hits.push_back({r.m_hitCollisionObject,
                         r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1,
                         r.m_hitFraction, normal, r.m_hitPointLocal});
@@ -1400,8 +1433,9 @@ struct OverlapAll : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                             int index0, const btCollisionObjectWrapper* w1, int,
+                             int index1) override {
         if (cp.getDistance() > 1e-4f) {
             return 0.0f;
         }
@@ -1414,7 +1448,9 @@ struct OverlapAll : btCollisionWorld::ContactResultCallback {
     }
 };
 
-Rigidbody* BodyOfHit(const ColliderState& cs) { return cs.body ? cs.body->body : nullptr; }
+Rigidbody* BodyOfHit(const ColliderState& cs) {
+    return cs.body ? cs.body->body : nullptr;
+}
 
 } // namespace
 
@@ -1440,7 +1476,8 @@ struct RayClosest : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return OwnerOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)) != nullptr;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                             bool normalInWorldSpace) override {
         if (r.m_hitFraction >= m_closestHitFraction) {
             return m_closestHitFraction;
         }
@@ -1487,9 +1524,9 @@ bool PhysicsSystem::Raycast(const glm::vec3& origin, const glm::vec3& direction,
     return true;
 }
 
-std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                  float maxDistance, LayerMask mask,
-                                                  QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin,
+                                                  const glm::vec3& direction, float maxDistance,
+                                                  LayerMask mask, QueryTriggers triggers) {
     std::vector<RaycastHit> result;
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.0f)) {
@@ -1526,8 +1563,9 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(const glm::vec3& origin, const
         r.rigidbody = BodyOfHit(*cs);
         result.push_back(r);
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    std::stable_sort(result.begin(), result.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance < y.distance;
+    });
     return result;
 }
 
@@ -1565,16 +1603,17 @@ bool PhysicsSystem::SphereCast(const glm::vec3& origin, float radius, const glm:
         return false;
     }
     // Colliders the ball starts in are not hit, as a ray from inside passes through.
-    const std::vector<Collider*> inside = OverlapSphere(origin, radius, mask, QueryTriggers::Collide);
+    const std::vector<Collider*> inside =
+        OverlapSphere(origin, radius, mask, QueryTriggers::Collide);
     const bool withTriggers = triggers == QueryTriggers::Collide ||
                               (triggers == QueryTriggers::UseGlobal && _queriesHitTriggers);
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, MAX_QUERY_DISTANCE);
     btSphereShape shape(radius);
     SweepHits sweep;
-    _impl->world.convexSweepTest(&shape, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
-                                 btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * reach)),
-                                 sweep);
+    _impl->world.convexSweepTest(
+        &shape, btTransform(btQuaternion::getIdentity(), ToBt(origin)),
+        btTransform(btQuaternion::getIdentity(), ToBt(origin + dir * reach)), sweep);
     bool found = false;
     for (const SweepHits::Hit& h : sweep.hits) {
         ColliderState* cs = ColliderOf(h.object, h.index);

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-std::vector<Rigidbody*> Ragdoll::bodies() const { return GetComponentsInChildren<Rigidbody>(true); }
+std::vector<Rigidbody*> Ragdoll::bodies() const {
+    return GetComponentsInChildren<Rigidbody>(true);
+}
 
-std::vector<Collider*> Ragdoll::colliders() const { return GetComponentsInChildren<Collider>(true); }
+std::vector<Collider*> Ragdoll::colliders() const {
+    return GetComponentsInChildren<Collider>(true);
+}
 
 // Bodies first, so that the colliders enabled next join dynamic bodies.
 void Ragdoll::SetDynamic(bool dynamic) {
@@ -28,7 +32,9 @@ void Ragdoll::SetDynamic(bool dynamic) {
 }
 
 // A ragdoll built from a template starts as its field says.
-void Ragdoll::Start() { SetDynamic(_dynamic); }
+void Ragdoll::Start() {
+    SetDynamic(_dynamic);
+}
 
 // A ragdoll with a collapse time falls by itself (a showcase, a prop that gives way).
 void Ragdoll::FixedUpdate() {

@@ -10,9 +10,9 @@ class Transform;
 
 // What a ray or sphere cast found. The pointers are valid until something is destroyed.
 struct RaycastHit {
-    glm::vec3 point{0.0f};   // world space
-    glm::vec3 normal{0.0f};  // unit, the surface's outward normal there
-    float distance = 0.0f;   // from the origin along the direction
+    glm::vec3 point{0.0f};  // world space
+    glm::vec3 normal{0.0f}; // unit, the surface's outward normal there
+    float distance = 0.0f;  // from the origin along the direction
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr; // the collider's body, null for a static collider
 

@@ -22,12 +22,8 @@ glm::vec3 Frozen(const glm::vec3& v, std::uint32_t constraints, std::uint32_t xB
 
 // A copy carries the designer values; its motion starts from rest.
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      _mass(other._mass),
-      _drag(other._drag),
-      _angularDrag(other._angularDrag),
-      _isKinematic(other._isKinematic),
-      _useGravity(other._useGravity),
+    : Component(other), _mass(other._mass), _drag(other._drag), _angularDrag(other._angularDrag),
+      _isKinematic(other._isKinematic), _useGravity(other._useGravity),
       _constraints(other._constraints) {}
 
 Rigidbody::~Rigidbody() {
@@ -46,7 +42,8 @@ void Rigidbody::Push() {
         physics->BodyChanged(*this);
     }
     _state->rigid->setLinearVelocity(ToBt(Frozen(_velocity, _constraints, FREEZE_POSITION_X)));
-    _state->rigid->setAngularVelocity(ToBt(Frozen(_angularVelocity, _constraints, FREEZE_ROTATION_X)));
+    _state->rigid->setAngularVelocity(
+        ToBt(Frozen(_angularVelocity, _constraints, FREEZE_ROTATION_X)));
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -96,10 +93,10 @@ void Rigidbody::SetConstraints(std::uint32_t constraints) {
     _constraints = constraints;
     if (_state != nullptr) {
         world().GetSystem<PhysicsSystem>()->BodyChanged(*this);
-        _state->rigid->setLinearVelocity(
-            ToBt(Frozen(ToGlm(_state->rigid->getLinearVelocity()), _constraints, FREEZE_POSITION_X)));
-        _state->rigid->setAngularVelocity(
-            ToBt(Frozen(ToGlm(_state->rigid->getAngularVelocity()), _constraints, FREEZE_ROTATION_X)));
+        _state->rigid->setLinearVelocity(ToBt(
+            Frozen(ToGlm(_state->rigid->getLinearVelocity()), _constraints, FREEZE_POSITION_X)));
+        _state->rigid->setAngularVelocity(ToBt(
+            Frozen(ToGlm(_state->rigid->getAngularVelocity()), _constraints, FREEZE_ROTATION_X)));
     }
 }
 
@@ -144,14 +141,23 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& rb = *_state->rigid;
     rb.activate(true);
     switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(ToBt(force)); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(ToBt(force * _mass)); break;
-    case ForceMode::Impulse: rb.applyCentralImpulse(ToBt(force)); break;
-    case ForceMode::VelocityChange: rb.applyCentralImpulse(ToBt(force * _mass)); break;
+    case ForceMode::Force:
+        rb.applyCentralForce(ToBt(force));
+        break;
+    case ForceMode::Acceleration:
+        rb.applyCentralForce(ToBt(force * _mass));
+        break;
+    case ForceMode::Impulse:
+        rb.applyCentralImpulse(ToBt(force));
+        break;
+    case ForceMode::VelocityChange:
+        rb.applyCentralImpulse(ToBt(force * _mass));
+        break;
     }
 }
 
-void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode) {
+void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                                   ForceMode mode) {
     if (_isKinematic || _state == nullptr) {
         AddForce(force, mode);
         return;
@@ -160,10 +166,18 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& posi
     rb.activate(true);
     const btVector3 arm = ToBt(position) - rb.getCenterOfMassPosition();
     switch (mode) {
-    case ForceMode::Force: rb.applyForce(ToBt(force), arm); break;
-    case ForceMode::Acceleration: rb.applyForce(ToBt(force * _mass), arm); break;
-    case ForceMode::Impulse: rb.applyImpulse(ToBt(force), arm); break;
-    case ForceMode::VelocityChange: rb.applyImpulse(ToBt(force * _mass), arm); break;
+    case ForceMode::Force:
+        rb.applyForce(ToBt(force), arm);
+        break;
+    case ForceMode::Acceleration:
+        rb.applyForce(ToBt(force * _mass), arm);
+        break;
+    case ForceMode::Impulse:
+        rb.applyImpulse(ToBt(force), arm);
+        break;
+    case ForceMode::VelocityChange:
+        rb.applyImpulse(ToBt(force * _mass), arm);
+        break;
     }
 }
 
@@ -188,9 +202,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
                                                     : btVector3(0.0f, 0.0f, 0.0f);
     };
     switch (mode) {
-    case ForceMode::Force: rb.applyTorque(ToBt(torque)); break;
-    case ForceMode::Acceleration: rb.applyTorque(byInertia(torque)); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(ToBt(torque)); break;
+    case ForceMode::Force:
+        rb.applyTorque(ToBt(torque));
+        break;
+    case ForceMode::Acceleration:
+        rb.applyTorque(byInertia(torque));
+        break;
+    case ForceMode::Impulse:
+        rb.applyTorqueImpulse(ToBt(torque));
+        break;
     case ForceMode::VelocityChange:
         rb.setAngularVelocity(rb.getAngularVelocity() +
                               ToBt(Frozen(torque, _constraints, FREEZE_ROTATION_X)));
@@ -203,7 +223,8 @@ glm::vec3 Rigidbody::position() const {
 }
 
 glm::quat Rigidbody::rotation() const {
-    return _state ? ToGlm(_state->rigid->getWorldTransform().getRotation()) : transform().rotation();
+    return _state ? ToGlm(_state->rigid->getWorldTransform().getRotation())
+                  : transform().rotation();
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -94,7 +94,7 @@ private:
     bool _isKinematic = false;
     bool _useGravity = true;
     std::uint32_t _constraints = FREEZE_NONE;
-    glm::vec3 _velocity{0.0f};        // kept while there is no live body
+    glm::vec3 _velocity{0.0f}; // kept while there is no live body
     glm::vec3 _angularVelocity{0.0f};
 };
 

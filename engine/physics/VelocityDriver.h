@@ -21,7 +21,7 @@ public:
 private:
     glm::vec3 _velocity{0.0f, 0.0f, 10.0f}; // y is ignored: gravity owns it
     float _settleTime = 0.5f;               // seconds before the errors count
-    float _driven = 0.0f;                    // seconds driven so far
+    float _driven = 0.0f;                   // seconds driven so far
     float _largestSpeedError = 0.0f;
     float _largestVerticalSpeed = 0.0f;
 };

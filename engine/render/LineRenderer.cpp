@@ -10,9 +10,9 @@ namespace {
 
 // Where point i lies along the line, from 0 at the first to 1 at the last.
 float Along(std::size_t index, std::size_t count) {
-    return count < 2 ? 0.0f
-                     : static_cast<float>(std::min(index, count - 1)) /
-                           static_cast<float>(count - 1);
+    return count < 2
+               ? 0.0f
+               : static_cast<float>(std::min(index, count - 1)) / static_cast<float>(count - 1);
 }
 
 } // namespace

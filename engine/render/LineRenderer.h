@@ -16,7 +16,7 @@ class LineRenderer : public Renderer {
 public:
     std::size_t positionCount() const { return _positions.size(); }
     void SetPositionCount(std::size_t count) { _positions.resize(count, glm::vec3(0.0f)); }
-    glm::vec3 GetPosition(std::size_t index) const; // zero when out of range
+    glm::vec3 GetPosition(std::size_t index) const;                 // zero when out of range
     void SetPosition(std::size_t index, const glm::vec3& position); // ignored when out of range
     const std::vector<glm::vec3>& positions() const { return _positions; }
     void SetPositions(std::vector<glm::vec3> positions) { _positions = std::move(positions); }

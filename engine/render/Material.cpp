@@ -3,8 +3,7 @@
 namespace engine {
 namespace {
 
-template <class Map>
-auto& Slot(Map& map, std::string_view name) {
+template <class Map> auto& Slot(Map& map, std::string_view name) {
     auto it = map.find(name);
     if (it == map.end()) {
         it = map.emplace(std::string(name), typename Map::mapped_type{}).first;
@@ -34,7 +33,9 @@ float Material::GetFloat(std::string_view name) const {
     return it == _floats.end() ? 0.0f : it->second;
 }
 
-void Material::SetFloat(std::string_view name, float value) { Slot(_floats, name) = value; }
+void Material::SetFloat(std::string_view name, float value) {
+    Slot(_floats, name) = value;
+}
 
 glm::vec4 Material::GetVector(std::string_view name) const {
     auto it = _vectors.find(name);

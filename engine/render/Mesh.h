@@ -35,8 +35,9 @@ public:
     std::vector<glm::vec3> normals;
     std::vector<Color> colors;
     std::vector<glm::vec2> uvs;
-    std::vector<std::uint32_t> indices;   // three per triangle, a b c with cross(b - a, c - a) outward
-    std::vector<SubMesh> subMeshes;       // empty: the whole index list is one sub-mesh
+    std::vector<std::uint32_t>
+        indices;                    // three per triangle, a b c with cross(b - a, c - a) outward
+    std::vector<SubMesh> subMeshes; // empty: the whole index list is one sub-mesh
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

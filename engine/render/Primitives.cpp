@@ -35,8 +35,8 @@ void Lathe(Mesh& mesh, const std::vector<ProfilePoint>& profile, int segments) {
             const float c = std::cos(angle);
             const float s = std::sin(angle);
             mesh.positions.emplace_back(p.radius * c, p.y, p.radius * s);
-            mesh.normals.push_back(glm::normalize(glm::vec3(p.normalRadial * c, p.normalUp,
-                                                            p.normalRadial * s)));
+            mesh.normals.push_back(
+                glm::normalize(glm::vec3(p.normalRadial * c, p.normalUp, p.normalRadial * s)));
             mesh.uvs.emplace_back(static_cast<float>(j) / static_cast<float>(segments), p.v);
         }
     }
@@ -100,9 +100,9 @@ Mesh Primitives::Box(const glm::vec3& size) {
     const glm::vec3 h = size * 0.5f;
     // Each face: its normal and two in-face axes u, v with cross(u, v) = normal.
     const glm::vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& face : faces) {
         const glm::vec3 n = face[0];
@@ -198,10 +198,9 @@ Mesh Primitives::Plane(float width, float depth, int subdivisions) {
     for (std::uint32_t i = 0; i < n; ++i) {
         for (std::uint32_t k = 0; k < n; ++k) {
             const std::uint32_t a = i * (n + 1) + k;
-            const std::uint32_t along = a + 1;       // next in z
-            const std::uint32_t across = a + n + 1;  // next in x
-            mesh.indices.insert(mesh.indices.end(),
-                                {a, along, across, along, across + 1, across});
+            const std::uint32_t along = a + 1;      // next in z
+            const std::uint32_t across = a + n + 1; // next in x
+            mesh.indices.insert(mesh.indices.end(), {a, along, across, along, across + 1, across});
         }
     }
     return Finish(std::move(mesh));

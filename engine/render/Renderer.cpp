@@ -6,13 +6,9 @@ namespace engine {
 
 // The copy shares the source's materials (its own copies included) until it makes its own.
 Renderer::Renderer(const Renderer& other)
-    : Component(other),
-      _materials(other._materials),
-      _owned(other._materials.size(), false),
-      _castShadows(other._castShadows),
-      _receiveShadows(other._receiveShadows),
-      _shader(other._shader),
-      _color(other._color) {}
+    : Component(other), _materials(other._materials), _owned(other._materials.size(), false),
+      _castShadows(other._castShadows), _receiveShadows(other._receiveShadows),
+      _shader(other._shader), _color(other._color) {}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> shared) {
     _materials = std::move(shared);

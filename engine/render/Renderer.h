@@ -27,7 +27,7 @@ public:
     // The materials as assigned, shared with other renderers.
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> shared);
-    std::shared_ptr<Material> sharedMaterial() const; // slot 0, or null
+    std::shared_ptr<Material> sharedMaterial() const;           // slot 0, or null
     void SetSharedMaterial(std::shared_ptr<Material> material); // slot 0
     // This renderer's own copies, made on first call (and for materials assigned afterwards).
     const std::vector<std::shared_ptr<Material>>& materials();

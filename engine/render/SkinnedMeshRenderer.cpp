@@ -5,8 +5,8 @@
 #include "engine/render/Primitives.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
-#include <glm/gtx/matrix_decompose.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
 
 namespace engine {
 
@@ -43,8 +43,8 @@ void SkinnedMeshRenderer::SetBones(const std::vector<Transform*>& bones) {
 }
 
 // Splits the offset into position, rotation and scale, as the designer fields hold it.
-void SkinnedMeshRenderer::AddPart(std::shared_ptr<const Mesh> mesh, int bone, const glm::mat4& offset,
-                                  int materialSlot) {
+void SkinnedMeshRenderer::AddPart(std::shared_ptr<const Mesh> mesh, int bone,
+                                  const glm::mat4& offset, int materialSlot) {
     SkinnedPart part;
     part.mesh = mesh ? mesh->name() : std::string();
     part.resolved = std::move(mesh);

@@ -20,10 +20,10 @@ class Transform;
 // One rigid piece of a model: a mesh fastened to a bone with an offset, so that the piece
 // follows the bone wherever the animation or the ragdoll takes it.
 struct SkinnedPart {
-    std::string mesh;                // primitive name, as templates write it
-    int bone = 0;                    // index into the renderer's bones
-    int materialSlot = 0;            // which of the renderer's materials draws it
-    glm::vec3 position{0.0f};        // offset in the bone's space
+    std::string mesh;         // primitive name, as templates write it
+    int bone = 0;             // index into the renderer's bones
+    int materialSlot = 0;     // which of the renderer's materials draws it
+    glm::vec3 position{0.0f}; // offset in the bone's space
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
 
@@ -46,8 +46,8 @@ public:
 
     const std::vector<SkinnedPart>& parts() const { return _parts; }
     // Adds a part; the mesh may be any mesh (the name is taken from it).
-    void AddPart(std::shared_ptr<const Mesh> mesh, int bone, const glm::mat4& offset = glm::mat4(1.0f),
-                 int materialSlot = 0);
+    void AddPart(std::shared_ptr<const Mesh> mesh, int bone,
+                 const glm::mat4& offset = glm::mat4(1.0f), int materialSlot = 0);
     void ClearParts() { _parts.clear(); }
     // The world pose of a part now, or false when its bone is gone or its mesh missing.
     bool PartMatrix(std::size_t part, glm::mat4& world) const;

@@ -125,7 +125,7 @@ TEST_F(BodyTest, WritingTheTransformTeleportsADynamicBody) {
     Steps(1);
     EXPECT_NEAR(o->transform().position().x, 10.0f, 1e-5f);
     EXPECT_NEAR(o->transform().position().z, 0.02f, 1e-4f); // from where it was put
-    EXPECT_NEAR(body->velocity().z, 1.0f, 1e-5f); // velocity survives the teleport
+    EXPECT_NEAR(body->velocity().z, 1.0f, 1e-5f);           // velocity survives the teleport
 }
 
 TEST_F(BodyTest, StaticColliderMovedByItsParentIsFoundWhereItIs) {

@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](PhysicsTest&, GameObject* rock) {
                     rock->GetComponent<BoxCollider>()->SetEnabled(false);
                 }},
-        EndCase{"ObjectDeactivated", [](PhysicsTest&, GameObject* rock) { rock->SetActive(false); }},
+        EndCase{"ObjectDeactivated",
+                [](PhysicsTest&, GameObject* rock) { rock->SetActive(false); }},
         EndCase{"ObjectDestroyed", [](PhysicsTest&, GameObject* rock) { Destroy(rock); }},
         EndCase{"DestroyedAtOnce", [](PhysicsTest&, GameObject* rock) { DestroyImmediate(rock); }},
         EndCase{"MovedToALayerThatDoesNotMeet",

@@ -34,7 +34,8 @@ TEST_F(JointTest, HingeTurnsOnlyAboutItsAxisAndWithinItsLimits) {
     Steps(1);
     float largest = 0.0f;
     for (int i = 0; i < 100; ++i) {
-        body->AddForceAtPosition({0.0f, 0.0f, 20.0f}, door->transform().TransformPoint({0.5f, 0, 0}));
+        body->AddForceAtPosition({0.0f, 0.0f, 20.0f},
+                                 door->transform().TransformPoint({0.5f, 0, 0}));
         Steps(1);
         largest = std::max(largest, std::abs(hinge->angle()));
         // The hinge edge stays where it was hung.

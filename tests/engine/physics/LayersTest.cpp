@@ -70,14 +70,14 @@ TEST_P(BadLayersTest, NamesTheFileAndTheEntryAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLayersTest,
-    ::testing::Values(
-        BadCase{R"({"layers": {"32": "Far"}})", "layers.\"32\""},
-        BadCase{R"({"layers": {"x": "Far"}})", "layers.\"x\""},
-        BadCase{R"({"layers": {"3": 7}})", "layers.\"3\""},
-        BadCase{R"({"layers": {"3": "Road", "4": "Road"}})", "\"Road\" names both"},
-        BadCase{R"({"layers": {"3": "Road"}, "ignore": [["Road", "Sky"]]})", "ignore[0]"},
-        BadCase{R"({"ignore": [["Default"]]})", "ignore[0]"},
-        BadCase{R"([1, 2])", "expected an object"}));
+    ::testing::Values(BadCase{R"({"layers": {"32": "Far"}})", "layers.\"32\""},
+                      BadCase{R"({"layers": {"x": "Far"}})", "layers.\"x\""},
+                      BadCase{R"({"layers": {"3": 7}})", "layers.\"3\""},
+                      BadCase{R"({"layers": {"3": "Road", "4": "Road"}})", "\"Road\" names both"},
+                      BadCase{R"({"layers": {"3": "Road"}, "ignore": [["Road", "Sky"]]})",
+                              "ignore[0]"},
+                      BadCase{R"({"ignore": [["Default"]]})", "ignore[0]"},
+                      BadCase{R"([1, 2])", "expected an object"}));
 
 } // namespace
 } // namespace engine

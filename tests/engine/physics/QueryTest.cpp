@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QueryTest, RaycastAllGivesEveryColliderOnceNearestFirst) {
     Floor();
     Box("Low", {0.0f, 1.0f, 0.0f}, glm::vec3(1.0f));
-    Box("High", {0.0f, 4.0f, 0.0f}, glm::vec3(1.0f), 1.0f)->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    Box("High", {0.0f, 4.0f, 0.0f}, glm::vec3(1.0f), 1.0f)
+        ->GetComponent<Rigidbody>()
+        ->SetIsKinematic(true);
     const std::vector<RaycastHit> hits =
         physics.RaycastAll({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 100.0f);
     ASSERT_EQ(hits.size(), 3u);

@@ -58,12 +58,17 @@ TEST_P(PrimitiveTest, IsValidSizedAndWoundOutward) {
 INSTANTIATE_TEST_SUITE_P(
     Builders, PrimitiveTest,
     ::testing::Values(
-        PrimitiveCase{"Box", [] { return Primitives::Box({1, 2, 3}); }, {1, 2, 3}},
+        PrimitiveCase{"Box",
+                      [] {
+                          return Primitives::Box({1, 2, 3});
+                      },
+                      {1, 2, 3}},
         PrimitiveCase{"Sphere", [] { return Primitives::Sphere(0.5f, 16, 8); }, {1, 1, 1}},
         PrimitiveCase{"Cylinder", [] { return Primitives::Cylinder(0.5f, 2.0f, 4); }, {1, 2, 1}},
         PrimitiveCase{"Capsule", [] { return Primitives::Capsule(0.5f, 3.0f, 16, 4); }, {1, 3, 1}},
         PrimitiveCase{"Cone", [] { return Primitives::Cone(1.0f, 2.0f, 4); }, {2, 2, 2}},
-        PrimitiveCase{"Torus", [] { return Primitives::Torus(1.0f, 0.25f, 4, 4); }, {2.5f, 0.5f, 2.5f}},
+        PrimitiveCase{
+            "Torus", [] { return Primitives::Torus(1.0f, 0.25f, 4, 4); }, {2.5f, 0.5f, 2.5f}},
         PrimitiveCase{"Plane", [] { return Primitives::Plane(4.0f, 6.0f, 3); }, {4, 0, 6}}),
     [](const ::testing::TestParamInfo<PrimitiveCase>& info) { return info.param.name; });
 
@@ -111,7 +116,8 @@ TEST(MeshTest, AppendKeepsEachPartAsItsOwnSubMesh) {
     EXPECT_EQ(model.GetSubMesh(0).indexCount, boxIndices);
     EXPECT_EQ(model.GetSubMesh(1).indexStart, boxIndices);
     EXPECT_EQ(model.colors.size(), model.vertexCount());
-    EXPECT_GE(model.indices.back(), Primitives::Box().vertexCount()); // offset into the new vertices
+    EXPECT_GE(model.indices.back(),
+              Primitives::Box().vertexCount()); // offset into the new vertices
 }
 
 struct BrokenCase {
@@ -139,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CutTriangle", [](Mesh& m) { m.indices.pop_back(); }, "multiple of 3"},
         BrokenCase{"ShortNormals", [](Mesh& m) { m.normals.pop_back(); }, "normals"},
         BrokenCase{"SubMeshOutside",
-                   [](Mesh& m) { m.subMeshes = {{30, 12}}; }, "sub-mesh 0"}),
+                   [](Mesh& m) {
+                       m.subMeshes = {{30, 12}};
+                   },
+                   "sub-mesh 0"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 } // namespace
