@@ -97,9 +97,10 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback)
 // order they were added, so that of two tweens of one value the later one has the last word;
 // going back, in reverse order, so that the earliest one restores the value it started from.
 void Sequence::Render(float from, float to, bool rewinding) {
+    // A timeline of no length (callbacks only) is still passed from its start to its end.
     const float length = duration();
-    const float a = from * length;
-    const float b = to * length;
+    const float a = length > 0.0f ? from * length : from;
+    const float b = length > 0.0f ? to * length : to;
     const auto visit = [&](Entry& entry) {
         if (entry.tween) {
             const float lo = std::min(a, b);

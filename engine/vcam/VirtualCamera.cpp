@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::array<EnumEntry, 2> FOLLOW_SPACE_NAMES{{{"World", 0}, {"Target", 1}}};
 constexpr float CATCH_UP = 4.60517f; // ln 100: the gap left after `damping` seconds is 1 %
-std::uint64_t g_activations = 0;
 
 // The part of the gap closed in dt seconds for a damping time.
 float DampFactor(float damping, float dt) {
@@ -57,9 +56,10 @@ void VirtualCamera::Reflect(Reflector& r) {
 }
 
 void VirtualCamera::OnEnable() {
-    _activationOrder = ++g_activations;
+    VirtualCameraSystem& system = VirtualCameraSystem::Of(world());
+    _activationOrder = system.NextActivation();
     _hasState = false;
-    VirtualCameraSystem::Of(world()).Add(*this);
+    system.Add(*this);
 }
 
 void VirtualCamera::OnDisable() {

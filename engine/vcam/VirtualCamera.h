@@ -74,7 +74,7 @@ public:
 
     // Whether this camera would be live: enabled and active in the hierarchy.
     bool isLive() const { return isActiveAndEnabled(); }
-    // Grows each time a virtual camera is enabled: the most recent wins ties.
+    // Grows each time a virtual camera of the world is enabled: the most recent wins ties.
     std::uint64_t activationOrder() const { return _activationOrder; }
     // The camera's last state, noise included.
     const CameraState& state() const { return _state; }

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -28,12 +29,15 @@ public:
     // of those the most recently enabled. Null when there is none.
     VirtualCamera* LiveCamera() const;
     const std::vector<Ref<VirtualCamera>>& cameras() const { return _cameras; }
+    // A number larger than any given before: the order in which cameras were enabled.
+    std::uint64_t NextActivation() { return ++_activations; }
 
     void OnLateUpdate() override;
 
 private:
     std::vector<Ref<VirtualCamera>> _cameras;
     std::vector<Ref<CameraBrain>> _brains;
+    std::uint64_t _activations = 0;
 };
 
 } // namespace engine

@@ -149,6 +149,15 @@ TEST_F(SequenceTest, SequenceDelayIdAndKillByIdWithComplete) {
     EXPECT_FLOAT_EQ(t().localPosition().x, 4.0f);
 }
 
+TEST_F(SequenceTest, SequenceOfCallbacksAloneRunsThemOnceAndCompletes) {
+    auto sequence = Tweens::NewSequence();
+    int calls = 0;
+    sequence->AppendCallback([&] { ++calls; }).AppendCallback([&] { ++calls; });
+    Frames(3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(sequence->isActive());
+}
+
 TEST_F(SequenceTest, AddingToAPlayingSequenceOrReusingATweenIsRefused) {
     auto sequence = Tweens::NewSequence();
     auto move = MoveX(1.0f, 1.0f);
