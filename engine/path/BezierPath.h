@@ -13,6 +13,11 @@ namespace engine {
 // are in world space: the path moves, turns and scales with its object.
 class BezierPath : public Component {
 public:
+    BezierPath() = default;
+    // A copy has the points only: its world path is built for its own object.
+    BezierPath(const BezierPath& other)
+        : Component(other), _points(other._points), _closed(other._closed) {}
+
     const std::vector<BezierPoint>& points() const { return _points; }
     void SetPoints(std::vector<BezierPoint> points, bool closed);
     bool closed() const { return _closed; }

@@ -138,6 +138,12 @@ TEST(BezierPathTest, WorldQueriesFollowTheObjectAsItMovesTurnsAndScales) {
     EXPECT_NEAR(end.x, 25.0f, 1e-3f);
     EXPECT_NEAR(end.z, 0.0f, 1e-3f);
     EXPECT_NEAR(path->DirectionAtDistance(1.0f).x, 1.0f, 1e-4f);
+
+    // A clone elsewhere answers for where it stands, not for where its source does.
+    GameObject* copy = world.Instantiate(*object, nullptr, {0, 0, 50}, glm::quat(1, 0, 0, 0));
+    const auto* copied = copy->GetComponent<BezierPath>();
+    EXPECT_NEAR(copied->PointAtDistance(0.0f).z, 50.0f, 1e-3f);
+    EXPECT_NEAR(copied->PointAtDistance(20.0f, EndOfPath::Stop).z, 70.0f, 1e-3f);
 }
 
 TEST(RoadMeshTest, StraightRoadIsAClosedSlabWithItsSurfaceUpAndUvsAlongIt) {
