@@ -39,9 +39,9 @@ struct LaunchOptions {
     std::string remoteConfig;       // a JSON file or an https:// address; empty: none
     double remoteConfigDelay = 0.0; // seconds before the remote configuration arrives
 
-    bool offline = false;       // the internet-reachability query reports no network
-    bool socialFail = false;    // the social-network client's initialisation fails
-    double socialCover = 0.0;   // seconds the social-network client covers the game; 0: never
+    bool offline = false;     // the internet-reachability query reports no network
+    bool socialFail = false;  // the social-network client's initialisation fails
+    double socialCover = 0.0; // seconds the social-network client covers the game; 0: never
 
     std::filesystem::path screenshot; // PNG written at screenshotAt seconds; empty: none
     std::optional<double> screenshotAt;

@@ -34,9 +34,12 @@ std::string NewSessionId() {
 
 std::string_view ToString(ProgressionStatus status) {
     switch (status) {
-    case ProgressionStatus::Start: return "start";
-    case ProgressionStatus::Complete: return "complete";
-    case ProgressionStatus::Fail: return "fail";
+    case ProgressionStatus::Start:
+        return "start";
+    case ProgressionStatus::Complete:
+        return "complete";
+    case ProgressionStatus::Fail:
+        return "fail";
     }
     return "unknown";
 }
@@ -47,24 +50,36 @@ std::string_view ToString(ResourceFlow flow) {
 
 std::string_view ToString(AdAction action) {
     switch (action) {
-    case AdAction::Clicked: return "clicked";
-    case AdAction::Show: return "show";
-    case AdAction::FailedShow: return "failed_show";
-    case AdAction::RewardReceived: return "reward_received";
-    case AdAction::Request: return "request";
-    case AdAction::Loaded: return "loaded";
+    case AdAction::Clicked:
+        return "clicked";
+    case AdAction::Show:
+        return "show";
+    case AdAction::FailedShow:
+        return "failed_show";
+    case AdAction::RewardReceived:
+        return "reward_received";
+    case AdAction::Request:
+        return "request";
+    case AdAction::Loaded:
+        return "loaded";
     }
     return "unknown";
 }
 
 std::string_view ToString(AdType type) {
     switch (type) {
-    case AdType::Video: return "video";
-    case AdType::RewardedVideo: return "rewarded_video";
-    case AdType::Playable: return "playable";
-    case AdType::Interstitial: return "interstitial";
-    case AdType::OfferWall: return "offer_wall";
-    case AdType::Banner: return "banner";
+    case AdType::Video:
+        return "video";
+    case AdType::RewardedVideo:
+        return "rewarded_video";
+    case AdType::Playable:
+        return "playable";
+    case AdType::Interstitial:
+        return "interstitial";
+    case AdType::OfferWall:
+        return "offer_wall";
+    case AdType::Banner:
+        return "banner";
     }
     return "unknown";
 }

@@ -16,7 +16,14 @@ namespace engine {
 enum class ProgressionStatus : std::uint8_t { Start, Complete, Fail };
 enum class ResourceFlow : std::uint8_t { Source, Sink };
 enum class AdAction : std::uint8_t { Clicked, Show, FailedShow, RewardReceived, Request, Loaded };
-enum class AdType : std::uint8_t { Video, RewardedVideo, Playable, Interstitial, OfferWall, Banner };
+enum class AdType : std::uint8_t {
+    Video,
+    RewardedVideo,
+    Playable,
+    Interstitial,
+    OfferWall,
+    Banner
+};
 
 // The analytics service as the game sees it: events of a few kinds, and the remote
 // configuration it supplies. This local client writes every event as one JSON line

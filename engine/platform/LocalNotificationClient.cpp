@@ -78,10 +78,14 @@ CREATE TABLE IF NOT EXISTS notifications(
 
 std::string_view ToString(NotificationStatus status) {
     switch (status) {
-    case NotificationStatus::Scheduled: return "Scheduled";
-    case NotificationStatus::Delivered: return "Delivered";
-    case NotificationStatus::Cancelled: return "Cancelled";
-    case NotificationStatus::Unknown: break;
+    case NotificationStatus::Scheduled:
+        return "Scheduled";
+    case NotificationStatus::Delivered:
+        return "Delivered";
+    case NotificationStatus::Cancelled:
+        return "Cancelled";
+    case NotificationStatus::Unknown:
+        break;
     }
     return "Unknown";
 }
@@ -95,8 +99,8 @@ LocalNotificationClient::LocalNotificationClient(const std::filesystem::path& da
     std::error_code ec;
     std::filesystem::create_directories(dataFolder, ec);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     _db.reset(db);
     std::string error;
     if (rc != SQLITE_OK)
@@ -227,8 +231,9 @@ void LocalNotificationClient::CancelAllNotifications() {
 }
 
 std::vector<ScheduledNotification> LocalNotificationClient::Notifications() const {
-    Statement s(_db.get(),
-                "SELECT id, channel, title, text, fire_time, status FROM notifications ORDER BY id");
+    Statement s(
+        _db.get(),
+        "SELECT id, channel, title, text, fire_time, status FROM notifications ORDER BY id");
     std::vector<ScheduledNotification> all;
     while (s.Step() == SQLITE_ROW) {
         ScheduledNotification n;

@@ -65,7 +65,7 @@ public:
     static void Use(std::unique_ptr<LocalNotificationClient> client); // empty to close
 
     NotificationChannel GetChannel(const std::string& id) const; // id empty when unknown
-    void RegisterChannel(const NotificationChannel& channel);     // replaces one with that id
+    void RegisterChannel(const NotificationChannel& channel);    // replaces one with that id
     // Schedules a notification and gives its id (ids count up and are never reused); 0 when it
     // could not be stored.
     int SendNotification(const std::string& title, const std::string& text,

@@ -30,7 +30,7 @@ class ADsManager : public engine::Component {
 public:
     enum class AdType : std::uint8_t { RewardedVideo, Interstitial };
 
-    static ADsManager* Instance(); // the manager of the run; nullptr before one exists
+    static ADsManager* Instance();             // the manager of the run; nullptr before one exists
     static bool AdsInit() { return _adsInit; } // StartRequest has run
 
     bool HasRewardVideo() const { return false; }
@@ -64,7 +64,7 @@ public:
     std::optional<bool> _isGdprApplicable; // consent state; not consulted
     std::string currentBannerID;
 
-    const std::string savedTimeData = "LastShowInterTime";        // key: last interstitial
+    const std::string savedTimeData = "LastShowInterTime";       // key: last interstitial
     const std::string savedStartGameTime = "savedStartGameTime"; // key: the game's start
     float timeADsPause = 20.0f;       // seconds between two interstitials at least
     float StartTimeADsPause = 120.0f; // no interstitial in the first seconds of a run
@@ -77,9 +77,9 @@ public:
     HasAdsResultCache _hasRewardCache;
     HasAdsResultCache _hasInterCache;
 
-    std::vector<AdType> queue;   // pending loads, each type at most once
-    float request_delay = 3.0f;  // seconds of game time between two loads at least
-    double stamp_request = 0.0;  // game time of the last load
+    std::vector<AdType> queue;  // pending loads, each type at most once
+    float request_delay = 3.0f; // seconds of game time between two loads at least
+    double stamp_request = 0.0; // game time of the last load
 
     static constexpr const char* START_REQUEST_LOG = "ADsManager: StartRequest()";
 

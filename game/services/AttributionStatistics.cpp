@@ -13,7 +13,8 @@ namespace {
 
 std::shared_ptr<const ConfStatistics> Required(std::shared_ptr<const ConfStatistics> record) {
     if (!record)
-        throw std::runtime_error(std::string("Invalid config: ") + AttributionStatistics::RECORD_ID);
+        throw std::runtime_error(std::string("Invalid config: ") +
+                                 AttributionStatistics::RECORD_ID);
     return record;
 }
 

@@ -101,9 +101,14 @@ bool NotificationController::EnsureChannel() {
     const std::string id = NotificationsChannelName();
     _defaultNotificationChannel = service->GetChannel(id);
     if (_defaultNotificationChannel.id.empty()) {
-        _defaultNotificationChannel = engine::NotificationChannel{
-            id, engine::Application::displayName() + " Channel", "For Generic notifications",
-            engine::NotificationImportance::Default, false, false, false};
+        _defaultNotificationChannel =
+            engine::NotificationChannel{id,
+                                        engine::Application::displayName() + " Channel",
+                                        "For Generic notifications",
+                                        engine::NotificationImportance::Default,
+                                        false,
+                                        false,
+                                        false};
         service->RegisterChannel(_defaultNotificationChannel);
     }
     return true;

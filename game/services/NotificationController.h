@@ -14,7 +14,6 @@
 
 namespace game {
 
-
 // Schedules the local notifications that bring the player back: the reminder series at 20:00 on
 // the designers' days, one when the daily reward is ready and one when the offline bonus is full.
 // It schedules them when it starts and again when the language changes. A notification still

@@ -102,7 +102,8 @@ private:
             if (n <= 0)
                 return;
             data.append(buffer, std::size_t(n));
-            if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != data.npos) {
+            if (headerEnd == std::string::npos &&
+                (headerEnd = data.find("\r\n\r\n")) != data.npos) {
                 const auto at = data.find("Content-Length:");
                 if (at != data.npos && at < headerEnd)
                     contentLength = std::stoul(data.substr(at + 15));
@@ -122,8 +123,8 @@ private:
         const auto until = std::chrono::steady_clock::now() + response.delay;
         while (!_stop && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::string out = "HTTP/1.1 " + std::to_string(response.status) + " X\r\nContent-Type: " +
-                          response.contentType +
+        std::string out = "HTTP/1.1 " + std::to_string(response.status) +
+                          " X\r\nContent-Type: " + response.contentType +
                           "\r\nContent-Length: " + std::to_string(response.body.size()) +
                           "\r\nConnection: close\r\n\r\n" + response.body;
         std::size_t sent = 0;

@@ -1,5 +1,5 @@
-#include "engine/platform/Reachability.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/platform/Reachability.h"
 
 #include "engine/core/World.h"
 #include "tests/engine/platform/LocalHttpServer.h"
@@ -49,7 +49,8 @@ TEST(WebRequestTest, ReportsStatusBodyAndErrorForEachOutcome) {
         std::string error;
     };
     Case cases[] = {
-        {WebRequest::Get(server.Url("/hello")), WebRequest::Result::Success, 200, "hello rider", ""},
+        {WebRequest::Get(server.Url("/hello")), WebRequest::Result::Success, 200, "hello rider",
+         ""},
         {WebRequest::Post(server.Url("/echo"), "{\"a\":1}"), WebRequest::Result::Success, 201,
          "POST:{\"a\":1}", ""},
         {WebRequest::Get(server.Url("/missing")), WebRequest::Result::ProtocolError, 404,
@@ -137,8 +138,8 @@ TEST(WebRequestTest, RefusesPlainHttpAndOtherSchemesBeyondTheLoopback) {
 
 TEST(WebRequestTest, DownloadsToAFileOnlyWhenTheRequestSucceeds) {
     LocalHttpServer server(&Serve);
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("rushline-web-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("rushline-web-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
 
     WebRequest ok = WebRequest::Get(server.Url("/hello"));

@@ -23,7 +23,8 @@ TEST(ADsManagerTest, NothingIsEverAvailableAndNoCallbackIsCalled) {
     ADsManager& ads = *world.CreateObject("ADs")->AddComponent<ADsManager>();
     world.Step();
     int calls = 0;
-    ads.ShowRewardVideo("win", [&] { ++calls; }, [&] { ++calls; });
+    ads.ShowRewardVideo(
+        "win", [&] { ++calls; }, [&] { ++calls; });
     ads.ShowInter("map");
     ads.ShowBaner();
     for (int i = 0; i < 10; ++i)
@@ -63,7 +64,7 @@ TEST(ADsManagerTest, PacesInterstitialsFromTheStoredTimes) {
     world.Step();
     using std::chrono::seconds;
     struct Case {
-        int now;                // seconds after the start
+        int now;                 // seconds after the start
         std::optional<int> last; // last interstitial, seconds after the start
         bool allowed;
     } cases[] = {{119, {}, false}, {121, {}, true}, {130, 115, false}, {140, 119, true}};

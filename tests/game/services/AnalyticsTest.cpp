@@ -23,10 +23,10 @@ namespace {
 
 using engine::AnalyticsClient;
 using engine::Clock;
+using nlohmann::json;
 using testing::LogCapture;
 using testing::ReadJsonLines;
 using testing::TempFolder;
-using nlohmann::json;
 
 TEST(AnalyticsClientTest, WritesOneLinePerEventOfEveryKind) {
     TempFolder folder;
@@ -36,7 +36,8 @@ TEST(AnalyticsClientTest, WritesOneLinePerEventOfEveryKind) {
         analytics.ConfigureBuild("0.1.0");
         ASSERT_TRUE(analytics.Initialize(folder.path()));
         analytics.AddProgressionEvent(engine::ProgressionStatus::Start, "world_01 - location_007");
-        analytics.AddProgressionEvent(engine::ProgressionStatus::Complete, "world_01 - location_007");
+        analytics.AddProgressionEvent(engine::ProgressionStatus::Complete,
+                                      "world_01 - location_007");
         analytics.AddProgressionEvent(engine::ProgressionStatus::Fail, "world_01 - location_008");
         analytics.AddResourceEvent(engine::ResourceFlow::Source, "gold", 120, "win", "video_ad");
         analytics.AddResourceEvent(engine::ResourceFlow::Sink, "gold", 300, "buff", "SpeedBuff");
@@ -152,9 +153,11 @@ TEST(RemoteConfigTest, ArrivesFromAFileOnlyAfterItsDelay) {
     engine::World world;
     engine::RemoteConfig remote;
     remote.Start(world, (folder / "remote.json").string(), 1.0);
-    StepUntil(world, [&] { return engine::Time::unscaledTime() >= 0.9; }, 600);
+    StepUntil(
+        world, [&] { return engine::Time::unscaledTime() >= 0.9; }, 600);
     EXPECT_FALSE(remote.isReady());
-    StepUntil(world, [&] { return engine::Time::unscaledTime() >= 1.05; }, 600);
+    StepUntil(
+        world, [&] { return engine::Time::unscaledTime() >= 1.05; }, 600);
     EXPECT_TRUE(remote.isReady());
     EXPECT_EQ(remote.GetValueAsString("CrossPromo", "0"), "1");
 }
@@ -173,7 +176,8 @@ TEST(RemoteConfigTest, ArrivesFromALocalServerAndAFailureKeepsItUnready) {
     served.Start(world, server.Url("/remote.json"), 0);
     broken.Start(world, server.Url("/down"), 0);
     missing.Start(world, "/nonexistent/remote.json", 0);
-    StepUntil(world, [&] { return served.isReady() && log.errors.size() >= 2; }, 20000);
+    StepUntil(
+        world, [&] { return served.isReady() && log.errors.size() >= 2; }, 20000);
     EXPECT_EQ(served.GetValueAsString("NetState", "1"), "0");
     EXPECT_FALSE(broken.isReady());
     EXPECT_FALSE(missing.isReady());
@@ -207,11 +211,11 @@ TEST(RemoteConfigHandlerTest, AbsentValuesKeepTheSettingsOrTakeTheirDefaults) {
     EXPECT_EQ(Settings::ABTestNet, "-1");
     EXPECT_EQ(Settings::ConAppVer, "9999");
     EXPECT_FALSE(Settings::CrossPromoIsActive);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "Remote configs initialized : {}", "IdfaPopState : 2",
-                             "ConAppVer : 9999", "CrossPromoIsActive : False", "ABTestIdfa : -1",
-                             "ABTestInters : 1", "ABTestNet : -1",
-                             "Version: " + engine::Application::version()}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Remote configs initialized : {}", "IdfaPopState : 2",
+                                        "ConAppVer : 9999", "CrossPromoIsActive : False",
+                                        "ABTestIdfa : -1", "ABTestInters : 1", "ABTestNet : -1",
+                                        "Version: " + engine::Application::version()}));
     Settings::Reset();
 }
 
@@ -274,14 +278,16 @@ TEST(AnalyticsStartupTest, WaitsForRemoteValuesAtMostFiveSecondsAndAppliesLateOn
             endedAt = engine::Time::time();
         };
         world.scheduler().Start(nullptr, wait());
-        StepUntil(world, [&] { return ended; }, 2000);
+        StepUntil(
+            world, [&] { return ended; }, 2000);
         ASSERT_TRUE(ended);
         EXPECT_LE(endedAt, c.endsBy);
-        EXPECT_TRUE(log.Has(std::string("Remote configs ready: ") +
-                            (c.readyInTime ? "True" : "False")))
+        EXPECT_TRUE(
+            log.Has(std::string("Remote configs ready: ") + (c.readyInTime ? "True" : "False")))
             << log.All();
         EXPECT_EQ(Settings::ConAppVer, c.readyInTime ? "3.1" : "1.0");
-        StepUntil(world, [&] { return analytics.IsRemoteConfigsReady(); }, 2000);
+        StepUntil(
+            world, [&] { return analytics.IsRemoteConfigsReady(); }, 2000);
         EXPECT_EQ(Settings::ConAppVer, "3.1");
         EXPECT_EQ(log.Count("Remote configs initialized : "), 1);
         EXPECT_TRUE(analytics.adImpressionRecording());
@@ -297,7 +303,7 @@ TEST(AttributionClientTest, KeysAreCheckedAndNeverShown) {
     engine::AttributionClient::ResetInstances();
     engine::AttributionClient::SetRecordFolder(folder.path());
     for (const std::string& bad : {std::string(""), std::string("abcdefghijklmnopqrstuvwxyz012345"),
-                                  key.substr(1), key + "6", key.substr(0, 31) + "-"}) {
+                                   key.substr(1), key + "6", key.substr(0, 31) + "-"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(engine::AttributionClient::GetInstance(bad), nullptr);
         if (!bad.empty()) {
@@ -334,8 +340,9 @@ TEST(ServiceSettingsTest, ReadsTheFileAndLetsTheEnvironmentOverride) {
     ::unsetenv(ServiceSettings::SOCIAL_APP_ID_ENV);
     EXPECT_TRUE(ServiceSettings::Load(folder.path()).AttributionKey.empty());
 
-    testing::WriteText(folder / ServiceSettings::FILE_NAME,
-                       R"({"AttributionKey": "FILEKEY0000000000000000000000000", "SocialAppId": 7})");
+    testing::WriteText(
+        folder / ServiceSettings::FILE_NAME,
+        R"({"AttributionKey": "FILEKEY0000000000000000000000000", "SocialAppId": 7})");
     ServiceSettings fromFile = ServiceSettings::Load(folder.path());
     EXPECT_EQ(fromFile.AttributionKey, "FILEKEY0000000000000000000000000");
     EXPECT_TRUE(fromFile.SocialAppId.empty());

@@ -48,10 +48,9 @@ TEST(AttributionStatisticsTest, CountsAcrossRunsAndLogsOnlyAtCheckpoints) {
     for (int i = 0; i < 4; ++i)
         nextRun.IncValue(nextRun.conf.session_start);
     EXPECT_EQ(PlayerPrefs::GetInt("AttributionStatistics:session_start"), 8);
-    EXPECT_EQ(log.lines,
-              (std::vector<std::string>{"AttributionStatistics:session_start - 1",
-                                        "AttributionStatistics:session_start - 3",
-                                        "AttributionStatistics:session_start - 7"}));
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"AttributionStatistics:session_start - 1",
+                                                   "AttributionStatistics:session_start - 3",
+                                                   "AttributionStatistics:session_start - 7"}));
     nextRun.IncValue(nextRun.conf.level_finished); // no checkpoints: counted, never logged
     EXPECT_EQ(PlayerPrefs::GetInt("AttributionStatistics:level_finished"), 1);
     EXPECT_EQ(log.lines.size(), 3u);

@@ -85,7 +85,8 @@ public:
 struct Fixture {
     explicit Fixture(std::shared_ptr<LocalNotificationClient> service,
                      std::vector<int> reminders = {1}, std::vector<int> daily = {100},
-                     std::vector<int> offline = {200}) : client(std::move(service)) {
+                     std::vector<int> offline = {200})
+        : client(std::move(service)) {
         auto settings = std::make_shared<NotificationSettings>();
         for (int d : reminders)
             settings->_notifications.push_back(Description{d});
@@ -152,7 +153,7 @@ TEST(NotificationControllerTest, RewardNotificationsStayOutOfTheQuietHours) {
         Clock::TimePoint ready;
         Clock::TimePoint fires;
     } cases[] = {
-        {At(10, 23, 30), At(11, 8, 30)}, {At(10, 5, 10), At(10, 8, 10)},
+        {At(10, 23, 30), At(11, 8, 30)},  {At(10, 5, 10), At(10, 8, 10)},
         {At(10, 14, 45), At(10, 14, 45)}, {At(10, 22, 0, 5), At(11, 8, 0, 5)},
         {At(10, 21, 59), At(10, 21, 59)}, {At(10, 0, 0), At(10, 8, 0)},
         {At(10, 8, 0), At(10, 8, 0)},

@@ -55,9 +55,9 @@ class TempFolder {
 public:
     TempFolder() {
         static int counter = 0;
-        _path = std::filesystem::temp_directory_path() /
-                ("rushline-services-" + std::to_string(::getpid()) + "-" +
-                 std::to_string(++counter));
+        _path =
+            std::filesystem::temp_directory_path() /
+            ("rushline-services-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
     }
