@@ -2,6 +2,8 @@
 
 #include "apps/rushline/LaunchOptions.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AttributionClient.h"
+#include "engine/platform/LocalNotificationClient.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/SocialClient.h"
 #include "game/services/ServiceSettings.h"
@@ -14,6 +16,20 @@ void ServicesStartup::ApplyLaunchOptions(const LaunchOptions& options,
     engine::Reachability::SetForcedOffline(options.offline);
     social.SetFailInit(options.socialFail);
     social.SetCoverSeconds(options.socialCover);
+}
+
+void ServicesStartup::OpenClients(const std::filesystem::path& dataFolder) {
+    engine::LocalNotificationClient::Use(
+        std::make_unique<engine::LocalNotificationClient>(dataFolder));
+    engine::AttributionClient::SetRecordFolder(dataFolder);
+}
+
+engine::AttributionClient* ServicesStartup::AttributionConnect(const ServiceSettings& settings) {
+    engine::AttributionClient* client =
+        engine::AttributionClient::GetInstance(settings.AttributionKey);
+    if (client)
+        client->Connect();
+    return client;
 }
 
 void ServicesStartup::StartSocialNetwork(engine::SocialClient& social, engine::World& world,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+
 namespace engine {
+class AttributionClient;
 class SocialClient;
 class World;
 } // namespace engine
@@ -15,6 +18,14 @@ struct ServicesStartup {
     // Hands the command line's service options to the clients: --offline to the reachability
     // query, --social-fail and --social-cover to the social network.
     static void ApplyLaunchOptions(const LaunchOptions& options, engine::SocialClient& social);
+
+    // Opens the clients that keep records in the data folder: the notification service's
+    // database and the attribution client's record.
+    static void OpenClients(const std::filesystem::path& dataFolder);
+
+    // The root object's AttributionConnect: the attribution instance for the settings' key,
+    // connected; nullptr (with an error line that does not show the key) without a valid key.
+    static engine::AttributionClient* AttributionConnect(const ServiceSettings& settings);
 
     // Starts the social network: when it is initialised already only an app activation is
     // reported; otherwise it is initialised with the application id of the settings, a callback

@@ -1,3 +1,5 @@
+#include "engine/platform/AttributionClient.h"
+#include "engine/platform/LocalNotificationClient.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/SocialClient.h"
 #include "game/services/ServiceSettings.h"
@@ -98,6 +100,29 @@ TEST(SocialNetworkTest, OfflineOptionReachesTheReachabilityQuery) {
               engine::NetworkReachability::NotReachable);
     ServicesStartup::ApplyLaunchOptions(Options({}), social);
     EXPECT_FALSE(engine::Reachability::forcedOffline());
+}
+
+// The start-up opens the clients on the data folder; a resume connects the attribution again.
+TEST(ServicesStartupTest, OpensTheClientsAndConnectsTheAttributionByItsKey) {
+    testing::TempFolder folder;
+    testing::LogCapture log;
+    engine::AttributionClient::ResetInstances();
+    ServicesStartup::OpenClients(folder.path());
+    ASSERT_NE(engine::LocalNotificationClient::Current(), nullptr);
+    EXPECT_FALSE(engine::LocalNotificationClient::Current()->inMemory());
+    ServiceSettings settings;
+    EXPECT_EQ(ServicesStartup::AttributionConnect(settings), nullptr);
+    EXPECT_TRUE(log.Has("Attribution: no API key is set (AttributionKey)"));
+    settings.AttributionKey = "K0000000000000000000000000000001";
+    engine::AttributionClient* client = ServicesStartup::AttributionConnect(settings);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(ServicesStartup::AttributionConnect(settings), client);
+    EXPECT_EQ(client->connectCount(), 2);
+    EXPECT_EQ(testing::ReadJsonLines(folder / engine::AttributionClient::FILE_NAME).size(), 2u);
+    EXPECT_FALSE(log.Has(settings.AttributionKey));
+    engine::LocalNotificationClient::Use(nullptr);
+    engine::AttributionClient::SetRecordFolder({});
+    engine::AttributionClient::ResetInstances();
 }
 
 } // namespace
