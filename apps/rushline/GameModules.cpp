@@ -22,6 +22,9 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
 #include "engine/input/Input.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSimulation.h"
@@ -53,7 +56,10 @@ std::string OpenWindow() {
     return {};
 }
 
-void CloseWindow() { window.reset(); }
+void CloseWindow() {
+    engine::Audio::Close();
+    window.reset();
+}
 
 bool WindowOpen() { return window != nullptr; }
 
@@ -88,6 +94,7 @@ void RegisterModules() {
     // Renderers and physics: meshes, materials, bodies, colliders, joints, ragdolls and probes.
     engine::RegisterRenderComponents();
     engine::RegisterRenderPlatformComponents(); // cameras, the sun, sky and fog, material helpers
+    engine::RegisterAudioComponents();
     engine::RegisterPhysicsComponents();
     // Animation and particles: components, controllers and clips, and their live state in the
     // scene dump (layers and states, clip event and IK pass counts, particle counts).
@@ -138,6 +145,10 @@ void SetUpWorld(engine::World& world) {
     engine::ParticleSimulation::Of(world); // effects move after the animated objects they sit on
     engine::TweenRunner::Of(world);          // tweens, then the cameras that look at what they moved
     engine::VirtualCameraSystem::Of(world);
+    // Sound: a device in the window, the silent driver headless (and without a device).
+    if (!engine::Audio::isOpen())
+        engine::Audio::Open(!window);
+    engine::AudioSystem::Of(world);
     // Drawing, after everything that moves things has run.
     if (window) {
         auto& renderer = world.AddSystem<engine::GlRenderer>(*window);
