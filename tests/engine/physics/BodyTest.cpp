@@ -188,5 +188,27 @@ TEST_F(BodyTest, ColliderOnAChildJoinsTheNearestBodyAndFallsBackWhenItGoes) {
     EXPECT_FLOAT_EQ(roof->transform().position().y, y); // static now
 }
 
+TEST_F(BodyTest, SleepWakeAndValuesSetBeforeTheBodyIsLive) {
+    GameObject* o = world.CreateObject("Puck");
+    o->SetActive(false);
+    o->AddComponent<SphereCollider>();
+    auto* body = o->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({0.0f, 0.0f, 2.0f}); // kept until the body is live
+    o->SetActive(true);
+    Steps(10);
+    EXPECT_NEAR(o->transform().position().z, 0.4f, 1e-3f);
+
+    body->Sleep();
+    EXPECT_TRUE(body->IsSleeping());
+    Steps(5);
+    EXPECT_NEAR(o->transform().position().z, 0.4f, 1e-3f); // asleep: it stays
+    body->WakeUp();
+    body->SetVelocity({0.0f, 0.0f, 1.0f});
+    Steps(5);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_NEAR(o->transform().position().z, 0.5f, 1e-3f);
+}
+
 } // namespace
 } // namespace engine::testing
