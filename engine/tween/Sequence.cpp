@@ -40,15 +40,11 @@ void Sequence::Add(float start, const std::shared_ptr<Tween>& tween) {
     tween->_nested = true;
     _entries.push_back({std::max(0.0f, start), tween, nullptr});
     SetDuration(std::max(duration(), _entries.back().end()));
+    _lastStart = _entries.back().start;
 }
 
 Sequence& Sequence::Append(const std::shared_ptr<Tween>& tween) {
-    const float start = duration();
-    const std::size_t before = _entries.size();
-    Add(start, tween);
-    if (_entries.size() > before) {
-        _lastStart = start;
-    }
+    Add(duration(), tween);
     return *this;
 }
 
@@ -64,6 +60,7 @@ Sequence& Sequence::Insert(float atTime, const std::shared_ptr<Tween>& tween) {
 
 Sequence& Sequence::AppendInterval(float seconds) {
     if (CanAdd("an interval")) {
+        _lastStart = duration();
         SetDuration(duration() + std::max(0.0f, seconds));
     }
     return *this;
@@ -89,6 +86,7 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback)
     if (callback && CanAdd("a callback")) {
         _entries.push_back({std::max(0.0f, atTime), nullptr, std::move(callback)});
         SetDuration(std::max(duration(), _entries.back().start));
+        _lastStart = _entries.back().start;
     }
     return *this;
 }

@@ -9,7 +9,8 @@
 namespace engine {
 
 // A timeline of tweens and callbacks played as one tween: Append puts a tween after everything
-// so far, Join runs it beside the last appended one, Insert places it at a time; intervals add
+// so far, Join starts it with the last thing added (tween, interval or callback), Insert places
+// it at a time; intervals add
 // waiting time and callbacks run when the timeline passes their time (also backwards, in a yoyo
 // pass). A tween put into a sequence leaves the runner and plays only as part of it; each
 // captures its start values when the timeline first reaches it. Tweens inside a sequence play
@@ -46,7 +47,7 @@ private:
     void Add(float start, const std::shared_ptr<Tween>& tween);
 
     std::vector<Entry> _entries;
-    float _lastStart = 0.0f; // where the last appended tween begins, for Join
+    float _lastStart = 0.0f; // where the last tween, interval or callback added begins, for Join
 };
 
 } // namespace engine

@@ -48,10 +48,14 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsLayOutTheTimeline) {
     sequence->OnComplete([&] { calls.push_back("done"); });
     EXPECT_FLOAT_EQ(sequence->duration(), 2.5f);
     EXPECT_EQ(Tweens::activeCount(), 1u); // the tweens inside belong to the sequence
+    // Joined to the early callback: runs 0.2 .. 0.4, beside the first move.
+    sequence->Join(Tweens::LocalRotate(t(), glm::vec3(0, 90, 0), 0.2f));
+    EXPECT_FLOAT_EQ(sequence->duration(), 2.5f);
 
     Frames(5);
     EXPECT_NEAR(t().localPosition().x, 5.0f, 1e-3f);
     EXPECT_FLOAT_EQ(t().localScale().x, 2.0f);
+    EXPECT_NEAR(t().localEulerAngles().y, 90.0f, 1e-3f);
     EXPECT_EQ(calls, std::vector<std::string>{"early"});
     Frames(7); // 1.2 s: waiting at the end of the first move
     EXPECT_FLOAT_EQ(t().localPosition().x, 10.0f);
