@@ -407,6 +407,13 @@ void Detach(PhysicsSystem::Impl& impl, ColliderState& cs) {
     if (cs.inCompound && cs.body != nullptr) {
         auto& list = cs.body->colliders;
         list.erase(std::remove(list.begin(), list.end(), &cs), list.end());
+        // Out of the compound at once: the shape may be freed before the next step.
+        btCompoundShape& compound = *cs.body->compound;
+        for (int i = compound.getNumChildShapes() - 1; i >= 0; --i) {
+            if (compound.getChildShape(i) == cs.shape.get()) {
+                compound.removeChildShapeByIndex(i);
+            }
+        }
         cs.body->compoundDirty = true;
     }
     cs.inCompound = false;
