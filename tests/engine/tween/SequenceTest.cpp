@@ -153,6 +153,24 @@ TEST_F(SequenceTest, SequenceDelayIdAndKillByIdWithComplete) {
     EXPECT_FLOAT_EQ(t().localPosition().x, 4.0f);
 }
 
+TEST_F(SequenceTest, SequenceInsideASequenceRewindsWithItAndRunsItsCallbacksOncePerPass) {
+    auto inner = Tweens::NewSequence();
+    int innerCalls = 0;
+    inner->Append(MoveX(10.0f, 0.5f)).Append(MoveX(20.0f, 0.5f));
+    inner->AppendCallback([&] { ++innerCalls; });
+    auto outer = Tweens::NewSequence();
+    outer->Append(inner).Append(MoveX(30.0f, 1.0f)).SetLoops(2);
+    EXPECT_FLOAT_EQ(outer->duration(), 2.0f);
+    Frames(15);
+    EXPECT_NEAR(t().localPosition().x, 25.0f, 1e-3f);
+    Frames(8); // 2.3 s: the second pass began again from the first move's start
+    EXPECT_NEAR(t().localPosition().x, 6.0f, 1e-3f);
+    Frames(17);
+    EXPECT_FLOAT_EQ(t().localPosition().x, 30.0f);
+    EXPECT_EQ(innerCalls, 2);
+    EXPECT_FALSE(outer->isActive());
+}
+
 TEST_F(SequenceTest, SequenceOfCallbacksAloneRunsThemOnceAndCompletes) {
     auto sequence = Tweens::NewSequence();
     int calls = 0;
