@@ -37,6 +37,7 @@ void Transform::Invalidate() {
         return;
     }
     _dirty = true;
+    ++s_worldPoseEpoch;
     for (const auto& child : _gameObject->_children) {
         child->_transform->Invalidate();
     }

@@ -95,6 +95,9 @@ public:
     // Changes whenever the world pose of this transform may have changed, also through an
     // ancestor, so that physics and rendering can tell what moved without comparing matrices.
     std::uint64_t poseVersion() const;
+    // Moves on whenever the world pose of any transform (of any world) may have changed since it
+    // was last read, so that a query can take poses in only when something moved.
+    static std::uint64_t worldPoseEpoch() { return s_worldPoseEpoch; }
 
 private:
     friend class GameObject;
@@ -114,6 +117,8 @@ private:
     mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _dirty = true;
     mutable std::uint64_t _poseVersion = 0; // moves on each time the world pose is recomputed
+
+    static inline std::uint64_t s_worldPoseEpoch = 0; // main thread only
 };
 
 } // namespace engine

@@ -151,6 +151,21 @@ TEST_F(TransformHierarchy, PoseVersionMovesWithEveryAncestor) {
     EXPECT_EQ(parent->transform().poseVersion(), parentVersion) << "children do not move parents";
 }
 
+TEST_F(TransformHierarchy, WorldPoseEpochMovesOnlyWhenAPoseReadSinceChanges) {
+    child->transform().SetParent(&parent->transform());
+    const glm::vec3 before = child->transform().position(); // every pose read: none out of date
+    parent->transform().position();
+    const std::uint64_t quiet = Transform::worldPoseEpoch();
+    child->transform().position();
+    EXPECT_EQ(Transform::worldPoseEpoch(), quiet) << "reading moves nothing";
+    parent->transform().SetLocalPosition({0, 3, 0}); // moves the child too
+    const std::uint64_t moved = Transform::worldPoseEpoch();
+    EXPECT_NE(moved, quiet);
+    EXPECT_FALSE(Near(child->transform().position(), before));
+    child->transform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    EXPECT_NE(Transform::worldPoseEpoch(), moved);
+}
+
 TEST(TransformMotion, LookAtRotateAndTranslate) {
     World world;
     Transform& t = world.CreateObject("T")->transform();
