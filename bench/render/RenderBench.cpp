@@ -1,0 +1,96 @@
+// Frame time of the render showcase, software-rendered (llvmpipe in a virtual display of its
+// own), with 500 extra visible models beside the same scene with shadows off and with 50 models;
+// each reports its draw calls per frame.
+
+#include "tests/render/gl/Xvfb.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleTypes.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderPlatform.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/Window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace engine;
+
+// The display and the window for the whole run.
+struct Platform {
+    test::Xvfb xvfb;
+    std::unique_ptr<Window> window;
+    Platform() {
+        if (xvfb.error().empty())
+            window = std::make_unique<Window>(Window::Options{});
+        Assets::SetRoot(std::filesystem::path(RUSHLINE_SOURCE_DIR) / "content");
+        RegisterRenderComponents();
+        RegisterRenderPlatformComponents();
+        RegisterParticleTypes();
+    }
+};
+
+Platform& ThePlatform() {
+    static Platform platform;
+    return platform;
+}
+
+// The showcase with models extra boxes in rows along the road, all in front of the camera.
+void Showcase(benchmark::State& state, int models, bool shadows) {
+    Platform& platform = ThePlatform();
+    if (!platform.window) {
+        state.SkipWithError("no window under Xvfb");
+        return;
+    }
+    Screen::SetSize(platform.window->drawableWidth(), platform.window->drawableHeight());
+    World world;
+    world.SetFrameTime(1.0 / 60.0);
+    ParticleSimulation::Of(world);
+    auto& renderer = world.AddSystem<GlRenderer>(*platform.window);
+    renderer.SetShadowsEnabled(shadows);
+    Assets::Instantiate("Scenes/Showcase");
+    auto box = Primitives::Shared("Box");
+    auto material = std::make_shared<Material>("Standard");
+    material->SetColor(Color(0.8f, 0.6f, 0.3f, 1.0f));
+    for (int i = 0; i < models; ++i) {
+        GameObject* object = world.CreateObject("Crate");
+        object->transform().SetPosition({-3.0f + float(i % 10) * 0.66f, 0.2f, 4.0f + float(i / 10) * 0.8f});
+        object->transform().SetLocalScale(glm::vec3(0.3f));
+        auto* r = object->AddComponent<MeshRenderer>();
+        r->SetMesh(box);
+        r->SetSharedMaterial(material);
+    }
+    for (int i = 0; i < 5; ++i)
+        world.Step(); // warm the caches
+    double drawCalls = 0;
+    for (auto _ : state) {
+        world.Step();
+        drawCalls += renderer.stats().drawCalls;
+    }
+    state.counters["draw_calls_per_frame"] = drawCalls / double(state.iterations());
+    world.Shutdown();
+}
+
+void BM_Showcase500Shadows(benchmark::State& state) { Showcase(state, 500, true); }
+void BM_Showcase500NoShadows(benchmark::State& state) { Showcase(state, 500, false); }
+void BM_Showcase50Shadows(benchmark::State& state) { Showcase(state, 50, true); }
+
+BENCHMARK(BM_Showcase500Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Showcase500NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Showcase50Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+BENCHMARK_MAIN();
