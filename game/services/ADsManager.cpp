@@ -4,7 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/AnalyticsClient.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/config/records/ConfConversions.h"
+#include "game/config/records/ConfStatistics.h"
+#include "game/services/AttributionConversions.h"
+#include "game/services/AttributionStatistics.h"
 #include "game/util/Log.h"
 
 #include <algorithm>
@@ -90,6 +95,85 @@ bool ADsManager::CanShowInter() const {
 
 void ADsManager::AdsShowed(const std::string& time) const {
     PlayerPrefs::SetString(savedTimeData, time);
+}
+
+void ADsManager::SetCounters(const AttributionStatistics* statistics,
+                             const AttributionConversions* conversions) {
+    _statistics = statistics;
+    _conversions = conversions;
+}
+
+engine::AnalyticsClient& ADsManager::analytics() const {
+    return _analytics ? *_analytics : engine::AnalyticsClient::Shared();
+}
+
+void ADsManager::OnApplicationPause(bool paused) {
+    if (currentRewardedVideoPlacement.empty())
+        return;
+    if (paused)
+        analytics().PauseTimer(currentRewardedVideoPlacement);
+    else
+        analytics().ResumeTimer(currentRewardedVideoPlacement);
+}
+
+void ADsManager::OnRewardedVideoOpened(const std::string& placement) {
+    currentRewardedVideoPlacement = placement;
+    analytics().StartTimer(placement);
+}
+
+void ADsManager::OnRewardedVideoClosed() {
+    const std::int64_t duration = analytics().StopTimer(currentRewardedVideoPlacement);
+    analytics().AddAdEvent(engine::AdAction::Show, engine::AdType::RewardedVideo, adNetwork,
+                           currentRewardedVideoPlacement, duration);
+}
+
+void ADsManager::OnRewardedVideoRewarded() {
+    analytics().AddAdEvent(engine::AdAction::RewardReceived, engine::AdType::RewardedVideo,
+                           adNetwork, currentRewardedVideoPlacement);
+    if (_statistics)
+        _statistics->IncValue(_statistics->conf.ad_performed);
+    if (_conversions)
+        _conversions->IncValue(_conversions->conf.reward_video, 1);
+    ScheduleRequest(AdType::RewardedVideo);
+    if (GetReward)
+        GetReward();
+}
+
+void ADsManager::OnRewardedVideoFailed() {
+    ScheduleRequest(AdType::RewardedVideo);
+    if (FailReward)
+        FailReward();
+}
+
+void ADsManager::OnInterstitialOpened(const std::string& placement) {
+    currentInterstitialVideoPlacement = placement;
+    analytics().AddAdEvent(engine::AdAction::Show, engine::AdType::Interstitial, adNetwork,
+                           placement);
+    if (_statistics)
+        _statistics->IncValue(_statistics->conf.ad_performed);
+    if (_conversions)
+        _conversions->IncValue(_conversions->conf.interstitial, 1);
+}
+
+void ADsManager::OnInterstitialLeftApplication() {
+    analytics().AddAdEvent(engine::AdAction::Clicked, engine::AdType::Interstitial, adNetwork,
+                           currentInterstitialVideoPlacement);
+}
+
+void ADsManager::OnInterstitialEnded() {
+    ScheduleRequest(AdType::Interstitial);
+}
+
+void ADsManager::OnBannerLoaded() {
+    analytics().AddAdEvent(engine::AdAction::Show, engine::AdType::Banner, adNetwork,
+                           currentBannerPlacement);
+    if (_conversions)
+        _conversions->IncValue(_conversions->conf.banner, 1);
+}
+
+void ADsManager::OnBannerClicked() {
+    analytics().AddAdEvent(engine::AdAction::Clicked, engine::AdType::Banner, adNetwork,
+                           currentBannerPlacement);
 }
 
 } // namespace game

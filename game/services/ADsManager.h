@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class AnalyticsClient;
+}
+
 namespace game {
+
+class AttributionConversions;
+class AttributionStatistics;
 
 // A callback of a rewarded video: the reward, or its failure.
 using RewardFunc = std::function<void()>;
@@ -52,6 +59,23 @@ public:
     bool CanShowInter() const;
     void AdsShowed(const std::string& time) const; // a shown interstitial's time, as stored text
 
+    // What a connected service's events report, through these hooks; nothing calls them while no
+    // service is connected. The counters are the root object's (absent until its loading
+    // routine creates them: then nothing is counted); analytics is the run's shared client.
+    void SetCounters(const AttributionStatistics* statistics,
+                     const AttributionConversions* conversions);
+    void SetAnalytics(engine::AnalyticsClient* analytics) { _analytics = analytics; }
+    void OnRewardedVideoOpened(const std::string& placement); // starts the placement's ad timer
+    void OnRewardedVideoClosed();                             // show event with the timer's time
+    void OnRewardedVideoRewarded();                           // counts, then GetReward
+    void OnRewardedVideoFailed();                             // next load, then FailReward
+    void OnInterstitialOpened(const std::string& placement);
+    void OnInterstitialLeftApplication(); // the player followed the interstitial out
+    void OnInterstitialEnded();           // shown or failed: the next one is loaded
+    void OnBannerLoaded();
+    void OnBannerClicked();
+    void OnApplicationPause(bool paused) override; // pauses the open rewarded video's timer
+
     // Held back until the second level starts (the root object clears it).
     bool InterIsDisabled = true;
 
@@ -82,6 +106,7 @@ public:
     double stamp_request = 0.0; // game time of the last load
 
     static constexpr const char* START_REQUEST_LOG = "ADsManager: StartRequest()";
+    std::string adNetwork = "none"; // the ad network the events name: a setting of a connection
 
 protected:
     void Awake() override;
@@ -90,6 +115,11 @@ protected:
 
 private:
     engine::Routine RequestRoutine();
+    engine::AnalyticsClient& analytics() const;
+
+    engine::AnalyticsClient* _analytics = nullptr; // null: the shared client
+    const AttributionStatistics* _statistics = nullptr;
+    const AttributionConversions* _conversions = nullptr;
 
     static inline engine::Ref<ADsManager> _instance;
     static inline bool _adsInit = false;

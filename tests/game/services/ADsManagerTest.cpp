@@ -1,4 +1,10 @@
 #include "game/services/ADsManager.h"
+#include "game/services/AttributionConversions.h"
+#include "game/services/AttributionStatistics.h"
+
+#include "engine/platform/AnalyticsClient.h"
+#include "game/config/records/ConfConversions.h"
+#include "game/config/records/ConfStatistics.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -98,6 +104,75 @@ TEST(ADsManagerTest, RequestsLeaveTheQueueOneFormatAtATime) {
     while (engine::Time::time() < 8.5)
         world.Step();
     EXPECT_TRUE(ads.queue.empty());
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// What a connected service would report reaches analytics, the counters and the callbacks.
+TEST(ADsManagerTest, ServiceEventsReportAndCountThroughTheHooks) {
+    testing::MemoryPrefs prefs;
+    testing::TempFolder folder;
+    Clock::Set(Clock::FromLocal({2026, 3, 1, 10, 0, 0}));
+    engine::AnalyticsClient analytics;
+    analytics.Initialize(folder.path());
+    auto statisticsRecord = std::make_shared<ConfStatistics>();
+    statisticsRecord->ad_performed.name = "ad_performed";
+    auto conversionsRecord = std::make_shared<ConfConversions>();
+    conversionsRecord->reward_video.name = "reward_video";
+    conversionsRecord->reward_video.value = 1;
+    conversionsRecord->interstitial.name = "interstitial";
+    conversionsRecord->interstitial.value = 3;
+    conversionsRecord->banner.name = "banner";
+    conversionsRecord->banner.value = 10;
+    const AttributionStatistics statistics(statisticsRecord);
+    const AttributionConversions conversions(conversionsRecord);
+
+    engine::World world;
+    ADsManager& ads = *world.CreateObject("ADs")->AddComponent<ADsManager>();
+    ads.SetAnalytics(&analytics);
+    ads.SetCounters(&statistics, &conversions);
+    world.Step();
+    int rewards = 0;
+    int failures = 0;
+    ads.GetReward = [&] { ++rewards; };
+    ads.FailReward = [&] { ++failures; };
+
+    ads.OnRewardedVideoOpened("win");
+    Clock::Advance(std::chrono::seconds(3));
+    ads.OnApplicationPause(true);
+    Clock::Advance(std::chrono::seconds(30));
+    ads.OnApplicationPause(false);
+    Clock::Advance(std::chrono::seconds(2));
+    ads.OnRewardedVideoClosed();
+    ads.OnRewardedVideoRewarded();
+    ads.OnRewardedVideoFailed();
+    ads.OnInterstitialOpened("map");
+    ads.OnInterstitialLeftApplication();
+    ads.OnBannerLoaded();
+
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(statistics.GetValue("ad_performed"), 2);
+    EXPECT_EQ(conversions.GetValue("collected_points"), 1);
+    EXPECT_EQ(conversions.GetValue("interstitial"), 1);
+    EXPECT_EQ(conversions.GetValue("banner"), 1);
+    const auto lines = testing::ReadJsonLines(folder / engine::AnalyticsClient::FILE_NAME);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[1]["fields"], (nlohmann::json{{"action", "show"},
+                                                  {"ad_type", "rewarded_video"},
+                                                  {"network", "none"},
+                                                  {"placement", "win"},
+                                                  {"duration_ms", 5000}}));
+    EXPECT_EQ(lines[2]["fields"]["action"], "reward_received");
+    EXPECT_EQ(lines[3]["fields"]["placement"], "map");
+    EXPECT_EQ(lines[4]["fields"]["action"], "clicked");
+    EXPECT_EQ(lines[5]["fields"]["placement"], "bottom");
+    EXPECT_EQ(ads.queue, (std::vector{ADsManager::AdType::RewardedVideo}));
+    Clock::Reset();
 }
 
 } // namespace
