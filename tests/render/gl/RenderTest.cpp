@@ -18,6 +18,10 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+
+#include <SDL.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -376,6 +380,84 @@ TEST_F(RenderTest, MemoryTextureChangesShowEveryFrameAndTheSkyTurns) {
     EXPECT_NE(before, skyCamera.targetTexture()->pixels());
     // Brighter towards the top than at the bottom of the view, and never black.
     EXPECT_GT(before[0] + before[1] + before[2], 30);
+}
+
+// Counts the pause hooks it receives.
+class PauseProbe : public Component {
+public:
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+// The window's events: focus becomes the pause hook, closing asks the game to quit, keys reach
+// the input queue, F11 toggles fullscreen.
+TEST_F(RenderTest, WindowEventsReachTheGame) {
+    auto* probe = world->CreateObject("Probe")->AddComponent<PauseProbe>();
+    Input::Reset();
+    auto push = [](Uint32 type, Uint8 windowEvent = 0, SDL_Keycode key = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_WINDOWEVENT) {
+            e.window.event = windowEvent;
+            e.window.windowID = SDL_GetWindowID(environment->window->handle());
+        }
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP)
+            e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    };
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT); // whatever the display sent at start
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_KEYDOWN, 0, SDLK_SPACE);
+    environment->window->PumpEvents(world.get());
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+
+    Application::ClearQuitRequest();
+    push(SDL_QUIT);
+    environment->window->PumpEvents(world.get());
+    EXPECT_TRUE(Application::quitRequested());
+    Application::ClearQuitRequest();
+
+    push(SDL_KEYDOWN, 0, SDLK_F11);
+    environment->window->PumpEvents(world.get());
+    EXPECT_TRUE(environment->window->fullscreen());
+    environment->window->ToggleFullscreen();
+    EXPECT_FALSE(environment->window->fullscreen());
+    Input::Reset();
+}
+
+// An image asset on a material, shifted by the slot's offset: the left half of a red-green
+// picture shows green once moved by half its width.
+TEST_F(RenderTest, ImageTexturesLoadFromPngWithOffsetAndScale) {
+    const fs::path root = fs::temp_directory_path() / ("rushline-render-" + std::to_string(::getpid()));
+    fs::create_directories(root / "Textures");
+    const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255}; // red, green
+    ASSERT_TRUE(stbi_write_png((root / "Textures/Split.png").string().c_str(), 2, 1, 4, pixels, 8));
+    Assets::SetRoot(root);
+    Camera& camera = PlainCamera();
+    camera.SetTargetTexture(RenderTexture::Create("Split", 16, 16));
+    camera.targetTexture()->RequestReadBack();
+    MeshRenderer& quad = Model("Unlit/Texture", Color::White(), {0, 0, 1.2f});
+    quad.material()->SetTexture("_MainTex", "Textures/Split.png");
+    quad.material()->SetTextureScale("_MainTex", {0.5f, 1.0f});
+    Frames(1);
+    const auto& p = camera.targetTexture()->pixels();
+    const std::uint8_t* middle = &p[std::size_t(8 * 16 + 8) * 4];
+    EXPECT_GT(middle[0], 200); // the middle of the face is a quarter into the picture: red
+    quad.material()->SetTextureOffset("_MainTex", {0.5f, 0.0f});
+    Frames(1);
+    EXPECT_GT(middle[1], 200); // moved on by half: green
+    EXPECT_LT(middle[0], 60);
+    // A missing picture draws white and warns.
+    quad.material()->SetTexture("_MainTex", "Textures/Missing.png");
+    Frames(1);
+    EXPECT_GT(middle[0] + middle[1] + middle[2], 700);
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
+                            [](const std::string& w) { return w.find("Textures/Missing.png") != std::string::npos; }));
+    fs::remove_all(root);
 }
 
 } // namespace
