@@ -100,8 +100,8 @@ BodyState* BodyOf(const PhysicsObject& owner) {
 }
 
 // Which pairs of simulation objects may touch at all: the layer matrix; no collider with its own
-// body; a trigger sees everything (another trigger only when one of the two is on a body); two
-// solids meet only when one of them is a dynamic body.
+// body; a trigger pair needs a body on one side (a static trigger does not report a static
+// collider, nor another static trigger); two solids meet only when one is a dynamic body.
 bool ShouldPair(const PhysicsObject& a, const PhysicsObject& b) {
     if (!PhysicsLayers::Meet(LayerOf(a), LayerOf(b))) {
         return false;
@@ -113,11 +113,10 @@ bool ShouldPair(const PhysicsObject& a, const PhysicsObject& b) {
     }
     const bool triggerA = a.kind == PhysicsObject::Kind::Trigger;
     const bool triggerB = b.kind == PhysicsObject::Kind::Trigger;
-    if (triggerA && triggerB) {
-        return bodyA != nullptr || bodyB != nullptr;
-    }
     if (triggerA || triggerB) {
-        return true;
+        // One side must be a body (kinematic or dynamic): a trigger laid on the road does not
+        // report the road, and a body's trigger does report static colliders.
+        return bodyA != nullptr || bodyB != nullptr;
     }
     return IsDynamic(a) || IsDynamic(b);
 }

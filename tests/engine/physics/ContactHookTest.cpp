@@ -92,11 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                         mover->GetComponent<Rigidbody>()->SetIsKinematic(true);
                     },
                     glm::vec3(0.0f, 0.0f, 0.1f)},
-        TriggerCase{"TriggerCarriedOverAStaticCollider",
+        TriggerCase{"KinematicTriggerCarriedOverAStaticCollider",
                     [](PhysicsTest& t, GameObject*& mover, GameObject*& gate) {
                         auto& self = static_cast<TriggerPassTest&>(t);
-                        gate = self.MakeBox("Sensor", {0, 0, 0}, {1, 1, 1}, 0);
+                        gate = self.MakeBox("Sensor", {0, 0, 0}, {1, 1, 1}, 1);
                         gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
+                        gate->GetComponent<Rigidbody>()->SetIsKinematic(true);
                         mover = self.MakeBox("Pillar", {0, 0, 5}, {1, 4, 1}, 0);
                         // The sensor is the mover here: swap roles so the trigger moves.
                         std::swap(mover, gate);
@@ -158,6 +159,23 @@ TEST_F(ContactHookTest, ADisabledColliderSeesItsOwnExitAndComesBackWithANewEnter
     collider->SetEnabled(true);
     Steps(2);
     EXPECT_EQ(Count("Rock TriggerEnter Gate"), 2);
+}
+
+TEST_F(ContactHookTest, AStaticTriggerOnTheRoadDoesNotReportTheRoad) {
+    GameObject* road = Floor();
+    GameObject* pad = Box("Pad", {0, 0, 0}, {2, 1, 2});
+    pad->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Listen(pad);
+    Listen(road);
+    Steps(5);
+    pad->transform().SetPosition({1, 0, 0}); // moved by its transform: still no body
+    Steps(5);
+    EXPECT_TRUE(lines.empty());
+    GameObject* runner = Box("Runner", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}, 1.0f);
+    Steps(2);
+    EXPECT_EQ(Count("Pad TriggerEnter Runner"), 1);
+    EXPECT_EQ(Count("Pad TriggerEnter Floor"), 0);
+    (void)runner;
 }
 
 TEST_F(ContactHookTest, LayersThatDoNotMeetNeitherCollideNorTrigger) {
