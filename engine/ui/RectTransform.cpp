@@ -1,0 +1,195 @@
+#include "engine/ui/RectTransform.h"
+#include "engine/core/Reflect.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - _sizeDelta * _pivot;
+}
+
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition() + _sizeDelta * (glm::vec2(1.0f) - _pivot);
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+    _anchorMin = v;
+    Apply();
+}
+
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+    _anchorMax = v;
+    Apply();
+}
+
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    _anchorMin = min;
+    _anchorMax = max;
+    Apply();
+}
+
+void RectTransform::SetPivot(glm::vec2 v) {
+    _pivot = v;
+    Apply();
+}
+
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    _anchoredPosition.x = v.x;
+    _anchoredPosition.y = v.y;
+    Apply();
+}
+
+void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
+    _anchoredPosition = v;
+    Apply();
+}
+
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+    _sizeDelta = v;
+    Apply();
+}
+
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+    const glm::vec2 offset = v - offsetMin();
+    _sizeDelta -= offset;
+    _anchoredPosition.x += offset.x * (1.0f - _pivot.x);
+    _anchoredPosition.y += offset.y * (1.0f - _pivot.y);
+    Apply();
+}
+
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+    const glm::vec2 offset = v - offsetMax();
+    _sizeDelta += offset;
+    _anchoredPosition.x += offset.x * _pivot.x;
+    _anchoredPosition.y += offset.y * _pivot.y;
+    Apply();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const UiRect parent = parentRect();
+    const float span =
+        (axis == 0 ? parent.width : parent.height) * (_anchorMax[axis] - _anchorMin[axis]);
+    _sizeDelta[axis] = size - span;
+    Apply();
+}
+
+void RectTransform::Stretch(glm::vec2 min, glm::vec2 max) {
+    _anchorMin = {0.0f, 0.0f};
+    _anchorMax = {1.0f, 1.0f};
+    _anchoredPosition.x = 0.0f;
+    _anchoredPosition.y = 0.0f;
+    _sizeDelta = {0.0f, 0.0f};
+    SetOffsetMin(min);
+    SetOffsetMax(max);
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* parent = transform().parent();
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+UiRect RectTransform::parentRect() const {
+    const RectTransform* parent = parentRectTransform();
+    return parent ? parent->rect() : UiRect{};
+}
+
+UiRect RectTransform::rect() const {
+    const UiRect parent = parentRect();
+    const glm::vec2 span = (_anchorMax - _anchorMin) * parent.size();
+    const glm::vec2 size = span + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::Apply() {
+    const Canvas* own = GetComponent<Canvas>();
+    if (own && own->isRootCanvas()) {
+        return; // the canvas places itself from the screen or its camera
+    }
+    const UiRect parent = parentRect();
+    const glm::vec2 anchorLow = parent.min() + _anchorMin * parent.size();
+    const glm::vec2 anchorHigh = parent.min() + _anchorMax * parent.size();
+    const glm::vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * _pivot + anchoredPosition();
+    const glm::vec3 local(pivotPoint, _anchoredPosition.z);
+    if (transform().localPosition() != local) {
+        transform().SetLocalPosition(local);
+    }
+}
+
+std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
+    const UiRect r = rect();
+    const Transform& t = transform();
+    return {t.TransformPoint({r.x, r.y, 0.0f}), t.TransformPoint({r.x, r.y + r.height, 0.0f}),
+            t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}),
+            t.TransformPoint({r.x + r.width, r.y, 0.0f})};
+}
+
+Canvas* RectTransform::canvas() const {
+    Canvas* found = nullptr;
+    for (Transform* t = &transform(); t; t = t->parent()) {
+        if (Canvas* c = t->GetComponent<Canvas>()) {
+            found = c;
+            if (c->isRootCanvas()) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
+    const Canvas* c = canvas();
+    glm::vec3 origin(screen, -1.0f);
+    glm::vec3 direction(0.0f, 0.0f, 1.0f);
+    if (c) {
+        const auto ray = c->ScreenPointToRay(screen);
+        origin = ray.first;
+        direction = ray.second;
+    }
+    const Transform& t = transform();
+    const glm::vec3 normal = t.forward();
+    const glm::vec3 planePoint = t.position();
+    const float denom = glm::dot(direction, normal);
+    if (std::abs(denom) < 1e-8f) {
+        return false;
+    }
+    const float distance = glm::dot(planePoint - origin, normal) / denom;
+    if (distance < 0.0f && c && c->usesCamera()) {
+        return false; // behind the camera
+    }
+    const glm::vec3 hit = origin + direction * distance;
+    const glm::vec3 p = t.InverseTransformPoint(hit);
+    local = {p.x, p.y};
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
+    glm::vec2 local;
+    return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
+}
+
+glm::vec2 RectTransform::WorldToScreenPoint(const glm::vec3& world) const {
+    const Canvas* c = canvas();
+    return c ? c->WorldToScreenPoint(world) : glm::vec2(world);
+}
+
+void RectTransform::Reflect(Reflector& r) {
+    r.Field("anchorMin", _anchorMin);
+    r.Field("anchorMax", _anchorMax);
+    r.Field("pivot", _pivot);
+    r.Field("anchoredPosition", _anchoredPosition);
+    r.Field("sizeDelta", _sizeDelta);
+}
+
+RectTransform& RectOf(GameObject& object) {
+    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+        return *rt;
+    }
+    return *object.AddComponent<RectTransform>();
+}
+
+} // namespace engine

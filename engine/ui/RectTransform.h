@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+#include <array>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine {
+
+class Canvas;
+
+// A rectangle in a user-interface object's own space: its lower-left corner and size.
+struct UiRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    glm::vec2 min() const { return {x, y}; }
+    glm::vec2 max() const { return {x + width, y + height}; }
+    glm::vec2 size() const { return {width, height}; }
+    glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    bool operator==(const UiRect&) const = default;
+};
+
+// The rectangle of a user-interface object, beside its Transform: anchors in the parent's
+// rectangle (0..1 on each axis), the pivot in its own (0..1), the anchored position of the
+// pivot from the anchors (with a z part), and the size beyond the anchors' span. The object's
+// local position is derived from these; its local scale and rotation stay the Transform's.
+// The order of siblings is the drawing order: later siblings are drawn in front.
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin() const { return _anchorMin; }
+    glm::vec2 anchorMax() const { return _anchorMax; }
+    glm::vec2 pivot() const { return _pivot; }
+    glm::vec2 anchoredPosition() const { return {_anchoredPosition.x, _anchoredPosition.y}; }
+    glm::vec3 anchoredPosition3D() const { return _anchoredPosition; }
+    glm::vec2 sizeDelta() const { return _sizeDelta; }
+    // The edges' distances from their anchors: lower left and upper right.
+    glm::vec2 offsetMin() const;
+    glm::vec2 offsetMax() const;
+
+    void SetAnchorMin(glm::vec2 v);
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 v);
+    void SetAnchoredPosition(glm::vec2 v);
+    void SetAnchoredPosition3D(glm::vec3 v);
+    void SetSizeDelta(glm::vec2 v);
+    void SetOffsetMin(glm::vec2 v);
+    void SetOffsetMax(glm::vec2 v);
+    // Sets the size on one axis (0 = x, 1 = y) whatever the anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // Stretches over the whole parent rectangle with the given edge offsets.
+    void Stretch(glm::vec2 offsetMin = {0.0f, 0.0f}, glm::vec2 offsetMax = {0.0f, 0.0f});
+
+    // The rectangle in the object's own space (the pivot is the origin).
+    UiRect rect() const;
+    // The parent's rectangle in the parent's space (empty without a parent rectangle).
+    UiRect parentRect() const;
+    RectTransform* parentRectTransform() const;
+    // World corners: lower left, upper left, upper right, lower right.
+    std::array<glm::vec3, 4> GetWorldCorners() const;
+
+    // Places the Transform from the anchors (the canvas calls this down the tree each frame;
+    // setters call it at once for this object).
+    void Apply();
+
+    // The canvas this rectangle is drawn on (nearest up the tree), or null.
+    Canvas* canvas() const;
+    // Screen pixels (origin bottom left) to the rectangle's own space, through the canvas's
+    // camera when it has one; false when the point's ray misses the rectangle's plane.
+    bool ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const;
+    bool ContainsScreenPoint(glm::vec2 screen) const;
+    // The screen point of a world point drawn on this rectangle's canvas.
+    glm::vec2 WorldToScreenPoint(const glm::vec3& world) const;
+
+    void Awake() override { Apply(); }
+    void Reflect(Reflector& r) override;
+
+private:
+    glm::vec2 _anchorMin{0.5f, 0.5f};
+    glm::vec2 _anchorMax{0.5f, 0.5f};
+    glm::vec2 _pivot{0.5f, 0.5f};
+    glm::vec3 _anchoredPosition{0.0f};
+    glm::vec2 _sizeDelta{100.0f, 100.0f};
+};
+
+// The rectangle of an object, added when it lacks one.
+RectTransform& RectOf(GameObject& object);
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/ui/Text.h"
+#include "engine/core/Reflect.h"
+
+#include "engine/core/Log.h"
+#include "engine/text/Font.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<Font> GameFont() {
+    static bool reported = false;
+    try {
+        return Font::Default();
+    } catch (const FontError& e) {
+        if (!reported) {
+            reported = true;
+            Log::Error(std::string("Text: ") + e.what());
+        }
+        return nullptr;
+    }
+}
+
+bool SameSettings(const TextSettings& a, const TextSettings& b) {
+    return a.fontSize == b.fontSize && a.alignment == b.alignment &&
+           a.lineSpacing == b.lineSpacing && a.horizontalOverflow == b.horizontalOverflow &&
+           a.verticalOverflow == b.verticalOverflow && a.bestFit == b.bestFit &&
+           a.minSize == b.minSize && a.maxSize == b.maxSize && a.richText == b.richText;
+}
+
+} // namespace
+
+Text::Text() : _font(GameFont()) {}
+
+Font* Text::font() const {
+    return _font.get();
+}
+
+const TextLayout& Text::layout() const {
+    const glm::vec2 size = rectTransform().rect().size();
+    if (!_font) {
+        _layout = TextLayout{};
+        return _layout;
+    }
+    if (!_hasLayout || _layoutText != _text || _layoutSize != size ||
+        !SameSettings(_layoutSettings, _settings)) {
+        TextSettings settings = _settings;
+        settings.color = Color::White(); // the graphic's colour multiplies untagged text
+        _layout = TextGenerator::Generate(*_font, _text, settings, size);
+        _layoutText = _text;
+        _layoutSettings = _settings;
+        _layoutSize = size;
+        _hasLayout = true;
+    }
+    return _layout;
+}
+
+void Text::PopulateMesh(UiMesh& mesh) const {
+    if (!_font) {
+        return;
+    }
+    const TextLayout& laid = layout();
+    const UiRect r = rectTransform().rect();
+    const GlyphAtlas& atlas = _font->atlas();
+    for (const TextQuad& q : laid.quads) {
+        const glm::vec2 uvMin = atlas.UvMin(q.atlasRect);
+        const glm::vec2 uvMax = atlas.UvMax(q.atlasRect);
+        const bool tagged = q.color != Color::White();
+        const UiMeshVertex quad[4] = {
+            {r.min() + q.min, {uvMin.x, uvMax.y}, q.color, tagged},
+            {r.min() + glm::vec2(q.max.x, q.min.y), {uvMax.x, uvMax.y}, q.color, tagged},
+            {r.min() + q.max, {uvMax.x, uvMin.y}, q.color, tagged},
+            {r.min() + glm::vec2(q.min.x, q.max.y), {uvMin.x, uvMin.y}, q.color, tagged},
+        };
+        mesh.AddConvex(quad);
+    }
+}
+
+const GlyphAtlas* Text::atlas() const {
+    return _font ? &_font->atlas() : nullptr;
+}
+
+bool Text::HitsLocalPoint(glm::vec2 local) const {
+    return rectTransform().rect().Contains(local);
+}
+
+glm::vec2 Text::preferredSize() const {
+    if (!_font) {
+        return {0.0f, 0.0f};
+    }
+    glm::vec2 size = TextGenerator::PreferredSize(*_font, _text, _settings);
+    const float width = rectTransform().rect().width;
+    if (_settings.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0.0f &&
+        size.x > width) {
+        size.y = TextGenerator::PreferredSize(*_font, _text, _settings, width).y;
+    }
+    return size;
+}
+
+void Text::Reflect(Reflector& r) {
+    Graphic::Reflect(r);
+    r.Field("text", _text);
+    r.Field("settings", _settings);
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/text/TextGenerator.h"
+#include "engine/ui/Graphic.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Font;
+
+// A text drawn with the game's font in its rectangle. Untagged text takes the graphic's colour;
+// colour tags give their own colour (faded with the graphic's alpha and canvas groups).
+class Text : public Graphic {
+public:
+    Text();
+
+    const std::string& text() const { return _text; }
+    void SetText(std::string text) { _text = std::move(text); }
+    TextSettings& settings() { return _settings; }
+    const TextSettings& settings() const { return _settings; }
+    int fontSize() const { return _settings.fontSize; }
+    void SetFontSize(int size) { _settings.fontSize = size; }
+    void SetAlignment(TextAnchor anchor) { _settings.alignment = anchor; }
+
+    // The layout for the current rectangle (made again only when something changed).
+    const TextLayout& layout() const;
+    Font* font() const;
+
+    void PopulateMesh(UiMesh& mesh) const override;
+    UiTextureKind textureKind() const override { return UiTextureKind::FontAtlas; }
+    const GlyphAtlas* atlas() const override;
+    bool HitsLocalPoint(glm::vec2 local) const override;
+    glm::vec2 preferredSize() const override;
+    void Reflect(Reflector& r) override;
+
+private:
+    std::string _text;
+    TextSettings _settings;
+    std::shared_ptr<Font> _font;
+    // The last layout and what it was made from.
+    mutable TextLayout _layout;
+    mutable std::string _layoutText;
+    mutable TextSettings _layoutSettings;
+    mutable glm::vec2 _layoutSize{-1.0f};
+    mutable bool _hasLayout = false;
+};
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/ui/Canvas.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+class Camera;
+class Component;
+class GlyphAtlas;
+
+// A corner of an interface triangle, in screen pixels (origin bottom left).
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    Color color;
+};
+
+// What an item samples: nothing (white), a picture asset by name, a texture or render
+// texture by name, or a font atlas (coverage in one 8-bit channel, times the vertex colour).
+enum class UiTextureKind { None, Sprite, Texture, FontAtlas };
+
+// One batch of triangles of a graphic, drawn in list order.
+struct UiDrawItem {
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices; // triangles, counter-clockwise on screen
+    UiTextureKind textureKind = UiTextureKind::None;
+    std::string texture;               // Sprite and Texture kinds
+    const GlyphAtlas* atlas = nullptr; // FontAtlas kind
+    bool clipped = false;
+    glm::vec4 clipRect{0.0f}; // x min, y min, x max, y max in screen pixels, when clipped
+    bool additive = false;    // light added over what is below (the shine band)
+    const Component* source = nullptr;
+};
+
+// The items of one canvas, in drawing order, and how the canvas reaches the screen.
+struct UiDrawList {
+    const Canvas* canvas = nullptr;
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    Camera* camera = nullptr; // the camera it is drawn with (ScreenSpaceCamera)
+    float planeDistance = 0.0f;
+    int sortingOrder = 0;
+    std::vector<UiDrawItem> items;
+};
+
+} // namespace engine

@@ -1,0 +1,476 @@
+#include "engine/ui/UiSystem.h"
+#include "engine/core/Reflect.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <glm/geometric.hpp>
+
+namespace engine {
+
+struct UiSystem::PointerState {
+    bool pressed = false;
+    Ref<GameObject> enter;
+    Ref<GameObject> press; // took the down event
+    Ref<GameObject> up;    // takes the up event
+    Ref<GameObject> click; // takes the click if the pointer comes up over it
+    Ref<GameObject> drag;  // takes the drag events
+    bool dragging = false;
+    bool eligibleForClick = false;
+    glm::vec2 pressPosition{0.0f};
+    glm::vec2 lastPosition{0.0f};
+    bool seen = false;
+};
+
+void InputPointerSource::Poll(std::vector<PointerSample>& out) {
+    PointerSample mouse;
+    mouse.id = 0;
+    mouse.position = Input::mousePosition();
+    mouse.down = Input::GetPointerDown(0);
+    mouse.held = Input::GetPointer(0);
+    mouse.up = Input::GetPointerUp(0);
+    out.push_back(mouse);
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        if (touch.fingerId == 0) {
+            continue;
+        }
+        PointerSample s;
+        s.id = touch.fingerId;
+        s.position = touch.position;
+        s.down = touch.phase == TouchPhase::Began;
+        s.up = touch.phase == TouchPhase::Ended;
+        s.held = !s.up;
+        out.push_back(s);
+    }
+}
+
+UiSystem::UiSystem() = default;
+UiSystem::~UiSystem() = default;
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* system = world.GetSystem<UiSystem>()) {
+        return *system;
+    }
+    return world.AddSystem<UiSystem>();
+}
+
+UiSystem* UiSystem::Find(World& world) {
+    return world.GetSystem<UiSystem>();
+}
+
+void UiSystem::AddCanvas(Canvas* canvas) {
+    RemoveCanvas(canvas);
+    _canvases.emplace_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+}
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& ref : _canvases) {
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
+            out.push_back(c);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        const bool overlayA = !a->usesCamera();
+        const bool overlayB = !b->usesCamera();
+        if (overlayA != overlayB) {
+            return !overlayA;
+        }
+        return a->sortingOrder() < b->sortingOrder();
+    });
+    return out;
+}
+
+namespace {
+
+void Fit(Transform& t) {
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform* child = t.GetChild(i);
+        if (child->gameObject().activeInHierarchy()) {
+            Fit(*child);
+        }
+    }
+    if (ContentSizeFitter* fitter = t.GetComponent<ContentSizeFitter>();
+        fitter && fitter->isActiveAndEnabled()) {
+        fitter->Fit();
+    }
+}
+
+void Arrange(Transform& t) {
+    if (RectTransform* rt = t.GetComponent<RectTransform>()) {
+        rt->Apply();
+    }
+    if (LayoutGroup* group = t.GetComponent<LayoutGroup>(); group && group->isActiveAndEnabled()) {
+        group->Arrange();
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform* child = t.GetChild(i);
+        if (child->gameObject().activeInHierarchy()) {
+            Arrange(*child);
+        }
+    }
+}
+
+void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
+    for (const auto& component : t.gameObject().components()) {
+        if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->enabled()) {
+            out.push_back(g);
+        }
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform* child = t.GetChild(i);
+        if (child->gameObject().activeInHierarchy()) {
+            CollectGraphics(*child, out);
+        }
+    }
+}
+
+// The masks a graphic is drawn inside, nearest first.
+std::vector<const RectTransform*> MasksOf(const Graphic& graphic) {
+    std::vector<const RectTransform*> masks;
+    for (Transform* t = graphic.transform().parent(); t; t = t->parent()) {
+        if (const RectMask* mask = t->GetComponent<RectMask>();
+            mask && mask->isActiveAndEnabled()) {
+            if (const RectTransform* rt = t->GetComponent<RectTransform>()) {
+                masks.push_back(rt);
+            }
+        }
+        if (t->GetComponent<Canvas>() && t->GetComponent<Canvas>()->isRootCanvas()) {
+            break;
+        }
+    }
+    return masks;
+}
+
+bool RaycasterAllows(const Graphic& graphic) {
+    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
+        if (const Raycaster* raycaster = t->GetComponent<Raycaster>()) {
+            return raycaster->enabled();
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void UiSystem::UpdateLayout(Canvas& canvas) {
+    canvas.UpdateCanvas();
+    Fit(canvas.transform());
+    Arrange(canvas.transform());
+}
+
+void UiSystem::UpdateLayout() {
+    for (Canvas* canvas : canvases()) {
+        UpdateLayout(*canvas);
+    }
+}
+
+std::vector<Graphic*> UiSystem::GraphicsInOrder(const Canvas& canvas) {
+    std::vector<Graphic*> out;
+    if (canvas.gameObject().activeInHierarchy()) {
+        CollectGraphics(canvas.transform(), out);
+    }
+    return out;
+}
+
+std::vector<UiRaycastHit> UiSystem::RaycastAll(glm::vec2 screen) const {
+    std::vector<UiRaycastHit> hits;
+    const std::vector<Canvas*> order = canvases();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        Canvas* canvas = *it;
+        const std::vector<Graphic*> graphics = GraphicsInOrder(*canvas);
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            Graphic& graphic = **g;
+            if (!graphic.raycastTarget() || !RaycasterAllows(graphic) ||
+                !CanvasGroup::Of(graphic.gameObject()).blocksRaycasts) {
+                continue;
+            }
+            glm::vec2 local;
+            if (!graphic.rectTransform().ScreenPointToLocalPoint(screen, local) ||
+                !graphic.HitsLocalPoint(local)) {
+                continue;
+            }
+            bool masked = false;
+            for (const RectTransform* mask : MasksOf(graphic)) {
+                if (!mask->ContainsScreenPoint(screen)) {
+                    masked = true;
+                    break;
+                }
+            }
+            if (!masked) {
+                hits.push_back({&graphic, canvas});
+            }
+        }
+    }
+    return hits;
+}
+
+GameObject* UiSystem::RaycastTop(glm::vec2 screen) const {
+    const auto hits = RaycastAll(screen);
+    return hits.empty() ? nullptr : &hits.front().graphic->gameObject();
+}
+
+UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
+    UiDrawList list;
+    list.canvas = &canvas;
+    list.renderMode = canvas.usesCamera() ? CanvasRenderMode::ScreenSpaceCamera
+                                          : CanvasRenderMode::ScreenSpaceOverlay;
+    list.camera = canvas.usesCamera() ? canvas.worldCamera() : nullptr;
+    list.planeDistance = canvas.planeDistance();
+    list.sortingOrder = canvas.sortingOrder();
+    for (Graphic* graphic : GraphicsInOrder(canvas)) {
+        const CanvasGroup::Effect effect = CanvasGroup::Of(graphic->gameObject());
+        Color base = graphic->color() * graphic->tint();
+        base.a *= effect.alpha;
+        if (base.a <= 0.0f) {
+            continue;
+        }
+        UiMesh mesh;
+        graphic->PopulateMesh(mesh);
+        if (mesh.indices.empty()) {
+            continue;
+        }
+        UiDrawItem item;
+        item.source = graphic;
+        item.textureKind = graphic->textureKind();
+        item.texture = graphic->textureName();
+        item.atlas = graphic->atlas();
+        item.additive = graphic->additive();
+        const Transform& t = graphic->transform();
+        item.vertices.reserve(mesh.vertices.size());
+        Color ownScale = graphic->tint();
+        ownScale.a *= effect.alpha * graphic->color().a;
+        for (const UiMeshVertex& v : mesh.vertices) {
+            const glm::vec3 world = t.TransformPoint({v.position, 0.0f});
+            item.vertices.push_back({canvas.WorldToScreenPoint(world), v.uv,
+                                     v.ownColor ? v.color * ownScale : base * v.color});
+        }
+        item.indices = std::move(mesh.indices);
+        for (const RectTransform* mask : MasksOf(*graphic)) {
+            glm::vec2 low(1e30f), high(-1e30f);
+            for (const glm::vec3& corner : mask->GetWorldCorners()) {
+                const glm::vec2 p = canvas.WorldToScreenPoint(corner);
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+            if (item.clipped) {
+                low = glm::max(low, glm::vec2(item.clipRect.x, item.clipRect.y));
+                high = glm::min(high, glm::vec2(item.clipRect.z, item.clipRect.w));
+            }
+            item.clipped = true;
+            item.clipRect = {low.x, low.y, std::max(low.x, high.x), std::max(low.y, high.y)};
+        }
+        list.items.push_back(std::move(item));
+    }
+    return list;
+}
+
+std::vector<UiDrawList> UiSystem::BuildDrawLists() const {
+    std::vector<UiDrawList> lists;
+    for (const Canvas* canvas : canvases()) {
+        lists.push_back(BuildDrawList(*canvas));
+    }
+    return lists;
+}
+
+void UiSystem::SetPointerSource(std::unique_ptr<PointerSource> source) {
+    _source = std::move(source);
+}
+
+void UiSystem::OnFrameBegin() {
+    UpdateLayout();
+    _samples.clear();
+    if (_source) {
+        _source->Poll(_samples);
+    } else {
+        InputPointerSource().Poll(_samples);
+    }
+    ProcessPointers(_samples);
+}
+
+void UiSystem::OnLateUpdate() {
+    UpdateLayout();
+}
+
+void UiSystem::ProcessPointers(std::span<const PointerSample> samples) {
+    for (const PointerSample& sample : samples) {
+        auto& state = _pointers[sample.id];
+        if (!state) {
+            state = std::make_unique<PointerState>();
+        }
+        ProcessPointer(sample, *state);
+    }
+}
+
+namespace {
+
+std::vector<GameObject*> Chain(GameObject* object) {
+    std::vector<GameObject*> chain;
+    for (GameObject* o = object; o;) {
+        chain.push_back(o);
+        Transform* parent = o->transform().parent();
+        o = parent ? &parent->gameObject() : nullptr;
+    }
+    return chain;
+}
+
+template <class T> void SendTo(GameObject* object, const std::function<void(T&)>& send) {
+    if (object) {
+        SendUpwards<T>(object, send);
+    }
+}
+
+// Exit for the objects left, enter for the objects reached, as the hovered object changes:
+// a parent stays entered while the pointer moves between its children.
+void Hover(GameObject* from, GameObject* to, PointerEventData& e) {
+    const std::vector<GameObject*> oldChain = Chain(from);
+    const std::vector<GameObject*> newChain = Chain(to);
+    const auto contains = [](const std::vector<GameObject*>& chain, GameObject* o) {
+        return std::find(chain.begin(), chain.end(), o) != chain.end();
+    };
+    std::vector<Ref<GameObject>> exits, enters;
+    for (GameObject* o : oldChain) {
+        if (!contains(newChain, o)) {
+            exits.emplace_back(o);
+        }
+    }
+    for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+        if (!contains(oldChain, *it)) {
+            enters.emplace_back(*it);
+        }
+    }
+    const auto fire = [&](GameObject* o, bool enter) {
+        std::vector<Ref<Component>> targets;
+        for (const auto& component : o->components()) {
+            if (enter ? dynamic_cast<IPointerEnterHandler*>(component.get()) != nullptr
+                      : dynamic_cast<IPointerExitHandler*>(component.get()) != nullptr) {
+                targets.emplace_back(component.get());
+            }
+        }
+        for (const Ref<Component>& target : targets) {
+            Component* c = target.get();
+            if (!c || !c->isActiveAndEnabled()) {
+                continue;
+            }
+            if (enter) {
+                dynamic_cast<IPointerEnterHandler*>(c)->OnPointerEnter(e);
+            } else {
+                dynamic_cast<IPointerExitHandler*>(c)->OnPointerExit(e);
+            }
+        }
+    };
+    for (const Ref<GameObject>& o : exits) {
+        if (GameObject* object = o.get()) {
+            fire(object, false);
+        }
+    }
+    for (const Ref<GameObject>& o : enters) {
+        if (GameObject* object = o.get()) {
+            fire(object, true);
+        }
+    }
+}
+
+} // namespace
+
+void UiSystem::ProcessPointer(const PointerSample& sample, PointerState& state) {
+    PointerEventData e;
+    e.pointerId = sample.id;
+    e.position = sample.position;
+    e.delta = state.seen ? sample.position - state.lastPosition : glm::vec2(0.0f);
+    e.pressPosition = state.pressPosition;
+    GameObject* hit = RaycastTop(sample.position);
+    e.pointerCurrentRaycast = hit;
+
+    const bool hovering = sample.id == 0 || sample.held || sample.down;
+    GameObject* hoverTarget = hovering ? hit : nullptr;
+    if (hoverTarget != state.enter.get()) {
+        e.pointerEnter = hoverTarget;
+        Hover(state.enter.get(), hoverTarget, e);
+        state.enter = hoverTarget ? Ref<GameObject>(hoverTarget) : Ref<GameObject>();
+    }
+    e.pointerEnter = state.enter.get();
+
+    if (sample.down && !state.pressed) {
+        state.pressed = true;
+        state.pressPosition = sample.position;
+        e.pressPosition = sample.position;
+        state.dragging = false;
+        GameObject* press = hit ? FindTaker<IPointerDownHandler>(hit) : nullptr;
+        GameObject* click = hit ? FindTaker<IPointerClickHandler>(hit) : nullptr;
+        GameObject* up = hit ? FindTaker<IPointerUpHandler>(hit) : nullptr;
+        GameObject* drag = hit ? FindTaker<IDragHandler>(hit) : nullptr;
+        state.press = press ? Ref<GameObject>(press) : Ref<GameObject>();
+        state.click = click ? Ref<GameObject>(click) : Ref<GameObject>();
+        state.up = up ? Ref<GameObject>(up) : Ref<GameObject>();
+        state.drag = drag ? Ref<GameObject>(drag) : Ref<GameObject>();
+        state.eligibleForClick = click != nullptr;
+        e.pointerPress = press ? press : click;
+        e.eligibleForClick = state.eligibleForClick;
+        SendTo<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    }
+
+    if (state.pressed && (sample.held || sample.up)) {
+        e.pointerPress = state.press ? state.press.get() : state.click.get();
+        if (GameObject* drag = state.drag.get()) {
+            if (!state.dragging &&
+                glm::length(sample.position - state.pressPosition) >= dragThreshold) {
+                state.dragging = true;
+                e.dragging = true;
+                // A drag taken by another object than the press (a list under a button)
+                // takes the click away.
+                if (drag != state.click.get()) {
+                    state.eligibleForClick = false;
+                }
+                SendTo<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+            }
+            if (state.dragging && state.drag && e.delta != glm::vec2(0.0f)) {
+                e.dragging = true;
+                SendTo<IDragHandler>(state.drag.get(), [&](IDragHandler& h) { h.OnDrag(e); });
+            }
+        }
+    }
+
+    if (sample.up && state.pressed) {
+        e.dragging = state.dragging;
+        e.eligibleForClick = state.eligibleForClick;
+        SendTo<IPointerUpHandler>(state.up.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        GameObject* clickHere = hit ? FindTaker<IPointerClickHandler>(hit) : nullptr;
+        if (state.eligibleForClick && clickHere && clickHere == state.click.get()) {
+            SendTo<IPointerClickHandler>(clickHere,
+                                         [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        }
+        if (state.dragging && state.drag) {
+            SendTo<IEndDragHandler>(state.drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+        }
+        state.pressed = false;
+        state.dragging = false;
+        state.press = state.click = state.up = state.drag = Ref<GameObject>();
+        if (sample.id != 0 && state.enter) {
+            e.pointerEnter = nullptr;
+            Hover(state.enter.get(), nullptr, e);
+            state.enter = Ref<GameObject>();
+        }
+    }
+    state.lastPosition = sample.position;
+    state.seen = true;
+}
+
+} // namespace engine

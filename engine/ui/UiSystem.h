@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/WorldSystem.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+class RectTransform;
+class World;
+
+// One pointer in one frame: where it is and whether it went down, is held or came up.
+struct PointerSample {
+    int id = 0; // 0 the mouse, 1.. touch fingers
+    glm::vec2 position{0.0f};
+    bool down = false;
+    bool held = false;
+    bool up = false;
+};
+
+// Where the interface's pointers come from: the game's input by default, a script in tests.
+class PointerSource {
+public:
+    virtual ~PointerSource() = default;
+    virtual void Poll(std::vector<PointerSample>& out) = 0;
+};
+
+// Reads engine::Input: the mouse as pointer 0 (also while not pressed, for hovering) and the
+// touch fingers.
+class InputPointerSource : public PointerSource {
+public:
+    void Poll(std::vector<PointerSample>& out) override;
+};
+
+// A graphic under a screen point.
+struct UiRaycastHit {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+// The interface of a world: its canvases, their layout pass, hit testing, pointer events and
+// the lists of draw items the renderer draws after the world. Add it after the input system,
+// so that the pointer is read after the frame's input has arrived; UiSystem::Of adds it to a
+// world that lacks it.
+class UiSystem : public WorldSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    static UiSystem& Of(World& world);
+    static UiSystem* Find(World& world);
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    // Root canvases, back to front: camera canvases, then overlays, each by sorting order.
+    std::vector<Canvas*> canvases() const;
+
+    // Sizes every canvas for the screen, fits content and arranges layout groups, then places
+    // every rectangle.
+    void UpdateLayout();
+    static void UpdateLayout(Canvas& canvas);
+
+    // Graphics under a screen point, front first, as the pointer sees them (raycast-target
+    // switches, canvas groups, masks and raycasters applied).
+    std::vector<UiRaycastHit> RaycastAll(glm::vec2 screen) const;
+    GameObject* RaycastTop(glm::vec2 screen) const;
+    // The graphics of a canvas in drawing order (back to front).
+    static std::vector<Graphic*> GraphicsInOrder(const Canvas& canvas);
+
+    std::vector<UiDrawList> BuildDrawLists() const;
+    static UiDrawList BuildDrawList(const Canvas& canvas);
+
+    // Null goes back to the game's input.
+    void SetPointerSource(std::unique_ptr<PointerSource> source);
+    // One frame of pointer input: enter and exit, down, up, click and dragging.
+    void ProcessPointers(std::span<const PointerSample> samples);
+    // A pointer must move this far (pixels) from where it went down before a drag begins.
+    float dragThreshold = 10.0f;
+
+    void OnFrameBegin() override;
+    void OnLateUpdate() override;
+
+private:
+    struct PointerState;
+    void ProcessPointer(const PointerSample& sample, PointerState& state);
+
+    std::vector<Ref<Canvas>> _canvases;
+    std::unique_ptr<PointerSource> _source;
+    std::map<int, std::unique_ptr<PointerState>> _pointers;
+    std::vector<PointerSample> _samples;
+};
+
+} // namespace engine
