@@ -1,0 +1,16 @@
+#include "game/services/DeviceServiceComponents.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/assets/ComponentTypes.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Reviewer.h"
+
+namespace game {
+
+void RegisterDeviceServiceComponents() {
+    engine::RegisterComponent<AudioManager>("AudioManager");
+    engine::RegisterComponent<Reviewer>("Reviewer");
+    engine::Assets::CheckUntypedAs<SoundList>(SoundList::DEFAULT_PATH);
+}
+
+} // namespace game
