@@ -4,10 +4,11 @@
 #include "game/config/reader/IDataReader.h"
 #include "game/config/reader/MsgPackReader.h"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace game {
 
@@ -35,7 +36,12 @@ public:
     // Reads from a new stream (from its current position), with no array open.
     void reset(ByteStream& stream);
     // Moves the stream to pos and forgets every open array.
-    void setPos(std::uint64_t pos);
+    void setPos(std::uint64_t pos) {
+        if (_stream != nullptr) {
+            _stream->SetPosition(pos);
+        }
+        _depth = 0;
+    }
 
     MetaIoError ReadI32(std::int32_t& value) override;
     MetaIoError ReadU32(std::uint32_t& value) override;
@@ -47,16 +53,41 @@ public:
     // ARRAY_STACK_IS_EMPTY when no array is open.
     MetaIoError EndContainer() override;
 
-    std::size_t openArrays() const { return _stack.size(); }
+    std::size_t openArrays() const { return _depth; }
 
 private:
+    // A double out of the float range becomes an infinity of its sign, as IEEE rounding gives it,
+    // instead of the undefined conversion.
+    static float NarrowToFloat(double value) {
+        if (value > double(std::numeric_limits<float>::max())) {
+            return std::numeric_limits<float>::infinity();
+        }
+        if (value < -double(std::numeric_limits<float>::max())) {
+            return -std::numeric_limits<float>::infinity();
+        }
+        return float(value); // NaN stays NaN
+    }
     // Elements left in the innermost open array, minus one; always 0 at the top level.
-    std::int64_t LeftInArray() const;
-    void Advance();
+    std::int64_t LeftInArray() const {
+        if (_depth == 0) {
+            return 0;
+        }
+        return std::int64_t(_stack[_depth - 1].max) - std::int64_t(_stack[_depth - 1].curr);
+    }
+    void Advance() {
+        if (_depth != 0) {
+            ++_stack[_depth - 1].curr;
+        }
+    }
     // Reads the next object and checks that the open array still has room for it.
     MetaIoError ReadObject();
     // Hands "Got type: <name>" to the warning hook and gives TYPE_DONT_MATCH.
     MetaIoError Mismatch();
+    // GetContainerSize after something else than an array: the warning and TYPE_DONT_MATCH.
+    MetaIoError NotAnArray();
+    // An array too long for the bytes left (FAIL_READ) or nested too deep (GENERIC), with the
+    // warning that says which.
+    MetaIoError RefuseArray();
     // Passes over one whole object, arrays and maps with everything inside them. Iterative, so
     // deep nesting cannot exhaust the call stack; stops at the end of the data.
     void SkipObject();
@@ -65,7 +96,147 @@ private:
 
     ByteStream* _stream = nullptr;
     std::optional<MsgPackReader> _io;
-    std::vector<ContainerPosition> _stack; // innermost on top
+    // The open arrays, innermost at _depth - 1; never more than MAX_OPEN_ARRAYS, so they need no
+    // allocation.
+    std::array<ContainerPosition, MAX_OPEN_ARRAYS> _stack{};
+    std::size_t _depth = 0;
 };
+
+// The typed reads are defined here so that callers holding the reader itself (the record
+// synchronisation does) get them inlined; record decoding is a long run of these calls.
+
+// Checks the open array for room, then reads the next object.
+inline MetaIoError MsgPackDataReader::ReadObject() {
+    if (LeftInArray() < 0) {
+        return MetaIoError::DATA_MISSING;
+    }
+    if (!_io || !_io->Read()) {
+        return MetaIoError::FAIL_READ;
+    }
+    return MetaIoError::NONE;
+}
+
+inline MetaIoError MsgPackDataReader::ReadI32(std::int32_t& value) {
+    value = 0;
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsSigned()) {
+        value = _io->ValueSigned;
+    } else if (_io->IsUnsigned()) {
+        value = std::int32_t(_io->ValueUnsigned);
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+inline MetaIoError MsgPackDataReader::ReadU32(std::uint32_t& value) {
+    value = 0;
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsUnsigned()) {
+        value = _io->ValueUnsigned;
+    } else if (_io->IsSigned()) {
+        value = std::uint32_t(_io->ValueSigned);
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+inline MetaIoError MsgPackDataReader::ReadBool(bool& value) {
+    value = false;
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsBoolean()) {
+        value = _io->ValueBoolean;
+    } else if (_io->IsUnsigned()) {
+        value = _io->ValueUnsigned != 0;
+    } else if (_io->IsSigned()) {
+        value = _io->ValueSigned != 0;
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+inline MetaIoError MsgPackDataReader::ReadFloat(float& value) {
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsUnsigned()) {
+        value = float(_io->ValueUnsigned);
+    } else if (_io->IsSigned()) {
+        value = float(_io->ValueSigned);
+    } else if (_io->Type == TypePrefixes::Double) {
+        value = NarrowToFloat(_io->ValueDouble);
+    } else if (_io->Type == TypePrefixes::Float) {
+        value = _io->ValueFloat;
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+inline MetaIoError MsgPackDataReader::ReadString(std::string& value) {
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (!_io->IsRaw()) {
+        return Mismatch();
+    }
+    _io->ReadRawString(value);
+    Advance();
+    return MetaIoError::NONE;
+}
+
+// Opens the next object as an array. An array that claims more elements than there are bytes
+// left cannot be whole (every element takes at least one byte); it is refused before anyone
+// sizes a list by it.
+inline MetaIoError MsgPackDataReader::BeginContainer() {
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (!_io->IsArray()) {
+        return Mismatch();
+    }
+    if (_io->Length > _io->Remaining() || _depth >= MAX_OPEN_ARRAYS) [[unlikely]] {
+        return RefuseArray();
+    }
+    _stack[_depth++] = {std::int32_t(std::int64_t(_io->Length) - 1), 0};
+    return MetaIoError::NONE;
+}
+
+inline MetaIoError MsgPackDataReader::GetContainerSize(std::int32_t& size) {
+    if (!_io || !_io->IsArray()) [[unlikely]] {
+        return NotAnArray();
+    }
+    size = std::int32_t(_io->Length);
+    return MetaIoError::NONE;
+}
+
+// Skips the elements not read, closes the array and counts it as one element of its parent.
+inline MetaIoError MsgPackDataReader::EndContainer() {
+    if (_depth == 0) {
+        return MetaIoError::ARRAY_STACK_IS_EMPTY;
+    }
+    while (LeftInArray() >= 0) {
+        if (_io->Remaining() == 0) {
+            break; // cut short: nothing more to skip
+        }
+        SkipObject();
+        Advance();
+    }
+    --_depth;
+    Advance();
+    return MetaIoError::NONE;
+}
 
 } // namespace game

@@ -1,4 +1,5 @@
 #include "game/config/reader/MsgPackDataReader.h"
+#include "game/config/reader/ByteStream.h"
 #include "game/config/reader/MemoryStream.h"
 #include "game/config/reader/MetaLog.h"
 #include "game/config/reader/MsgPackFormatError.h"
@@ -388,6 +389,96 @@ TEST(MsgPackReader, ReadValueRawStaysInsideTheBuffer) {
     EXPECT_EQ(buffer[1], 'a');
     EXPECT_EQ(buffer[2], 'b');
     EXPECT_EQ(io.ReadValueRaw(buffer, 3, 1), 0);
+}
+
+// A stream over the same bytes that is not a MemoryStream, so that the reader takes the path of
+// streams whose bytes it cannot see (files, sockets) instead of reading memory in place.
+class OpaqueStream final : public ByteStream {
+public:
+    explicit OpaqueStream(const Bytes& bytes) : _memory(bytes) {}
+    std::size_t Read(std::uint8_t* dst, std::size_t count) override {
+        return _memory.Read(dst, count);
+    }
+    std::uint64_t Position() const override { return _memory.Position(); }
+    void SetPosition(std::uint64_t position) override { _memory.SetPosition(position); }
+    std::uint64_t Length() const override { return _memory.Length(); }
+
+private:
+    MemoryStream _memory;
+};
+
+// Everything the token reader reports while it reads the bytes to the end, raws as text.
+std::string TokenTrace(ByteStream& stream) {
+    MsgPackReader io(stream);
+    std::string trace;
+    try {
+        while (io.Read()) {
+            trace += std::to_string(int(io.Type)) + " " + std::to_string(io.ValueBoolean) + " " +
+                     std::to_string(io.Length) + " " + std::to_string(io.ValueUnsigned) + " " +
+                     std::to_string(io.ValueUnsigned64) + " " + std::to_string(io.ValueSigned) +
+                     " " + std::to_string(io.ValueSigned64) + " " + std::to_string(io.ValueFloat) +
+                     " " + std::to_string(io.ValueDouble);
+            if (io.IsRaw()) {
+                trace += " '" + io.ReadRawString() + "'";
+            }
+            trace += " @" + std::to_string(stream.Position()) + "\n";
+        }
+    } catch (const MsgPackFormatError& e) {
+        trace += std::string("error: ") + e.what() + " @" + std::to_string(stream.Position());
+    }
+    return trace;
+}
+
+// Records read in place from memory and records read through a plain stream agree on every
+// value, text, position and error, also when the data is cut short anywhere.
+TEST(MsgPackReader, MemoryAndStreamsReadAlike) {
+    const Bytes whole = {
+        0x9F, 0x05, 0xE0, 0xFF, 0xC0, 0xC2, 0xC3,                   // fixnums, nil, booleans
+        0xCA, 0x3F, 0xC0, 0x00, 0x00,                               // float 1.5
+        0xCB, 0xC0, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,       // double -2.5
+        0xCC, 0xFE, 0xCD, 0x12, 0x34, 0xCE, 0x89, 0xAB, 0xCD, 0xEF, // UInt8..UInt32
+        0xCF, 0x80, 0,    0,    0,    0,    0,    0,    1,          // UInt64
+        0xD0, 0x80, 0xD1, 0x80, 0x00, 0xD2, 0xFF, 0xFF, 0xFF, 0xFE, // Int8..Int32
+        0xD3, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,       // Int64
+        0xA3, 'a',  0xFF, 'b',                                      // a text with an invalid byte
+        0xDA, 0x00, 0x02, 0xC3, 0xA9,                               // Raw16 holding U+00E9
+        0xDB, 0x00, 0x00, 0x00, 0x01, 'z',                          // Raw32
+        0xDC, 0x01, 0x00, 0xDD, 0x00, 0x00, 0x00, 0x02,             // Array16, Array32
+        0x81, 0xDE, 0x00, 0x03, 0xDF, 0x00, 0x00, 0x00, 0x04,       // maps
+        0xC1,                                                       // undefined
+    };
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+        const Bytes bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+        SCOPED_TRACE("first " + std::to_string(length) + " bytes");
+        MemoryStream memory(bytes);
+        OpaqueStream opaque(bytes);
+        EXPECT_EQ(TokenTrace(memory), TokenTrace(opaque));
+    }
+}
+
+// Texts of every length up to a few words, with one foreign byte or sequence at every place:
+// the runs of ASCII around it are kept whole and only the invalid byte is replaced.
+TEST(MsgPackReader, TextsKeepTheirAsciiRunsAroundForeignBytes) {
+    const std::string REPLACEMENT = "\xEF\xBF\xBD";
+    for (std::size_t size = 1; size <= 40; ++size) {
+        std::string ascii(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) {
+            ascii[i] = char('a' + i % 26);
+        }
+        EXPECT_EQ(DecodeUtf8({reinterpret_cast<const std::uint8_t*>(ascii.data()), size}), ascii);
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string invalid = ascii;
+            invalid[at] = char(0xFF);
+            EXPECT_EQ(DecodeUtf8({reinterpret_cast<const std::uint8_t*>(invalid.data()), size}),
+                      ascii.substr(0, at) + REPLACEMENT + ascii.substr(at + 1))
+                << "size " << size << ", invalid byte at " << at;
+            const std::string valid = ascii.substr(0, at) + "\xC3\xA9" + ascii.substr(at);
+            EXPECT_EQ(
+                DecodeUtf8({reinterpret_cast<const std::uint8_t*>(valid.data()), valid.size()}),
+                valid)
+                << "size " << size << ", U+00E9 at " << at;
+        }
+    }
 }
 
 } // namespace
