@@ -66,11 +66,19 @@ std::unique_ptr<SchemaRecord> AutogenBundle::createRecord(std::uint32_t classId)
     return type != nullptr ? type->create() : nullptr;
 }
 
-// The record type with the class id, or nullptr.
+// The record type with the class id, or nullptr. The class ids lie side by side, so that the
+// lookup every record decoding makes touches one cache line instead of every type.
 const RecordType* AutogenBundle::id2type(std::uint32_t classId) {
-    for (const RecordType* type : AllTypes()) {
-        if (type->classId == classId) {
-            return type;
+    static const std::array<std::uint32_t, 19> classIds = [] {
+        std::array<std::uint32_t, 19> ids{};
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ids[i] = AllTypes()[i]->classId;
+        }
+        return ids;
+    }();
+    for (std::size_t i = 0; i < classIds.size(); ++i) {
+        if (classIds[i] == classId) {
+            return AllTypes()[i];
         }
     }
     return nullptr;
@@ -91,9 +99,9 @@ std::span<const RecordType* const> AutogenBundle::types() {
     return AllTypes();
 }
 
-// createById wrapped as a context's factory.
+// createById as a context's factory.
 MetaFactory AutogenBundle::Factory() {
-    return [](std::uint32_t classId) { return createById(classId); };
+    return &createById;
 }
 
 // CRC-32 of the name's bytes, low 28 bits.

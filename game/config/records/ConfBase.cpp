@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfBase::StaticType() {
     static const RecordType type{
         "ConfBase", STATIC_CLASS_ID, nullptr,
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfBase>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfBase>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfBase>(); }};
     return type;
 }
 

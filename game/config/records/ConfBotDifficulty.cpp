@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfBotDifficulty::StaticType() {
     static const RecordType type{
         "ConfBotDifficulty", 93998808, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfBotDifficulty>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfBotDifficulty>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfBotDifficulty>(); }};
     return type;
 }
 

@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfControlType::StaticType() {
     static const RecordType type{
         "ConfControlType", 94638783, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfControlType>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfControlType>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfControlType>(); }};
     return type;
 }
 

@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfConversionItem::StaticType() {
     static const RecordType type{
         "ConfConversionItem", 209226995, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfConversionItem>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfConversionItem>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfConversionItem>(); }};
     return type;
 }
 

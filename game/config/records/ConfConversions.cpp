@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfConversions::StaticType() {
     static const RecordType type{
         "ConfConversions", 41931684, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfConversions>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfConversions>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfConversions>(); }};
     return type;
 }
 

@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfDailyRewardItem::StaticType() {
     static const RecordType type{
         "ConfDailyRewardItem", 159583256, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfDailyRewardItem>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfDailyRewardItem>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfDailyRewardItem>(); }};
     return type;
 }
 

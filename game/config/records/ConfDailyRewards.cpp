@@ -11,7 +11,8 @@ namespace game {
 const RecordType& ConfDailyRewards::StaticType() {
     static const RecordType type{
         "ConfDailyRewards", 161331738, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfDailyRewards>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfDailyRewards>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfDailyRewards>(); }};
     return type;
 }
 

@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfFinalJump::StaticType() {
     static const RecordType type{
         "ConfFinalJump", 195315637, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfFinalJump>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfFinalJump>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfFinalJump>(); }};
     return type;
 }
 

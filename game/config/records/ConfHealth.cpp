@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfHealth::StaticType() {
     static const RecordType type{
         "ConfHealth", 7263856, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfHealth>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfHealth>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfHealth>(); }};
     return type;
 }
 

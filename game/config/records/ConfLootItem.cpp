@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfLootItem::StaticType() {
     static const RecordType type{
         "ConfLootItem", 117590126, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfLootItem>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfLootItem>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfLootItem>(); }};
     return type;
 }
 

@@ -11,7 +11,8 @@ namespace game {
 const RecordType& ConfLootSpawn::StaticType() {
     static const RecordType type{
         "ConfLootSpawn", 6530998, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfLootSpawn>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfLootSpawn>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfLootSpawn>(); }};
     return type;
 }
 

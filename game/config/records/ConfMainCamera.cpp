@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfMainCamera::StaticType() {
     static const RecordType type{
         "ConfMainCamera", 98670756, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfMainCamera>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfMainCamera>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfMainCamera>(); }};
     return type;
 }
 

@@ -11,7 +11,8 @@ namespace game {
 const RecordType& ConfNews::StaticType() {
     static const RecordType type{
         "ConfNews", 132588510, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfNews>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfNews>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfNews>(); }};
     return type;
 }
 

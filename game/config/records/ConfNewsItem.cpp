@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfNewsItem::StaticType() {
     static const RecordType type{
         "ConfNewsItem", 217205947, nullptr,
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfNewsItem>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfNewsItem>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfNewsItem>(); }};
     return type;
 }
 

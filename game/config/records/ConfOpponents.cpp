@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfOpponents::StaticType() {
     static const RecordType type{
         "ConfOpponents", 166921526, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfOpponents>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfOpponents>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfOpponents>(); }};
     return type;
 }
 

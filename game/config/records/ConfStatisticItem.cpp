@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfStatisticItem::StaticType() {
     static const RecordType type{
         "ConfStatisticItem", 50488016, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfStatisticItem>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfStatisticItem>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfStatisticItem>(); }};
     return type;
 }
 

@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfStatistics::StaticType() {
     static const RecordType type{
         "ConfStatistics", 48670575, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfStatistics>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfStatistics>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfStatistics>(); }};
     return type;
 }
 

@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfUnit::StaticType() {
     static const RecordType type{
         "ConfUnit", 110081757, &ConfBase::StaticType(),
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfUnit>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfUnit>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfUnit>(); }};
     return type;
 }
 

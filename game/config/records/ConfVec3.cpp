@@ -10,7 +10,8 @@ namespace game {
 const RecordType& ConfVec3::StaticType() {
     static const RecordType type{
         "ConfVec3", 171493995, nullptr,
-        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfVec3>(); }};
+        []() -> std::unique_ptr<SchemaRecord> { return std::make_unique<ConfVec3>(); },
+        []() -> std::shared_ptr<SchemaRecord> { return std::make_shared<ConfVec3>(); }};
     return type;
 }
 

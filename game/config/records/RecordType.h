@@ -16,6 +16,8 @@ struct RecordType {
     std::uint32_t classId;
     const RecordType* base;                    // nullptr for ConfBase, ConfVec3 and ConfNewsItem
     std::unique_ptr<SchemaRecord> (*create)(); // a new record with every field empty
+    // The same, made with its shared owner in one allocation (the container keeps records so).
+    std::shared_ptr<SchemaRecord> (*createShared)();
 
     // True when this type is other or derives from it.
     bool IsA(const RecordType& other) const {

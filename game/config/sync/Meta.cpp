@@ -18,6 +18,25 @@ std::string RecordClassName(const IMetaStruct& record) {
     return status == 0 && demangled ? demangled.get() : mangled;
 }
 
+// Runs one reader operation, directly on the MessagePack reader when the context has it.
+template <class Op> MetaIoError WithReader(const MetaSyncContext& ctx, Op op) {
+    if (ctx.msgpack_reader != nullptr) {
+        return op(*ctx.msgpack_reader);
+    }
+    return op(*ctx.reader);
+}
+
+// The reader operation for a field of each kind.
+template <class Reader> MetaIoError ReadValue(Reader& reader, std::string& v) {
+    return reader.ReadString(v);
+}
+template <class Reader> MetaIoError ReadValue(Reader& reader, std::int32_t& v) {
+    return reader.ReadI32(v);
+}
+template <class Reader> MetaIoError ReadValue(Reader& reader, float& v) {
+    return reader.ReadFloat(v);
+}
+
 // Reads one scalar through the reader operation, or writes it; SKIP_NOT_IN_MASK fields take no
 // element at all.
 template <class T, class ReadOp, class WriteOp>
@@ -27,7 +46,7 @@ void SyncScalar(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, ReadOp
         return;
     }
     if (ctx.is_read) {
-        MetaIoError err = read(*ctx.reader, v);
+        MetaIoError err = WithReader(ctx, [&](auto& reader) { return read(reader, v); });
         if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
             MetaLog::Emit(Meta::LogWarn, "Skipping optional field");
             return;
@@ -41,39 +60,37 @@ void SyncScalar(const MetaSyncContext& ctx, T& v, MetaSyncFieldOpts opts, ReadOp
 } // namespace
 
 // Turns a failure code into the exception that ends the record operation.
-void Meta::ensure(MetaIoError err) {
-    if (err != MetaIoError::NONE) {
-        throw MetaException(err);
-    }
+void Meta::Raise(MetaIoError err) {
+    throw MetaException(err);
 }
 
 void Meta::Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
     SyncScalar(
-        ctx, v, opts, [](IDataReader& r, std::string& x) { return r.ReadString(x); },
+        ctx, v, opts, [](auto& r, std::string& x) { return r.ReadString(x); },
         [](IDataWriter& w, std::string& x) { return w.WriteString(x); });
 }
 
 void Meta::Sync(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts) {
     SyncScalar(
-        ctx, v, opts, [](IDataReader& r, std::int32_t& x) { return r.ReadI32(x); },
+        ctx, v, opts, [](auto& r, std::int32_t& x) { return r.ReadI32(x); },
         [](IDataWriter& w, std::int32_t& x) { return w.WriteI32(x); });
 }
 
 void Meta::Sync(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts) {
     SyncScalar(
-        ctx, v, opts, [](IDataReader& r, std::uint32_t& x) { return r.ReadU32(x); },
+        ctx, v, opts, [](auto& r, std::uint32_t& x) { return r.ReadU32(x); },
         [](IDataWriter& w, std::uint32_t& x) { return w.WriteU32(x); });
 }
 
 void Meta::Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
     SyncScalar(
-        ctx, v, opts, [](IDataReader& r, bool& x) { return r.ReadBool(x); },
+        ctx, v, opts, [](auto& r, bool& x) { return r.ReadBool(x); },
         [](IDataWriter& w, bool& x) { return w.WriteBool(x); });
 }
 
 void Meta::Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
     SyncScalar(
-        ctx, v, opts, [](IDataReader& r, float& x) { return r.ReadFloat(x); },
+        ctx, v, opts, [](auto& r, float& x) { return r.ReadFloat(x); },
         [](IDataWriter& w, float& x) { return w.WriteFloat(x); });
 }
 
@@ -85,13 +102,13 @@ bool Meta::BeginList(const MetaSyncContext& ctx, std::size_t writeCount, MetaSyn
         return false;
     }
     if (ctx.is_read) {
-        MetaIoError err = ctx.reader->BeginContainer();
+        MetaIoError err = WithReader(ctx, [](auto& reader) { return reader.BeginContainer(); });
         if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
             MetaLog::Emit(LogWarn, "Skipping optional array field");
             return false;
         }
         ensure(err);
-        ensure(ctx.reader->GetContainerSize(count));
+        ensure(WithReader(ctx, [&](auto& reader) { return reader.GetContainerSize(count); }));
         if (count < 0) {
             ensure(MetaIoError::GENERIC); // more elements than a list can hold
         }
@@ -106,7 +123,8 @@ bool Meta::BeginList(const MetaSyncContext& ctx, std::size_t writeCount, MetaSyn
 }
 
 void Meta::EndList(const MetaSyncContext& ctx) {
-    ensure(ctx.is_read ? ctx.reader->EndContainer() : ctx.writer->EndContainer());
+    ensure(ctx.is_read ? WithReader(ctx, [](auto& reader) { return reader.EndContainer(); })
+                       : ctx.writer->EndContainer());
 }
 
 // Reads a list of scalars, appending each element, or writes one.
@@ -121,11 +139,18 @@ void Meta::SyncScalarList(const MetaSyncContext& ctx, std::vector<T>& list,
         if (list.capacity() < std::size_t(count)) {
             list.reserve(std::size_t(count));
         }
-        for (std::int32_t i = 0; i < count; ++i) {
-            T element{};
-            Sync(ctx, element, MetaSyncFieldOpts::NONE);
-            list.push_back(std::move(element));
-        }
+        // Each element as Sync with no options reads it, in place; an element that fails to
+        // read does not stay in the list.
+        WithReader(ctx, [&](auto& reader) {
+            for (std::int32_t i = 0; i < count; ++i) {
+                T& element = list.emplace_back();
+                if (const MetaIoError err = ReadValue(reader, element); err != MetaIoError::NONE) {
+                    list.pop_back();
+                    ensure(err);
+                }
+            }
+            return MetaIoError::NONE;
+        });
     } else {
         for (T& element : list) {
             Sync(ctx, element, MetaSyncFieldOpts::NONE);
@@ -151,7 +176,7 @@ void Meta::Sync(const MetaSyncContext& ctx, std::vector<float>& list, MetaSyncFi
 // Reads a nested record from its own array (reset first), or writes it as one.
 void Meta::Sync(const MetaSyncContext& ctx, IMetaStruct& record, MetaSyncFieldOpts opts) {
     if (ctx.CanReadField(opts)) {
-        MetaIoError err = ctx.reader->BeginContainer();
+        MetaIoError err = WithReader(ctx, [](auto& reader) { return reader.BeginContainer(); });
         if (err != MetaIoError::NONE && HasFlag(opts, MetaSyncFieldOpts::SKIP_OPTIONAL)) {
             MetaLog::Emit(LogWarn, "Skipping optional struct field");
             return;
@@ -159,7 +184,7 @@ void Meta::Sync(const MetaSyncContext& ctx, IMetaStruct& record, MetaSyncFieldOp
         ensure(err);
         record.reset();
         record.syncFields(ctx);
-        ensure(ctx.reader->EndContainer());
+        ensure(WithReader(ctx, [](auto& reader) { return reader.EndContainer(); }));
     } else if (ctx.CanWriteField(opts)) {
         ensure(ctx.writer->BeginContainer(ctx.IsMaskUsed() ? record.getWritableFieldsCount()
                                                            : record.getFieldsCount()));

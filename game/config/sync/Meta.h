@@ -25,7 +25,11 @@ public:
     static inline MetaLogHook& LogDebug = MetaLog::Debug;
 
     // Raises MetaException(err) unless err is NONE.
-    static void ensure(MetaIoError err);
+    static void ensure(MetaIoError err) {
+        if (err != MetaIoError::NONE) [[unlikely]] {
+            Raise(err);
+        }
+    }
 
     static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts);
     static void Sync(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts);
@@ -55,6 +59,7 @@ public:
     static void Reset(IMetaStruct& record) { record.reset(); }
 
 private:
+    [[noreturn]] static void Raise(MetaIoError err);
     // Opens a list; false when it is skipped (masked out, or optional and absent). Gives the
     // element count read or written.
     static bool BeginList(const MetaSyncContext& ctx, std::size_t writeCount,
@@ -75,9 +80,14 @@ void Meta::Sync(const MetaSyncContext& ctx, std::vector<T>& list, MetaSyncFieldO
         list.clear();
         list.reserve(std::size_t(count));
         for (std::int32_t i = 0; i < count; ++i) {
-            T element;
-            Sync(ctx, static_cast<IMetaStruct&>(element), MetaSyncFieldOpts::NONE);
-            list.push_back(std::move(element));
+            // Read in place; an element that fails to read does not stay in the list.
+            T& element = list.emplace_back();
+            try {
+                Sync(ctx, static_cast<IMetaStruct&>(element), MetaSyncFieldOpts::NONE);
+            } catch (...) {
+                list.pop_back();
+                throw;
+            }
         }
     } else {
         for (T& element : list) {
