@@ -172,8 +172,8 @@ bool Configs::LoadHeader() {
     const std::size_t expected =
         std::size_t(std::min<std::uint64_t>(std::uint64_t(std::max(count, 0)), room));
     _data.reserve(_data.size() + expected);
-    _ids.reserve(_ids.size() + expected);
-    _strids.reserve(_strids.size() + expected);
+    _ids.Reserve(_ids.Size() + expected);
+    _strids.Reserve(_strids.Size() + expected);
 
     // Entry bytes start after the header, in the unsigned 32-bit arithmetic of the format.
     const std::uint32_t dataStart = std::uint32_t(PREAMBLE_SIZE) + headerSize;
@@ -238,26 +238,26 @@ bool Configs::LoadHeader() {
 }
 
 int Configs::Add(std::uint32_t id, ConfEntry ce, std::uint32_t strid) {
-    if (_ids.contains(id)) {
+    if (_ids.Contains(id)) {
         return 1;
     }
     const std::size_t index = _data.size();
     if (strid != 0) {
-        if (!_strids.try_emplace(strid, index).second) {
+        if (!_strids.Insert(strid, index)) {
             return 2;
         }
     }
-    _ids.emplace(id, index);
+    _ids.Insert(id, index);
     _data.push_back(std::move(ce));
     return 0;
 }
 
 bool Configs::Replace(std::uint32_t id, ConfEntry ce) {
-    const auto found = _ids.find(id);
-    if (found == _ids.end()) {
+    const std::size_t found = _ids.Find(id);
+    if (found == IdIndex::NONE) {
         return false;
     }
-    ConfEntry& slot = _data[found->second];
+    ConfEntry& slot = _data[found];
     if (slot._conf) {
         --_resolved;
     }
@@ -275,20 +275,20 @@ void Configs::Clear() {
     _folder.clear();
     _entryStream.SetData(nullptr, 0);
     _entryReader.reset(_entryStream);
-    _ids.clear();
-    _strids.clear();
+    _ids.Clear();
+    _strids.Clear();
     _data.clear();
     _resolved = 0;
 }
 
 ConfEntry* Configs::EntryById(std::uint32_t id) {
-    const auto found = _ids.find(id);
-    return found == _ids.end() ? nullptr : &_data[found->second];
+    const std::size_t found = _ids.Find(id);
+    return found == IdIndex::NONE ? nullptr : &_data[found];
 }
 
 ConfEntry* Configs::EntryByStrId(std::string_view strid) {
-    const auto found = _strids.find(StrIdHash(strid));
-    return found == _strids.end() ? nullptr : &_data[found->second];
+    const std::size_t found = _strids.Find(StrIdHash(strid));
+    return found == IdIndex::NONE ? nullptr : &_data[found];
 }
 
 std::uint32_t Configs::ValidID(std::string_view strid) {
@@ -306,12 +306,12 @@ std::string Configs::StrID(std::uint32_t id) {
 }
 
 bool Configs::EntryExists(std::uint32_t id) const {
-    return _ids.contains(id);
+    return _ids.Contains(id);
 }
 
 const RecordType* Configs::TypeOf(std::uint32_t id) const {
-    const auto found = _ids.find(id);
-    return found == _ids.end() ? nullptr : _data[found->second].class_type();
+    const std::size_t found = _ids.Find(id);
+    return found == IdIndex::NONE ? nullptr : _data[found].class_type();
 }
 
 std::shared_ptr<ConfBase> Configs::At(std::int32_t index) {
@@ -492,11 +492,13 @@ std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& entry) {
     }
     _entryReader.setPos(0);
 
-    std::unique_ptr<IMetaStruct> created = AutogenBundle::createById(entry.class_id);
-    if (!created) {
+    // AutogenBundle::createById, with the record and its shared owner made in one allocation.
+    const RecordType* type = AutogenBundle::id2type(entry.class_id);
+    if (type == nullptr) {
         Fail("");
         return nullptr;
     }
+    std::shared_ptr<SchemaRecord> created = type->createShared();
     const MetaSyncContext ctx = MetaSyncContext::NewForRead(AutogenBundle::Factory(), _entryReader);
     const MetaIoError err = Meta::SyncSafe(ctx, *created);
     if (err != MetaIoError::NONE) {
@@ -504,12 +506,12 @@ std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& entry) {
              std::string(MetaIoErrorName(err)));
         return nullptr;
     }
-    std::shared_ptr<ConfBase> record =
-        std::dynamic_pointer_cast<ConfBase>(std::shared_ptr<IMetaStruct>(std::move(created)));
-    if (!record) {
+    // The record types mirror the classes, so a type that is a ConfBase is one.
+    if (!type->IsA(ConfBase::StaticType())) {
         Fail("Bad config cast " + std::to_string(entry.id));
         return nullptr;
     }
+    std::shared_ptr<ConfBase> record = std::static_pointer_cast<ConfBase>(std::move(created));
     record->id = entry.id;
     entry._conf = record;
     entry.status = ConfEntry::ST_RESOLVED;

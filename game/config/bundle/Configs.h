@@ -2,6 +2,7 @@
 
 #include "game/config/bundle/ConfEntry.h"
 #include "game/config/bundle/ConfigsError.h"
+#include "game/config/bundle/IdIndex.h"
 #include "game/config/reader/ByteStream.h"
 #include "game/config/reader/MemoryStream.h"
 #include "game/config/reader/MsgPackDataReader.h"
@@ -17,7 +18,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -141,9 +141,9 @@ private:
     std::filesystem::path _folder;   // where FMT_FILE_REF paths start; empty: none resolve
     MemoryStream _entryStream;       // the bytes of the record being decoded
     MsgPackDataReader _entryReader;
-    std::unordered_map<std::uint32_t, std::size_t> _ids;    // id -> index in _data
-    std::unordered_map<std::uint32_t, std::size_t> _strids; // non-zero strid -> index in _data
-    std::vector<ConfEntry> _data;                           // in header order
+    IdIndex _ids;                 // id -> index in _data
+    IdIndex _strids;              // non-zero strid -> index in _data
+    std::vector<ConfEntry> _data; // in header order
     std::int32_t _resolved = 0;
 };
 
