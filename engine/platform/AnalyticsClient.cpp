@@ -99,12 +99,26 @@ bool AnalyticsClient::Initialize(const std::filesystem::path& dataFolder) {
         Log::Error("Analytics: cannot open " + (dataFolder / FILE_NAME).string());
         return false;
     }
+    _uploader.reset();
+    if (!_endpoint.empty())
+        _uploader = std::make_unique<AnalyticsUploader>(dataFolder, _endpoint, _key);
     _session = NewSessionId();
     Write("session_start", Dump(Json{{"build", _build}}));
     return true;
 }
 
+void AnalyticsClient::SetEndpoint(std::string endpoint, std::string key) {
+    _endpoint = std::move(endpoint);
+    _key = std::move(key);
+}
+
+void AnalyticsClient::StartUploads(World& world, double intervalSeconds) {
+    if (_uploader)
+        _uploader->Start(world, intervalSeconds);
+}
+
 void AnalyticsClient::Shutdown() {
+    _uploader.reset();
     _file = AppendFile();
     _timers.clear();
 }
@@ -183,6 +197,8 @@ void AnalyticsClient::Write(std::string_view kind, std::string fieldsJson) {
                        ",\"fields\":" + fieldsJson + "}";
     if (!_file.Append(line))
         Log::Error("Analytics: cannot write " + _file.path().string());
+    if (_uploader)
+        _uploader->Enqueue(line);
 }
 
 } // namespace engine

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/core/Clock.h"
+#include "engine/platform/AnalyticsUploader.h"
 #include "engine/platform/AppendFile.h"
 #include "engine/platform/RemoteConfig.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +45,12 @@ public:
     // naming the file) when the file cannot be opened; events are then dropped.
     bool Initialize(const std::filesystem::path& dataFolder);
     void Shutdown(); // closes the file; events are dropped until the next Initialize
+    // Where events are also sent, in batches from an offline queue (see AnalyticsUploader), and
+    // the service's key; before Initialize. An empty endpoint sends nothing (the default).
+    void SetEndpoint(std::string endpoint, std::string key);
+    // Starts posting the queue every interval of unscaled time on the world; needs an endpoint.
+    void StartUploads(World& world, double intervalSeconds = 10.0);
+    const AnalyticsUploader* uploader() const { return _uploader.get(); }
     bool isInitialized() const { return _file.isOpen(); }
     const std::string& build() const { return _build; }
     const std::string& session() const { return _session; }
@@ -84,6 +92,9 @@ private:
     void Write(std::string_view kind, std::string fieldsJson);
 
     AppendFile _file;
+    std::string _endpoint;
+    std::string _key; // a secret: never written to a file or a log line
+    std::unique_ptr<AnalyticsUploader> _uploader;
     std::string _build;
     std::string _session;
     bool _adImpressions = false;

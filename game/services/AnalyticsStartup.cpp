@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "game/services/RemoteConfigHandler.h"
+#include "game/services/ServiceSettings.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -19,6 +20,7 @@ engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine
                                       double remoteDelay, double maxWait) {
     analytics.ConfigureBuild(engine::Application::version());
     analytics.Initialize(dataFolder);
+    analytics.StartUploads(world);
     analytics.SetAdImpressionRecording(true);
     engine::RemoteConfig& remote = analytics.remoteConfig();
     remote.updated.Remove(&REMOTE_HANDLER_KEY);
@@ -36,6 +38,9 @@ engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine
 
 engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine::World& world) {
     const LaunchOptions& options = LaunchOptions::Current();
+    const ServiceSettings settings =
+        ServiceSettings::Load(engine::Application::persistentDataPath());
+    analytics.SetEndpoint(settings.AnalyticsEndpoint, settings.AnalyticsKey);
     return Run(analytics, world, engine::Application::persistentDataPath(), options.remoteConfig,
                options.remoteConfigDelay);
 }

@@ -14,17 +14,19 @@ namespace game {
 
 // The analytics start-up that the loading routine waits on: sets the build string to the
 // application version, initialises the client in the data folder, asks for the advertising
-// impressions to be recorded, subscribes ApplyRemoteConfigs to the remote-configuration event
-// (once, however often this runs), starts fetching the remote configuration (--remote-config,
-// late by --remote-config-delay), then waits while it is not ready for at most maxWait seconds
-// of scaled time, logs whether it is ready, and waits two more frames.
+// impressions to be recorded, starts posting queued events when an endpoint is set, subscribes
+// ApplyRemoteConfigs to the remote-configuration event (once, however often this runs), starts
+// fetching the remote configuration (--remote-config, late by --remote-config-delay), then waits
+// while it is not ready for at most maxWait seconds of scaled time, logs whether it is ready, and
+// waits two more frames.
 struct AnalyticsStartup {
     static constexpr double MAX_WAIT = 5.0;
 
     static engine::Routine Run(engine::AnalyticsClient& analytics, engine::World& world,
                                std::filesystem::path dataFolder, std::string remoteSource,
                                double remoteDelay, double maxWait = MAX_WAIT);
-    // The same, with the run's launch options and data folder.
+    // The same, with the run's launch options and data folder, and the analytics endpoint and
+    // key of the service settings (events are posted when an endpoint is set).
     static engine::Routine Run(engine::AnalyticsClient& analytics, engine::World& world);
 };
 

@@ -39,12 +39,18 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& dataFolder) {
         else {
             ReadMember(parsed, "AttributionKey", file.string(), settings.AttributionKey);
             ReadMember(parsed, "SocialAppId", file.string(), settings.SocialAppId);
+            ReadMember(parsed, "AnalyticsEndpoint", file.string(), settings.AnalyticsEndpoint);
+            ReadMember(parsed, "AnalyticsKey", file.string(), settings.AnalyticsKey);
         }
     }
     if (const char* key = std::getenv(ATTRIBUTION_KEY_ENV); key && *key)
         settings.AttributionKey = key;
     if (const char* id = std::getenv(SOCIAL_APP_ID_ENV); id && *id)
         settings.SocialAppId = id;
+    if (const char* endpoint = std::getenv(ANALYTICS_ENDPOINT_ENV); endpoint && *endpoint)
+        settings.AnalyticsEndpoint = endpoint;
+    if (const char* key = std::getenv(ANALYTICS_KEY_ENV); key && *key)
+        settings.AnalyticsKey = key;
     return settings;
 }
 

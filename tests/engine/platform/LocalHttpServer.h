@@ -23,6 +23,7 @@ struct Request {
     std::string method;
     std::string path;
     std::string body;
+    std::string headers; // the raw header lines
 };
 
 struct Response {
@@ -115,6 +116,7 @@ private:
         request.method = data.substr(0, firstSpace);
         request.path = data.substr(firstSpace + 1, secondSpace - firstSpace - 1);
         request.body = data.substr(headerEnd + 4, contentLength);
+        request.headers = data.substr(0, headerEnd);
         {
             std::lock_guard lock(_mutex);
             _requests.push_back(request);

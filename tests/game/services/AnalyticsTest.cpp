@@ -1,5 +1,6 @@
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/AttributionClient.h"
+#include "engine/platform/Reachability.h"
 #include "game/services/AnalyticsStartup.h"
 #include "game/services/RemoteConfigHandler.h"
 #include "game/services/ServiceSettings.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -24,6 +26,17 @@ namespace {
 using engine::AnalyticsClient;
 using engine::Clock;
 using nlohmann::json;
+
+// Steps the world until the condition holds or the frames run out.
+template <class F> int StepUntil(engine::World& world, F done, int maxFrames) {
+    int frames = 0;
+    while (!done() && frames < maxFrames) {
+        world.Step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return frames;
+}
 using testing::LogCapture;
 using testing::ReadJsonLines;
 using testing::TempFolder;
@@ -102,6 +115,56 @@ TEST(AnalyticsClientTest, LinesSurviveARestartAndTheNextRunAppends) {
     EXPECT_EQ(lines[3]["fields"], (json{{"event_id", "UI:Opened:Map"}, {"value", 2.0}}));
 }
 
+// With an endpoint, events also go out in batches; a refused post keeps them queued (logged
+// once, without the key) and a later one sends them; offline, nothing is tried.
+TEST(AnalyticsClientTest, PostsQueuedEventsToTheEndpointUntilItAcceptsThem) {
+    std::atomic<int> status{500};
+    testing_http::LocalHttpServer server([&](const testing_http::Request&) {
+        return testing_http::Response{status.load(), "ok"};
+    });
+    TempFolder folder;
+    LogCapture log;
+    engine::World world;
+    const std::string key = "analytics-secret-key";
+    AnalyticsClient analytics;
+    analytics.SetEndpoint(server.Url("/events?token=abc"), key);
+    analytics.Initialize(folder.path());
+    analytics.StartUploads(world, 0.05);
+    analytics.AddDesignEvent("UI:Opened:Map");
+    analytics.AddDesignEvent("UI:Opened:Shop");
+    StepUntil(
+        world, [&] { return server.requests().size() >= 2; }, 20000);
+    ASSERT_GE(server.requests().size(), 2u);
+    EXPECT_EQ(analytics.uploader()->queued(), 3u);
+    EXPECT_EQ(log.Count("Analytics: cannot send events to"), 1) << log.All();
+    EXPECT_FALSE(log.Has(key) || log.Has("token=abc"));
+
+    engine::Reachability::SetForcedOffline(true);
+    const std::size_t tried = server.requests().size();
+    for (int i = 0; i < 30; ++i)
+        world.Step();
+    EXPECT_EQ(server.requests().size(), tried);
+    engine::Reachability::SetForcedOffline(false);
+
+    status = 200;
+    StepUntil(
+        world, [&] { return analytics.uploader()->queued() == 0; }, 20000);
+    EXPECT_EQ(analytics.uploader()->queued(), 0u);
+    analytics.AddDesignEvent("UI:Opened:Map"); // appended to the rewritten queue
+    EXPECT_EQ(analytics.uploader()->queued(), 1u);
+
+    const testing_http::Request sent = server.requests().back();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_NE(sent.headers.find("X-Api-Key: " + key), std::string::npos);
+    const json batch = json::parse(sent.body);
+    ASSERT_EQ(batch.size(), 3u);
+    EXPECT_EQ(batch[0]["kind"], "session_start");
+    EXPECT_EQ(batch[2]["fields"]["event_id"], "UI:Opened:Shop");
+    EXPECT_EQ(testing::ReadText(folder / AnalyticsClient::FILE_NAME).find(key), std::string::npos);
+    EXPECT_EQ(testing::ReadText(folder / engine::AnalyticsUploader::QUEUE_FILE).find(key),
+              std::string::npos);
+}
+
 TEST(AnalyticsClientTest, AnUnwritableFolderIsAnErrorAndEventsAreDropped) {
     TempFolder folder;
     testing::WriteText(folder / "taken", "a file where the folder should be");
@@ -134,17 +197,6 @@ TEST(RemoteConfigTest, LogsAddressesWithoutTheirQueryOrCredentials) {
     EXPECT_EQ(engine::SourceForLog("https://user:pw@cfg.example/r.json?token=abc"),
               "https://cfg.example/r.json");
     EXPECT_EQ(engine::SourceForLog("/data/remote.json"), "/data/remote.json");
-}
-
-// Steps the world until the condition holds or the frames run out.
-template <class F> int StepUntil(engine::World& world, F done, int maxFrames) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-        world.Step();
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return frames;
 }
 
 TEST(RemoteConfigTest, ArrivesFromAFileOnlyAfterItsDelay) {
@@ -340,12 +392,15 @@ TEST(ServiceSettingsTest, ReadsTheFileAndLetsTheEnvironmentOverride) {
     ::unsetenv(ServiceSettings::SOCIAL_APP_ID_ENV);
     EXPECT_TRUE(ServiceSettings::Load(folder.path()).AttributionKey.empty());
 
-    testing::WriteText(
-        folder / ServiceSettings::FILE_NAME,
-        R"({"AttributionKey": "FILEKEY0000000000000000000000000", "SocialAppId": 7})");
+    testing::WriteText(folder / ServiceSettings::FILE_NAME,
+                       R"({"AttributionKey": "FILEKEY0000000000000000000000000", "SocialAppId": 7,
+                           "AnalyticsEndpoint": "https://events.invalid/v1",
+                           "AnalyticsKey": "ANALYTICSKEY"})");
     ServiceSettings fromFile = ServiceSettings::Load(folder.path());
     EXPECT_EQ(fromFile.AttributionKey, "FILEKEY0000000000000000000000000");
     EXPECT_TRUE(fromFile.SocialAppId.empty());
+    EXPECT_EQ(fromFile.AnalyticsEndpoint, "https://events.invalid/v1");
+    EXPECT_EQ(fromFile.AnalyticsKey, "ANALYTICSKEY");
     EXPECT_TRUE(log.Has("services.json: \"SocialAppId\" is not a string")) << log.All();
 
     ::setenv(ServiceSettings::ATTRIBUTION_KEY_ENV, "ENVKEY00000000000000000000000000", 1);
@@ -356,7 +411,8 @@ TEST(ServiceSettingsTest, ReadsTheFileAndLetsTheEnvironmentOverride) {
     testing::WriteText(folder / ServiceSettings::FILE_NAME, "{\"AttributionKey\": \"SECRETKEY");
     EXPECT_TRUE(ServiceSettings::Load(folder.path()).AttributionKey.empty());
     EXPECT_TRUE(log.Has("services.json: not a JSON object of settings"));
-    EXPECT_FALSE(log.Has("FILEKEY") || log.Has("ENVKEY") || log.Has("SECRETKEY"));
+    EXPECT_FALSE(log.Has("FILEKEY") || log.Has("ENVKEY") || log.Has("SECRETKEY") ||
+                 log.Has("ANALYTICSKEY"));
 }
 
 } // namespace
