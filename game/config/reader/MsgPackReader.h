@@ -89,6 +89,12 @@ public:
                     }
                     return true;
                 }
+                if (byte == 0xC2 || byte == 0xC3) {
+                    _memory->SetPosition(position + 1);
+                    Type = TypePrefixes(byte);
+                    ValueBoolean = byte == 0xC3;
+                    return true;
+                }
                 if (byte >= 0xCA && byte <= 0xD2) {
                     const std::size_t size = PAYLOAD_SIZE[byte - 0xCA];
                     if (data.size() - position > size) {
