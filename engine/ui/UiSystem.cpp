@@ -399,7 +399,7 @@ void UiSystem::ProcessPointer(const PointerSample& sample, PointerState& state) 
     GameObject* hit = RaycastTop(sample.position);
     e.pointerCurrentRaycast = hit;
 
-    const bool hovering = sample.id == 0 || sample.held || sample.down;
+    const bool hovering = sample.id == 0 || sample.held || sample.down || sample.up;
     GameObject* hoverTarget = hovering ? hit : nullptr;
     if (hoverTarget != state.enter.get()) {
         e.pointerEnter = hoverTarget;
@@ -427,7 +427,7 @@ void UiSystem::ProcessPointer(const PointerSample& sample, PointerState& state) 
         SendTo<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
     }
 
-    if (state.pressed && (sample.held || sample.up)) {
+    if (state.pressed && sample.held && !sample.up) {
         e.pointerPress = state.press ? state.press.get() : state.click.get();
         if (GameObject* drag = state.drag.get()) {
             if (!state.dragging &&
