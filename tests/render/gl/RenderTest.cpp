@@ -15,6 +15,7 @@
 #include "engine/render/RenderPlatform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
@@ -380,6 +381,35 @@ TEST_F(RenderTest, MemoryTextureChangesShowEveryFrameAndTheSkyTurns) {
     EXPECT_NE(before, skyCamera.targetTexture()->pixels());
     // Brighter towards the top than at the bottom of the view, and never black.
     EXPECT_GT(before[0] + before[1] + before[2], 30);
+}
+
+// A skinned model's parts are drawn where their bones are, and not at all once a bone is gone.
+TEST_F(RenderTest, SkinnedPartsFollowTheirBones) {
+    Camera& camera = PlainCamera();
+    camera.SetTargetTexture(RenderTexture::Create("Skin", 16, 16));
+    camera.targetTexture()->RequestReadBack();
+    GameObject* figure = world->CreateObject("Figure");
+    GameObject* bone = world->CreateObject("Hand", figure);
+    bone->transform().SetPosition({0, 0, 5});
+    auto* skin = figure->AddComponent<SkinnedMeshRenderer>();
+    skin->SetBones({&bone->transform()});
+    skin->AddPart(Primitives::Shared("Box"), 0);
+    auto material = std::make_shared<Material>("Unlit/Color");
+    material->SetColor(Color(0, 1, 0, 1));
+    skin->SetSharedMaterial(material);
+    const auto& p = camera.targetTexture()->pixels();
+    auto middleGreen = [&] { return p[std::size_t(8 * 16 + 8) * 4 + 1]; };
+    Frames(1);
+    EXPECT_EQ(middleGreen(), 255);
+    bone->transform().SetPosition({50, 0, 5}); // the bone moves out of view, the part with it
+    Frames(1);
+    EXPECT_EQ(middleGreen(), 0);
+    bone->transform().SetPosition({0, 0, 5});
+    Frames(1);
+    EXPECT_EQ(middleGreen(), 255);
+    DestroyImmediate(bone);
+    Frames(1);
+    EXPECT_EQ(middleGreen(), 0);
 }
 
 // Counts the pause hooks it receives.
