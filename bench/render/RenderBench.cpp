@@ -5,6 +5,7 @@
 #include "tests/render/gl/Xvfb.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -39,6 +40,7 @@ struct Platform {
         RegisterRenderComponents();
         RegisterRenderPlatformComponents();
         RegisterParticleTypes();
+        RegisterAudioComponents();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tests/render/gl/Xvfb.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -160,6 +161,7 @@ protected:
         RegisterRenderComponents();
         RegisterRenderPlatformComponents();
         RegisterParticleTypes();
+        RegisterAudioComponents();
         Screen::SetSize(environment->window->drawableWidth(), environment->window->drawableHeight());
         world = std::make_unique<World>();
         world->SetFrameTime(1.0 / 60.0);
