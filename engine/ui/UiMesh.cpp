@@ -71,7 +71,16 @@ UiMesh UiMesh::ClippedTo(std::span<const glm::vec2> region) const {
         for (std::size_t e = 0; e < region.size() && polygon.size() >= 3; ++e) {
             polygon = ClipEdge(polygon, region[e], region[(e + 1) % region.size()]);
         }
-        out.AddConvex(polygon);
+        // What only touches the region (a point or an edge) is left out.
+        float twiceArea = 0.0f;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const glm::vec2 a = polygon[i].position;
+            const glm::vec2 b = polygon[(i + 1) % polygon.size()].position;
+            twiceArea += a.x * b.y - b.x * a.y;
+        }
+        if (twiceArea > 1e-6f) {
+            out.AddConvex(polygon);
+        }
     }
     return out;
 }
