@@ -91,15 +91,27 @@ struct RunLimits {
     bool Endless() const { return !options.frames && !options.seconds; }
 };
 
-// Runs frames until the limits are reached. A run without limits keeps real-time pace.
+// Runs frames until the limits are reached. A run without limits keeps real-time pace; in the
+// window such a run also advances by the real time each frame took (capped by the world's
+// maximum frame time), as a player's game does; a screenshot run keeps the fixed frame time so
+// that its frame is the same on every machine.
 std::int64_t RunFrames(engine::World& world, const RunLimits& limits, double frameTime) {
     using SteadyClock = std::chrono::steady_clock;
     const auto period =
         std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(frameTime));
+    const bool realTime = limits.Endless() && game::WindowOpen() && limits.options.screenshot.empty();
     auto next = SteadyClock::now();
+    auto last = next;
     std::int64_t frames = 0;
     while (!limits.Reached(world, frames)) {
-        world.Step();
+        if (realTime && frames > 0) {
+            const auto now = SteadyClock::now();
+            world.Tick(std::chrono::duration<double>(now - last).count());
+            last = now;
+        } else {
+            world.Step();
+            last = SteadyClock::now();
+        }
         ++frames;
         if (limits.Endless()) {
             next += period;
