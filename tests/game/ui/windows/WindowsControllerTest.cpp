@@ -1,5 +1,8 @@
 #include "tests/game/ui/windows/WindowsTestSupport.h"
 
+#include "engine/render/Camera.h"
+#include "game/persistence/Settings.h"
+
 #include <optional>
 
 namespace game::testing {
@@ -389,6 +392,75 @@ TEST_F(Windows, CanvasGoesThroughTheInterfaceCameraWhenThereIsOne) {
     EXPECT_FLOAT_EQ(windows->Canvas()->planeDistance(), 1.0f);
     EXPECT_EQ(windows->Canvas()->renderMode(), engine::CanvasRenderMode::ScreenSpaceOverlay)
         << "no main camera in this world";
+
+    engine::GameObject* main = world.CreateObject("Main Camera");
+    main->SetTag("MainCamera");
+    main->AddComponent<engine::Camera>();
+    engine::Camera* uiCamera =
+        world.CreateObject("UICamera", main)->AddComponent<engine::Camera>();
+    windows->Init();
+    EXPECT_EQ(windows->Canvas()->renderMode(), engine::CanvasRenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(windows->Canvas()->worldCamera(), uiCamera);
+
+    // Initialising again keeps one background tap handler.
+    MapWindow* map = windows->ShowWindow<MapWindow>();
+    MenuWindow* menu = windows->ShowWindow<MenuWindow>();
+    windows->background()->GetComponent<ClickHandlerMediator>()->OnClick.Invoke();
+    EXPECT_TRUE(map->isClosed()) << "the map stacks in front of the menu";
+    EXPECT_FALSE(menu->isClosed()) << "one tap closes one window";
+}
+
+// A video view that counts what the window asks of it.
+struct VideoView : ICrossPromoVideoView {
+    int shows = 0;
+    int hides = 0;
+    void Show() override { ++shows; }
+    void Hide() override { ++hides; }
+};
+
+// A window that tells which sounds it was handed.
+class SoundingWindow : public ParameterlessWindow {
+public:
+    std::vector<std::string> sounds;
+
+protected:
+    void PlaySound(const std::string& id) override { sounds.push_back(id); }
+};
+
+TEST(Window, CrossPromotionVideoFollowsTheSettingsFlagAndSoundGoesToTheHook) {
+    engine::World world;
+    SoundingWindow* window = world.CreateObject("Window")->AddComponent<SoundingWindow>();
+    auto video = std::make_shared<VideoView>();
+    window->SetVideoMediator(video);
+    window->Init();
+    window->gameObject().SetActive(false);
+
+    const bool before = Settings::CrossPromoIsActive;
+    Settings::CrossPromoIsActive = false;
+    window->Show();
+    EXPECT_EQ(video->shows, 0) << "cross-promotion off";
+    window->Hide();
+    EXPECT_EQ(video->hides, 1) << "hidden with the window whatever the flag";
+    Settings::CrossPromoIsActive = true;
+    window->Show();
+    EXPECT_EQ(video->shows, 1);
+    Settings::CrossPromoIsActive = before;
+    EXPECT_EQ(window->sounds, (std::vector<std::string>{"window_show", "window_show"}))
+        << "only the opening sound is used";
+    EXPECT_EQ(window->WindowCloseSfx(), "ui_close");
+
+    // An unmanaged window closes at once.
+    int afterClose = 0;
+    window->OnAfterClose.Add(&afterClose, [&](Window&) { ++afterClose; });
+    window->Close();
+    EXPECT_EQ(afterClose, 1);
+    EXPECT_FALSE(window->IsVisible());
+    world.Shutdown();
+}
+
+TEST_F(Windows, WindowBaseTemplateBuilds) {
+    EXPECT_NO_THROW(engine::Assets::CheckTemplate("Windows/WindowBase"));
+    EXPECT_NO_THROW(engine::Assets::CheckTemplate("Windows/WindowsController"));
 }
 
 } // namespace
