@@ -3,6 +3,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
+#include "engine/core/Singleton.h"
 #include "engine/platform/LocalNotificationClient.h"
 #include "game/services/NotificationSettings.h"
 #include "game/services/NotificationTexts.h"
@@ -19,7 +20,8 @@ namespace game {
 // It schedules them when it starts and again when the language changes. A notification still
 // pending is not scheduled twice: the id the service gave is kept in the preference store under
 // a key of the channel, and its status is asked at the next start.
-class NotificationController : public engine::Component {
+class NotificationController : public engine::Component,
+                               public engine::Singleton<NotificationController> {
 public:
     using Date = engine::Clock::TimePoint;
     using DateSource = std::function<Date()>;

@@ -172,6 +172,7 @@ TEST(NotificationControllerTest, RegistersItsChannelAndSchedulesBothRewards) {
     Fixture f(LocalNotificationClient::InMemory(), {1, 2}, {100, 101}, {200});
     f.dailyReady = At(10, 23, 30);
     f.world.Step();
+    EXPECT_EQ(NotificationController::instance(), f.controller);
     const engine::NotificationChannel channel = f.client->GetChannel(CHANNEL);
     EXPECT_EQ(channel.name, "Rushline Channel");
     EXPECT_EQ(channel.description, "For Generic notifications");
