@@ -221,6 +221,18 @@ TEST_F(Windows, CacheIsKeyedByTheRequestedType) {
     EXPECT_EQ(typeid(*main), typeid(MainWindow));
 }
 
+TEST_F(Windows, WindowDestroyedFromOutsideLeavesStackAndCache) {
+    windows->ShowWindow<MainWindow>();
+    MapWindow* map = windows->ShowWindow<MapWindow>();
+    engine::DestroyImmediate(&map->gameObject());
+    EXPECT_EQ(VisibleNames(), std::vector<std::string>{"MainWindow"});
+    EXPECT_EQ(windows->GetTopmostWindowName(), std::optional<std::string>("MainWindow"));
+    MapWindow* fresh = windows->ShowWindow<MapWindow>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->IsVisible());
+    EXPECT_EQ(windows->ReportWindowStack(), "MainWindow, MapWindow");
+}
+
 TEST_F(Windows, MissingTemplateIsAnErrorAndCachesNothing) {
     EXPECT_EQ(windows->GetOrCreateWindow<MissingWindow>(), nullptr);
     EXPECT_TRUE(LogHas(errors, "Failed to create window TYPE={MissingWindow}"));
@@ -396,8 +408,7 @@ TEST_F(Windows, CanvasGoesThroughTheInterfaceCameraWhenThereIsOne) {
     engine::GameObject* main = world.CreateObject("Main Camera");
     main->SetTag("MainCamera");
     main->AddComponent<engine::Camera>();
-    engine::Camera* uiCamera =
-        world.CreateObject("UICamera", main)->AddComponent<engine::Camera>();
+    engine::Camera* uiCamera = world.CreateObject("UICamera", main)->AddComponent<engine::Camera>();
     windows->Init();
     EXPECT_EQ(windows->Canvas()->renderMode(), engine::CanvasRenderMode::ScreenSpaceCamera);
     EXPECT_EQ(windows->Canvas()->worldCamera(), uiCamera);
