@@ -26,6 +26,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputSystem.h"
+#include "engine/locale/Localization.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
@@ -119,6 +122,12 @@ void RegisterModules() {
     SceneDump::AddDumper<engine::PathFollower>([](engine::PathFollower& f) { return f.DumpState(); });
     engine::RegisterMeshComponents();
     SceneDump::AddDumper<engine::SliceOnStart>([](engine::SliceOnStart& s) { return s.DumpState(); });
+    // The interface toolkit (canvases, rectangles, images, texts, controls) and the
+    // translation tables.
+    engine::RegisterUiComponents();
+    ContentChecks::Add("translations", [](const ContentCheckContext&) {
+        return engine::Localization::CheckTables();
+    });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",
@@ -145,6 +154,7 @@ void SetUpWorld(engine::World& world) {
     engine::ParticleSimulation::Of(world); // effects move after the animated objects they sit on
     engine::TweenRunner::Of(world);          // tweens, then the cameras that look at what they moved
     engine::VirtualCameraSystem::Of(world);
+    engine::UiSystem::Of(world); // pointer events after input, layout after tweens
     // Sound: a device in the window, the silent driver headless (and without a device).
     if (!engine::Audio::isOpen())
         engine::Audio::Open(!window);

@@ -140,6 +140,38 @@ void Localization::Load(const std::string& folder) {
     }
 }
 
+std::vector<std::string> Localization::CheckTables(const std::string& folder) {
+    std::vector<std::string> problems;
+    std::vector<std::string> codes;
+    try {
+        codes = LanguageCodes(folder);
+    } catch (const std::exception& e) {
+        problems.emplace_back(e.what());
+        return problems;
+    }
+    std::vector<LanguageTable> tables;
+    for (const std::string& code : codes) {
+        const std::string path = folder + "/" + code;
+        try {
+            tables.push_back(ParseTable(Assets::ReadJson(path), path + ".json"));
+        } catch (const std::exception& e) {
+            problems.emplace_back(e.what());
+        }
+    }
+    if (tables.empty()) {
+        return problems;
+    }
+    for (std::size_t i = 1; i < tables.size(); ++i) {
+        for (const auto& [term, text] : tables.front().terms) {
+            if (!tables[i].terms.contains(term)) {
+                problems.push_back(folder + "/" + tables[i].code + ".json: terms: lacks \"" + term +
+                                   "\" of " + tables.front().name);
+            }
+        }
+    }
+    return problems;
+}
+
 void Localization::AddLanguage(LanguageTable table) {
     State& s = S();
     s.loaded = true;

@@ -36,6 +36,9 @@ public:
     // Reads the tables again from a folder of the asset root; throws AssetError on the first
     // broken file (the content check uses this).
     static void Load(const std::string& folder = "locale");
+    // Every fault of the tables in a folder, one line each naming its file: broken tables, and
+    // terms of the first language that another one lacks (they would show as keys).
+    static std::vector<std::string> CheckTables(const std::string& folder = "locale");
     // Puts a table in directly (tests, tools); replaces a language of the same name.
     static void AddLanguage(LanguageTable table);
     // Forgets every table, the current language and the warnings given.

@@ -62,6 +62,7 @@ TEST_F(LocalizationTest, ShippedTablesCoverEveryTermInEveryLanguage) {
         }
         EXPECT_FALSE(Localization::FlagSprite(name).empty()) << name;
     }
+    EXPECT_TRUE(Localization::CheckTables().empty());
     EXPECT_TRUE(Localization::IsRightToLeft("Arabic"));
     EXPECT_FALSE(Localization::IsRightToLeft("ru"));
     EXPECT_EQ(Localization::CurrentLanguage(), "English");
@@ -150,6 +151,16 @@ TEST_F(LocalizationTest, BrokenTablesNameTheirFile) {
         EXPECT_NE(std::string(e.what()).find("locale/xx.json"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("terms.Play"), std::string::npos) << e.what();
     }
+    const std::vector<std::string> problems = Localization::CheckTables();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("locale/xx.json"), std::string::npos);
+    EXPECT_NE(problems[1].find("locale/yy.json"), std::string::npos);
+    Write(root / "locale/Languages.json", R"(["en", "zz"])");
+    Write(root / "locale/zz.json", R"({"language": "Z", "code": "zz", "terms": {}})");
+    const std::vector<std::string> lacking = Localization::CheckTables();
+    ASSERT_EQ(lacking.size(), 1u);
+    EXPECT_EQ(lacking[0], "locale/zz.json: terms: lacks \"Play\" of English");
+    Write(root / "locale/Languages.json", R"(["en", "xx", "yy"])");
     Localization::Reset();
     EXPECT_EQ(Localization::GetAllLanguages(), std::vector<std::string>{"English"});
     ASSERT_EQ(lines.size(), 2u);
