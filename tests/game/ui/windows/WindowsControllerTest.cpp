@@ -300,6 +300,10 @@ TEST_F(Windows, AnimatedWindowIsClearedOnceItsAnimationEndsHidden) {
     windows->StartRoutine(wait());
     EXPECT_TRUE(window->isClosed());
     EXPECT_EQ(afterClose, 0) << "still fading out";
+    EXPECT_TRUE(window->gameObject().activeSelf()) << "the animation hides it, not its object";
+    EXPECT_FALSE(window->IsVisible());
+    EXPECT_FALSE(window->GetComponent<engine::Raycaster>()->enabled())
+        << "a fading window lets the pointer through";
     Frames(3);
     EXPECT_TRUE(window->IsWindowHiding());
     EXPECT_FALSE(waited);
@@ -352,6 +356,21 @@ TEST_F(Windows, WaitRoutines) {
     windows->CloseWindow<MapWindow>();
     Frames(2);
     EXPECT_TRUE(closed);
+
+    // Waiting for a window that comes in time, then for its close.
+    bool confirmed = false;
+    auto waitBoth = [&]() -> engine::Routine {
+        co_await windows->WaitForWindowForTimeThenWaitForClose<WinWindow>(1.0f);
+        confirmed = true;
+    };
+    windows->StartRoutine(waitBoth());
+    Frames(5);
+    WinWindow* win = windows->ShowWindow<WinWindow>();
+    Frames(5);
+    EXPECT_FALSE(confirmed);
+    win->Close();
+    Frames(1);
+    EXPECT_TRUE(confirmed);
 
     // Nothing cached: the close waits end at once.
     bool immediate = false;
@@ -472,6 +491,10 @@ TEST(Window, CrossPromotionVideoFollowsTheSettingsFlagAndSoundGoesToTheHook) {
 TEST_F(Windows, WindowBaseTemplateBuilds) {
     EXPECT_NO_THROW(engine::Assets::CheckTemplate("Windows/WindowBase"));
     EXPECT_NO_THROW(engine::Assets::CheckTemplate("Windows/WindowsController"));
+    // The window set, the animation controller and its clips as well.
+    for (const engine::AssetError& fault : engine::Assets::CheckAll()) {
+        ADD_FAILURE() << fault.what();
+    }
 }
 
 } // namespace
