@@ -22,3 +22,5 @@ find_package(CURL REQUIRED)
 # Text: glyphs rasterised by FreeType, runs shaped by HarfBuzz (engine/text).
 find_package(Freetype REQUIRED)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+# Promotion videos: pictures read and decoded by FFmpeg's libraries (engine/platform).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)

@@ -15,6 +15,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev
   # window, GL, sound; the render tests draw with Mesa's software renderer under Xvfb
   libsdl2-mixer-dev libglew-dev libgl-dev libgl1-mesa-dri xvfb xauth
+  # promotion videos
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 
 missing=()
