@@ -64,31 +64,31 @@ void Meta::Raise(MetaIoError err) {
     throw MetaException(err);
 }
 
-void Meta::Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
+void Meta::SyncField(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
     SyncScalar(
         ctx, v, opts, [](auto& r, std::string& x) { return r.ReadString(x); },
         [](IDataWriter& w, std::string& x) { return w.WriteString(x); });
 }
 
-void Meta::Sync(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts) {
+void Meta::SyncField(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts) {
     SyncScalar(
         ctx, v, opts, [](auto& r, std::int32_t& x) { return r.ReadI32(x); },
         [](IDataWriter& w, std::int32_t& x) { return w.WriteI32(x); });
 }
 
-void Meta::Sync(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts) {
+void Meta::SyncField(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts) {
     SyncScalar(
         ctx, v, opts, [](auto& r, std::uint32_t& x) { return r.ReadU32(x); },
         [](IDataWriter& w, std::uint32_t& x) { return w.WriteU32(x); });
 }
 
-void Meta::Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
+void Meta::SyncField(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
     SyncScalar(
         ctx, v, opts, [](auto& r, bool& x) { return r.ReadBool(x); },
         [](IDataWriter& w, bool& x) { return w.WriteBool(x); });
 }
 
-void Meta::Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
+void Meta::SyncField(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
     SyncScalar(
         ctx, v, opts, [](auto& r, float& x) { return r.ReadFloat(x); },
         [](IDataWriter& w, float& x) { return w.WriteFloat(x); });

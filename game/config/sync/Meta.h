@@ -31,11 +31,43 @@ public:
         }
     }
 
-    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts);
-    static void Sync(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts);
-    static void Sync(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts);
-    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts);
-    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts);
+    // Scalar fields. The common case, a field without options read by the MessagePack reader,
+    // is inline here, so that a record's syncFields reads its fields without a call per field.
+    static void Sync(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts) {
+        if (IsPlainRead(ctx, opts)) {
+            ensure(ctx.msgpack_reader->ReadString(v));
+        } else {
+            SyncField(ctx, v, opts);
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts) {
+        if (IsPlainRead(ctx, opts)) {
+            ensure(ctx.msgpack_reader->ReadI32(v));
+        } else {
+            SyncField(ctx, v, opts);
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts) {
+        if (IsPlainRead(ctx, opts)) {
+            ensure(ctx.msgpack_reader->ReadU32(v));
+        } else {
+            SyncField(ctx, v, opts);
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts) {
+        if (IsPlainRead(ctx, opts)) {
+            ensure(ctx.msgpack_reader->ReadBool(v));
+        } else {
+            SyncField(ctx, v, opts);
+        }
+    }
+    static void Sync(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts) {
+        if (IsPlainRead(ctx, opts)) {
+            ensure(ctx.msgpack_reader->ReadFloat(v));
+        } else {
+            SyncField(ctx, v, opts);
+        }
+    }
 
     static void Sync(const MetaSyncContext& ctx, std::vector<std::string>& list,
                      MetaSyncFieldOpts opts);
@@ -60,6 +92,16 @@ public:
 
 private:
     [[noreturn]] static void Raise(MetaIoError err);
+    // Reading a field without options from the MessagePack reader: ensure(read) is all there is.
+    static bool IsPlainRead(const MetaSyncContext& ctx, MetaSyncFieldOpts opts) {
+        return opts == MetaSyncFieldOpts::NONE && ctx.is_read && ctx.msgpack_reader != nullptr;
+    }
+    // Every other scalar case: masked-out and optional fields, other readers, writing.
+    static void SyncField(const MetaSyncContext& ctx, std::string& v, MetaSyncFieldOpts opts);
+    static void SyncField(const MetaSyncContext& ctx, std::int32_t& v, MetaSyncFieldOpts opts);
+    static void SyncField(const MetaSyncContext& ctx, std::uint32_t& v, MetaSyncFieldOpts opts);
+    static void SyncField(const MetaSyncContext& ctx, bool& v, MetaSyncFieldOpts opts);
+    static void SyncField(const MetaSyncContext& ctx, float& v, MetaSyncFieldOpts opts);
     // Opens a list; false when it is skipped (masked out, or optional and absent). Gives the
     // element count read or written.
     static bool BeginList(const MetaSyncContext& ctx, std::size_t writeCount,
