@@ -198,13 +198,17 @@ std::vector<UiRaycastHit> UiSystem::RaycastAll(glm::vec2 screen) const {
         const std::vector<Graphic*> graphics = GraphicsInOrder(*canvas);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             Graphic& graphic = **g;
-            if (!graphic.raycastTarget() || !RaycasterAllows(graphic) ||
-                !CanvasGroup::Of(graphic.gameObject()).blocksRaycasts) {
+            if (!graphic.raycastTarget()) {
                 continue;
             }
+            // The point first: it is the cheap test that rules most graphics out.
             glm::vec2 local;
             if (!graphic.rectTransform().ScreenPointToLocalPoint(screen, local) ||
                 !graphic.HitsLocalPoint(local)) {
+                continue;
+            }
+            if (!RaycasterAllows(graphic) ||
+                !CanvasGroup::Of(graphic.gameObject()).blocksRaycasts) {
                 continue;
             }
             bool masked = false;
