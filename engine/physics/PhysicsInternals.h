@@ -91,6 +91,14 @@ struct BodyState {
     int layer = 0;
     std::uint64_t poseVersion = ~0ull;
     glm::vec3 preStepVelocity{0.0f};
+    // A root body's last write-back, left for the transform to bring up to date when it is
+    // next read: while the transform's local pose still holds exactly these values nothing
+    // else moved it, and poseVersion (read before the write) is not looked at.
+    bool written = false;
+    glm::vec3 writtenPosition{0.0f};
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 writtenScale{1.0f};
+    bool untouched = false; // Untouched at the start of the current sync
 };
 
 // One enabled joint and its constraint, made when both bodies are live.

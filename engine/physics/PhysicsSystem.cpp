@@ -172,6 +172,31 @@ btTransform BodyPose(const Rigidbody& body) {
     return ToBt(t.position(), t.rotation());
 }
 
+struct PairContact {
+    glm::vec3 pointOnA;
+    glm::vec3 pointOnB;
+    glm::vec3 normalOnB; // from B toward A
+    float distance;
+};
+constexpr int MAX_CONTACTS = 4; // per pair, as Bullet keeps per manifold
+
+enum class Phase { Enter, Stay, Exit };
+
+// A hook to send once the step is over; the references guard against colliders that earlier
+// hooks of the same step destroyed.
+struct ContactEvent {
+    Phase phase;
+    bool trigger;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    std::uint64_t idA;
+    std::uint64_t idB;
+    int contactCount = 0;
+    std::array<PairContact, MAX_CONTACTS> contacts{};
+    glm::vec3 velocityA{0.0f};
+    glm::vec3 velocityB{0.0f};
+};
+
 } // namespace
 
 // Everything Bullet: the world and the registered components' state.
@@ -198,13 +223,8 @@ struct PhysicsSystem::Impl {
         bool trigger;
         auto operator<=>(const PairKey&) const = default;
     };
-    struct PairContact {
-        glm::vec3 pointOnA;
-        glm::vec3 pointOnB;
-        glm::vec3 normalOnB; // from B toward A
-        float distance;
-    };
-    static constexpr int MAX_CONTACTS = 4; // per pair, as Bullet keeps per manifold
+    using PairContact = engine::PairContact;
+    static constexpr int MAX_CONTACTS = engine::MAX_CONTACTS;
     struct Pair {
         PairKey key;
         ColliderState* a = nullptr;
@@ -215,6 +235,12 @@ struct PhysicsSystem::Impl {
     // Sorted by key, one entry per pair: flat so that a step allocates nothing once warm.
     std::vector<Pair> pairs;   // after the last step
     std::vector<Pair> current; // being gathered
+    // Moves on whenever `pairs` is edited (a collider leaving, a step, shutdown), so that the
+    // hooks of a step need look a pair up again only when an earlier hook changed the list.
+    std::uint64_t pairEdits = 0;
+    // The hooks of a step, kept for their capacity; a step run from inside a hook makes its own.
+    std::vector<ContactEvent> events;
+    std::vector<const Pair*> ended;
     bool HasPair(const PairKey& key) const {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
                                    [](const Pair& p, const PairKey& k) { return p.key < k; });
@@ -299,6 +325,7 @@ void PhysicsSystem::OnShutdown() {
     impl.colliders.clear();
     impl.bodies.clear();
     impl.pairs.clear();
+    ++impl.pairEdits;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,6 +469,7 @@ void PhysicsSystem::Remove(Collider& collider) {
         }
     }
     std::erase_if(impl.pairs, [cs](const Impl::Pair& p) { return p.a == cs || p.b == cs; });
+    ++impl.pairEdits;
     impl.changed = true;
     Detach(impl, *cs);
     const std::size_t index = cs->index;
@@ -649,6 +677,15 @@ btTransform LocalToBody(const ColliderState& cs) {
     return BodyPose(*cs.body->body).inverse() * ShapePose(c);
 }
 
+// Whether the body's transform still holds the pose the body last wrote back, untouched: a root
+// whose local pose is its world pose, so comparing the local values is exact and needs no
+// refresh of the world matrix.
+bool Untouched(const BodyState& bs) {
+    const Transform& t = *bs.transform;
+    return bs.written && t.parent() == nullptr && t.localPosition() == bs.writtenPosition &&
+           t.localRotation() == bs.writtenRotation && t.localScale() == bs.writtenScale;
+}
+
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f &&
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
@@ -664,6 +701,11 @@ void PhysicsSystem::SyncTransforms() {
     const bool matrixChanged = impl.matrixVersion != PhysicsLayers::version();
     impl.matrixVersion = PhysicsLayers::version();
 
+    // 0. Which bodies' transforms still hold their write-back, asked once per body.
+    for (auto& bsp : impl.bodies) {
+        bsp->untouched = Untouched(*bsp);
+    }
+
     // 1. Which body each collider belongs to, and whether it must be rebuilt.
     for (auto& csp : impl.colliders) {
         ColliderState& cs = *csp;
@@ -673,7 +715,7 @@ void PhysicsSystem::SyncTransforms() {
         }
         if (cs.inCompound && cs.transform == cs.body->transform) {
             // On the body's own object: only a move from outside can have changed its scale.
-            if (cs.transform->poseVersion() != cs.body->poseVersion &&
+            if (!cs.body->untouched && cs.transform->poseVersion() != cs.body->poseVersion &&
                 AbsScale(*cs.transform) != cs.builtScale) {
                 cs.shapeDirty = true;
             }
@@ -763,10 +805,14 @@ void PhysicsSystem::SyncTransforms() {
         const int layer = body.gameObject().layer();
         bool refilter = matrixChanged || layer != bs.layer;
         bs.layer = layer;
-        const std::uint64_t version = bs.transform->poseVersion();
-        const bool moved = version != bs.poseVersion;
-        if (moved) {
+        bool moved = false;
+        if (!bs.untouched) {
+            bs.written = false;
+            const std::uint64_t version = bs.transform->poseVersion();
+            moved = version != bs.poseVersion;
             bs.poseVersion = version;
+        }
+        if (moved) {
             const btTransform pose = BodyPose(body);
             if (body.isKinematic()) {
                 rb.setWorldTransform(pose); // the step turns the move into the body's velocity
@@ -1045,11 +1091,18 @@ void PhysicsSystem::OnFixedStep(float dt) {
         const btTransform& pose = bs.rigid->getWorldTransform();
         Transform& t = *bs.transform;
         if (t.parent() == nullptr) {
+            // The world matrix is brought up to date by whoever reads it next; the next sync
+            // knows the pose is ours by its local values.
             t.SetLocalPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            bs.written = true;
+            bs.writtenPosition = t.localPosition();
+            bs.writtenRotation = t.localRotation();
+            bs.writtenScale = t.localScale();
         } else {
             t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+            bs.written = false;
+            bs.poseVersion = t.poseVersion();
         }
-        bs.poseVersion = t.poseVersion();
     }
     for (auto& cs : impl.colliders) {
         if (cs->trigger && cs->inWorld) {
@@ -1159,23 +1212,6 @@ void PhysicsSystem::GatherPairs() {
 // Hooks
 
 namespace {
-
-enum class Phase { Enter, Stay, Exit };
-
-// A hook to send once the step is over; the references guard against colliders that earlier
-// hooks of the same step destroyed.
-struct ContactEvent {
-    Phase phase;
-    bool trigger;
-    Ref<Collider> a;
-    Ref<Collider> b;
-    std::uint64_t idA;
-    std::uint64_t idB;
-    int contactCount = 0;
-    std::array<PhysicsSystem::Impl::PairContact, PhysicsSystem::Impl::MAX_CONTACTS> contacts{};
-    glm::vec3 velocityA{0.0f};
-    glm::vec3 velocityB{0.0f};
-};
 
 // Calls the hook on every enabled component of the objects that hear from this collider: its
 // own object and its body's.
@@ -1324,7 +1360,10 @@ glm::vec3 VelocityOf(const ColliderState* cs) {
 
 void PhysicsSystem::SendHooks() {
     Impl& impl = *_impl;
-    std::vector<ContactEvent> events;
+    std::vector<ContactEvent> events = std::move(impl.events);
+    std::vector<const Impl::Pair*> ended = std::move(impl.ended);
+    events.clear();
+    ended.clear();
     events.reserve(impl.current.size() + impl.pairs.size());
     auto make = [](Phase phase, const Impl::Pair& pair) {
         ContactEvent e{phase,
@@ -1343,7 +1382,6 @@ void PhysicsSystem::SendHooks() {
     };
     // Both lists are sorted by key: one walk finds the enters, stays and exits.
     std::size_t before = 0;
-    std::vector<const Impl::Pair*> ended;
     for (const Impl::Pair& pair : impl.current) {
         while (before < impl.pairs.size() && impl.pairs[before].key < pair.key) {
             ended.push_back(&impl.pairs[before++]);
@@ -1362,14 +1400,20 @@ void PhysicsSystem::SendHooks() {
     }
     impl.pairs.swap(impl.current);
     impl.current.clear();
+    const std::uint64_t edits = ++impl.pairEdits;
     for (const ContactEvent& e : events) {
         // A pair that ended during an earlier hook of this step (a collider disabled or
         // destroyed) has had its exit already.
-        if (e.phase != Phase::Exit && !impl.HasPair(Impl::PairKey{e.idA, e.idB, e.trigger})) {
+        if (e.phase != Phase::Exit && impl.pairEdits != edits &&
+            !impl.HasPair(Impl::PairKey{e.idA, e.idB, e.trigger})) {
             continue;
         }
         Send(world(), impl, e);
     }
+    events.clear(); // lets go of the references before the next step
+    ended.clear();
+    impl.events = std::move(events);
+    impl.ended = std::move(ended);
 }
 
 void PhysicsSystem::SendExit(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger) {

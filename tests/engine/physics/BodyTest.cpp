@@ -128,6 +128,37 @@ TEST_F(BodyTest, WritingTheTransformTeleportsADynamicBody) {
     EXPECT_NEAR(body->velocity().z, 1.0f, 1e-5f);           // velocity survives the teleport
 }
 
+// A body's pose is written back every step; whatever the game does to the transform before
+// the next one (before anything has read it) must still reach the simulation.
+TEST_F(BodyTest, TransformChangesRightAfterAStepReachTheBody) {
+    auto make = [&](const std::string& name) {
+        GameObject* o = Box(name, {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), 1.0f);
+        o->GetComponent<Rigidbody>()->SetUseGravity(false);
+        return o;
+    };
+    GameObject* turned = make("Turned");
+    GameObject* scaled = make("Scaled");
+    scaled->transform().SetPosition({0.0f, 0.0f, 20.0f});
+    GameObject* moved = make("Moved");
+    moved->transform().SetPosition({0.0f, 0.0f, -20.0f});
+    GameObject* holder = world.CreateObject("Holder");
+    holder->transform().SetPosition({5.0f, 0.0f, 0.0f});
+    Steps(1);
+
+    const glm::quat quarter = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    turned->transform().SetRotation(quarter);
+    scaled->transform().SetLocalScale(glm::vec3(2.0f));
+    moved->transform().SetParent(&holder->transform(), false); // same local pose, new parent
+    Steps(1);
+
+    EXPECT_NEAR(std::abs(glm::dot(turned->GetComponent<Rigidbody>()->rotation(), quarter)), 1.0f,
+                1e-4f);
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast({5.0f, 0.0f, 20.0f}, {-1.0f, 0.0f, 0.0f}, hit, 10.0f));
+    EXPECT_NEAR(hit.point.x, 1.0f, 0.05f); // the box is twice its size now
+    EXPECT_NEAR(moved->GetComponent<Rigidbody>()->position().x, 5.0f, 1e-4f);
+}
+
 TEST_F(BodyTest, StaticColliderMovedByItsParentIsFoundWhereItIs) {
     GameObject* holder = world.CreateObject("Holder");
     Box("Wall", glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, holder);
