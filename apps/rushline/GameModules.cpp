@@ -35,6 +35,8 @@
 #include "engine/particles/ParticleTypes.h"
 #include "game/flow/CatalogueCheck.h"
 #include "game/flow/G.h"
+#include "game/services/ServiceComponents.h"
+#include "game/ui/windows/WindowComponents.h"
 
 #include <exception>
 #include <memory>
@@ -128,6 +130,10 @@ void RegisterModules() {
     ContentChecks::Add("translations", [](const ContentCheckContext&) {
         return engine::Localization::CheckTables();
     });
+    // The window manager: its components and the window set.
+    RegisterWindowComponents();
+    // Services: the advertising manager, notifications and their settings.
+    RegisterServiceComponents();
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",
