@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/Shine.h"
@@ -298,4 +299,39 @@ TEST_F(LocalizedTexts, FollowTheLanguageAndTheirParameters) {
     EXPECT_EQ(text->text(), "Level 5");
     Localization::Reset();
     PlayerPrefs::Close();
+}
+
+TEST_F(DrawLists, CameraCanvasesComeBeforeOverlaysAndRawImagesShowTheirPart) {
+    GameObject* cameraObject = world.CreateObject("UICamera");
+    Camera* camera = cameraObject->AddComponent<Camera>();
+    canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(1.0f);
+    canvas->SetSortingOrder(10);
+    RectTransform& rt = Rect("Preview", nullptr, {0, 0}, {0, 0}, {100, 100}, {80, 60});
+    auto* raw = rt.gameObject().AddComponent<RawImage>();
+    raw->SetTexture("VehiclePreview");
+    raw->SetUvRect({0.25f, 0.5f, 0.5f, 0.5f});
+    GameObject* overlayObject = world.CreateObject("Overlay");
+    overlayObject->AddComponent<Canvas>()->SetSortingOrder(-5);
+    Panel("Badge", overlayObject, {0, 0}, {10, 10});
+    Layout();
+    const auto lists = ui->BuildDrawLists();
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].renderMode, CanvasRenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(lists[0].camera, camera);
+    EXPECT_FLOAT_EQ(lists[0].planeDistance, 1.0f);
+    EXPECT_EQ(lists[0].sortingOrder, 10);
+    EXPECT_EQ(lists[1].renderMode, CanvasRenderMode::ScreenSpaceOverlay); // drawn last
+    ASSERT_EQ(lists[0].items.size(), 1u);
+    const UiDrawItem& item = lists[0].items[0];
+    EXPECT_EQ(item.textureKind, UiTextureKind::Texture);
+    EXPECT_EQ(item.texture, "VehiclePreview");
+    EXPECT_EQ(item.vertices[0].uv, glm::vec2(0.25f, 0.5f));
+    EXPECT_EQ(item.vertices[2].uv, glm::vec2(0.75f, 1.0f));
+    // Through the camera the corners still land on the screen where the layout put them.
+    EXPECT_NEAR(item.vertices[0].position.x, 60.0f, 1e-2f);
+    EXPECT_NEAR(item.vertices[0].position.y, 70.0f, 1e-2f);
+    EXPECT_NEAR(item.vertices[2].position.x, 140.0f, 1e-2f);
+    EXPECT_NEAR(item.vertices[2].position.y, 130.0f, 1e-2f);
 }
