@@ -113,15 +113,16 @@ Laid BreakLines(Font& font, const std::string& text, int size, const TextSetting
                 advance[g.cluster] += g.xAdvance;
             }
         }
+        // Running sums of the advances, so a line's width costs the same however long it is.
+        std::vector<double> before(paragraphEnd - paragraphStart + 1, 0.0);
+        for (std::size_t i = paragraphStart; i < paragraphEnd; ++i) {
+            before[i - paragraphStart + 1] = before[i - paragraphStart] + advance[i];
+        }
         const auto width = [&](std::size_t a, std::size_t b) {
             while (b > a && IsSpace(text[b - 1])) {
                 --b; // spaces at the end of a line take no room
             }
-            float w = 0.0f;
-            for (std::size_t i = a; i < b; ++i) {
-                w += advance[i];
-            }
-            return w;
+            return static_cast<float>(before[b - paragraphStart] - before[a - paragraphStart]);
         };
         std::size_t lineStart = paragraphStart;
         std::size_t pos = paragraphStart;

@@ -51,7 +51,7 @@ void Dropdown::Set(int v, bool notify) {
     _value = v;
     RefreshShownValue();
     if (changed && notify) {
-        onValueChanged.Invoke(_value);
+        _changed.Keep()->Invoke(_value);
     }
 }
 
@@ -130,9 +130,13 @@ void Dropdown::Show() {
                                                            : listColor);
         auto* button = item->AddComponent<Button>();
         const int index = static_cast<int>(i);
-        button->onClick.Add(this, [this, index] {
-            SetValue(index);
-            Hide();
+        button->onClick.Add(this, [self = Ref<Dropdown>(this), index] {
+            if (self) {
+                self->SetValue(index);
+            }
+            if (self) { // a change handler may have destroyed the control
+                self->Hide();
+            }
         });
         float textLeft = 10.0f;
         if (!_options[i].image.empty()) {

@@ -56,7 +56,11 @@ public:
     Color listColor{0.12f, 0.12f, 0.16f, 1.0f};
     Color itemTextColor = Color::White();
 
-    Event<int> onValueChanged;
+private:
+    UiEvent<int> _changed;
+
+public:
+    Event<int>& onValueChanged = *_changed.event;
 
     void OnPointerClick(PointerEventData& e) override;
     void Awake() override;

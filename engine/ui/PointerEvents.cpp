@@ -21,16 +21,16 @@ void EventTrigger::AddListener(PointerEventType type, const void* key, Handler h
 
 void EventTrigger::RemoveListeners(const void* key) {
     for (auto& event : _events) {
-        event.RemoveAll(key);
+        event.event->RemoveAll(key);
     }
 }
 
 Event<PointerEventData&>& EventTrigger::listeners(PointerEventType type) {
-    return _events[static_cast<int>(type)];
+    return *_events[static_cast<int>(type)].event;
 }
 
 void EventTrigger::Fire(PointerEventType type, PointerEventData& e) {
-    listeners(type).Invoke(e);
+    _events[static_cast<int>(type)].Keep()->Invoke(e);
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/UiEvent.h"
 
 #include <functional>
 #include <span>
@@ -110,7 +111,7 @@ public:
 
 private:
     void Fire(PointerEventType type, PointerEventData& e);
-    Event<PointerEventData&> _events[8];
+    UiEvent<PointerEventData&> _events[8];
 };
 
 // Sends an event to the first enabled component of `T` on the object or, failing that, up its

@@ -147,7 +147,7 @@ void ScrollView::SetContentPosition(glm::vec2 position) {
     if (position != current) {
         content->SetAnchoredPosition(position);
         UpdateScrollbars();
-        onValueChanged.Invoke(normalizedPosition());
+        _changed.Keep()->Invoke(normalizedPosition());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiEvent.h"
 
 #include <span>
 
@@ -52,7 +53,11 @@ public:
     void StopMovement() { _velocity = {0.0f, 0.0f}; }
     bool dragging() const { return _dragging; }
 
-    Event<glm::vec2> onValueChanged;
+private:
+    UiEvent<glm::vec2> _changed;
+
+public:
+    Event<glm::vec2>& onValueChanged = *_changed.event;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

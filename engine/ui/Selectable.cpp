@@ -134,14 +134,14 @@ void Selectable::Reflect(Reflector& r) {
 
 void Button::OnPointerClick(PointerEventData&) {
     if (IsInteractable() && isActiveAndEnabled()) {
-        onClick.Invoke();
+        _click.Keep()->Invoke();
     }
 }
 
 void Button::OnPointerDown(PointerEventData& e) {
     Selectable::OnPointerDown(e);
     if (IsInteractable()) {
-        onPointerDown.Invoke();
+        _down.Keep()->Invoke();
     }
 }
 
@@ -149,7 +149,7 @@ void Button::OnPointerUp(PointerEventData& e) {
     const bool wasDown = isPointerDown();
     Selectable::OnPointerUp(e);
     if (wasDown) {
-        onPointerUp.Invoke();
+        _up.Keep()->Invoke();
     }
 }
 

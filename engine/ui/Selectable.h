@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/UiEvent.h"
 
 #include <span>
 
@@ -82,9 +83,13 @@ public:
     Button() = default;
     Button(const Button& other) : Selectable(other) {} // listeners stay with the original
 
-    Event<> onClick;
-    Event<> onPointerDown;
-    Event<> onPointerUp;
+private:
+    UiEvent<> _click, _down, _up;
+
+public:
+    Event<>& onClick = *_click.event;
+    Event<>& onPointerDown = *_down.event;
+    Event<>& onPointerUp = *_up.event;
 
     void OnPointerClick(PointerEventData& e) override;
     void OnPointerDown(PointerEventData& e) override;

@@ -117,7 +117,7 @@ void Slider::Set(float v, bool notify) {
     _value = v;
     UpdateVisuals();
     if (changed && notify) {
-        onValueChanged.Invoke(_value);
+        _changed.Keep()->Invoke(_value);
     }
 }
 
@@ -173,14 +173,14 @@ void Slider::OnPointerDown(PointerEventData& e) {
     } else {
         MoveTo(e.position);
     }
-    onPointerDown.Invoke();
+    _down.Keep()->Invoke();
 }
 
 void Slider::OnPointerUp(PointerEventData& e) {
     Selectable::OnPointerUp(e);
     if (_pressed) {
         _pressed = false;
-        onPointerUp.Invoke();
+        _up.Keep()->Invoke();
     }
 }
 
@@ -249,7 +249,7 @@ void Scrollbar::Set(float v, bool notify) {
     _value = v;
     UpdateVisuals();
     if (changed && notify) {
-        onValueChanged.Invoke(_value);
+        _changed.Keep()->Invoke(_value);
     }
 }
 

@@ -35,9 +35,14 @@ public:
     void SetHandleRect(RectTransform* rt);
     RectTransform* handleRect() const { return _handleRect.get(); }
 
-    Event<float> onValueChanged;
-    Event<> onPointerDown; // pressed on the handle or the track
-    Event<> onPointerUp;
+private:
+    UiEvent<float> _changed;
+    UiEvent<> _down, _up;
+
+public:
+    Event<float>& onValueChanged = *_changed.event;
+    Event<>& onPointerDown = *_down.event; // pressed on the handle or the track
+    Event<>& onPointerUp = *_up.event;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -85,7 +90,11 @@ public:
     void SetHandleRect(RectTransform* rt);
     RectTransform* handleRect() const { return _handleRect.get(); }
 
-    Event<float> onValueChanged;
+private:
+    UiEvent<float> _changed;
+
+public:
+    Event<float>& onValueChanged = *_changed.event;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData&) override {}

@@ -84,7 +84,7 @@ void Toggle::Set(bool on, bool notify) {
         group->NotifyToggleOn(this);
     }
     if (notify) {
-        onValueChanged.Invoke(_isOn);
+        _changed.Keep()->Invoke(_isOn);
     }
 }
 

@@ -38,7 +38,11 @@ public:
     ToggleGroup* group() const { return _group.get(); }
     void SetGroup(ToggleGroup* group);
 
-    Event<bool> onValueChanged;
+private:
+    UiEvent<bool> _changed;
+
+public:
+    Event<bool>& onValueChanged = *_changed.event;
 
     void OnPointerClick(PointerEventData& e) override;
     void Awake() override;

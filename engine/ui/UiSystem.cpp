@@ -400,7 +400,12 @@ void UiSystem::ProcessPointer(const PointerSample& sample, PointerState& state) 
     e.position = sample.position;
     e.delta = state.seen ? sample.position - state.lastPosition : glm::vec2(0.0f);
     e.pressPosition = state.pressPosition;
-    GameObject* hit = RaycastTop(sample.position);
+    // Handlers may destroy what the pointer is over; look the hit up again after each of them.
+    const Ref<GameObject> hitRef = [&] {
+        GameObject* top = RaycastTop(sample.position);
+        return top ? Ref<GameObject>(top) : Ref<GameObject>();
+    }();
+    GameObject* hit = hitRef.get();
     e.pointerCurrentRaycast = hit;
 
     const bool hovering = sample.id == 0 || sample.held || sample.down || sample.up;
@@ -411,6 +416,7 @@ void UiSystem::ProcessPointer(const PointerSample& sample, PointerState& state) 
         state.enter = hoverTarget ? Ref<GameObject>(hoverTarget) : Ref<GameObject>();
     }
     e.pointerEnter = state.enter.get();
+    hit = hitRef.get();
 
     if (sample.down && !state.pressed) {
         state.pressed = true;
@@ -453,9 +459,11 @@ void UiSystem::ProcessPointer(const PointerSample& sample, PointerState& state) 
     }
 
     if (sample.up && state.pressed) {
+        hit = hitRef.get();
         e.dragging = state.dragging;
         e.eligibleForClick = state.eligibleForClick;
         SendTo<IPointerUpHandler>(state.up.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        hit = hitRef.get();
         GameObject* clickHere = hit ? FindTaker<IPointerClickHandler>(hit) : nullptr;
         if (state.eligibleForClick && clickHere && clickHere == state.click.get()) {
             SendTo<IPointerClickHandler>(clickHere,

@@ -458,3 +458,24 @@ TEST_F(Controls, DropdownOpensChoosesAndClosesOnATapOutside) {
     EXPECT_EQ(dropdown->value(), 2); // clamped to the last option: unchanged, no event
     EXPECT_EQ(changes.size(), 1u);
 }
+
+TEST_F(PointerEvents, HandlersMayDestroyWhatThePointerIsOn) {
+    // A close button that destroys its window on click, and a panel gone on the press.
+    Image& window = Panel("Window", nullptr, {0, 0}, {200, 200});
+    Image& close = Panel("Close", &window.gameObject(), {0, 0}, {60, 60});
+    auto* button = close.gameObject().AddComponent<Button>();
+    GameObject* windowObject = &window.gameObject();
+    button->onClick.Add(this, [&] { world.DestroyImmediate(windowObject); });
+    Pointer({180, 320}, false, false, false); // hovering: the window and the button are entered
+    Tap({180, 320});
+    EXPECT_EQ(ui->RaycastTop({180, 320}), nullptr);
+    Tap({180, 320});
+
+    Image& panel = Panel("Panel", nullptr, {0, 0}, {100, 100});
+    auto* trigger = panel.gameObject().AddComponent<EventTrigger>();
+    GameObject* panelObject = &panel.gameObject();
+    trigger->AddListener(PointerEventType::Down, this,
+                         [&](PointerEventData&) { world.DestroyImmediate(panelObject); });
+    Drag({180, 320}, {250, 320});
+    EXPECT_EQ(ui->RaycastTop({180, 320}), nullptr);
+}
