@@ -223,7 +223,7 @@ void DecodeUtf8(std::span<const std::uint8_t> bytes, std::string& text) {
     }
     const std::uint8_t* data = bytes.data();
     const std::size_t size = bytes.size();
-    if (IsAscii(data, size)) {
+    if (MsgPackReader::IsAscii(data, size)) {
         text.assign(reinterpret_cast<const char*>(data), size);
         return;
     }

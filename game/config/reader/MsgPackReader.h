@@ -13,39 +13,6 @@
 
 namespace game {
 
-// True when no byte has its high bit set. Short texts, nearly all of ours, are tested with two
-// overlapping loads instead of a loop whose end the processor would guess wrong.
-inline bool IsAscii(const std::uint8_t* p, std::size_t size) {
-    constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
-    const auto load64 = [](const std::uint8_t* at) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, at, 8);
-        return word;
-    };
-    const auto load32 = [](const std::uint8_t* at) {
-        std::uint32_t word = 0;
-        std::memcpy(&word, at, 4);
-        return word;
-    };
-    if (size > 16) {
-        std::uint64_t any = load64(p + size - 8);
-        for (std::size_t i = 0; i + 8 <= size; i += 8) {
-            any |= load64(p + i);
-        }
-        return (any & HIGH_BITS) == 0;
-    }
-    if (size >= 8) {
-        return ((load64(p) | load64(p + size - 8)) & HIGH_BITS) == 0;
-    }
-    if (size >= 4) {
-        return ((load32(p) | load32(p + size - 4)) & 0x80808080u) == 0;
-    }
-    if (size == 0) {
-        return true;
-    }
-    return ((p[0] | p[size / 2] | p[size - 1]) & 0x80) == 0;
-}
-
 // Reads one MessagePack object header, with its scalar payload, at a time. The encoding is the
 // first published one: only the raw family carries bytes, and raws are UTF-8 text.
 //
@@ -76,6 +43,12 @@ public:
                     Type = TypePrefixes::PositiveFixNum;
                     ValueSigned = byte;
                     ValueUnsigned = byte;
+                    return true;
+                }
+                if (byte >= 0xE0) {
+                    _memory->SetPosition(position + 1);
+                    Type = TypePrefixes::NegativeFixNum;
+                    ValueSigned = std::int32_t(std::uint32_t(byte) | 0xFFFFFFE0u);
                     return true;
                 }
                 if (byte >= 0x90 && byte <= 0xBF) {
@@ -174,6 +147,39 @@ public:
     }
 
     ByteStream& stream() const { return *_stream; }
+
+    // True when no byte has its high bit set. Short texts, nearly all of ours, are tested with two
+    // overlapping loads instead of a loop whose end the processor would guess wrong.
+    static bool IsAscii(const std::uint8_t* p, std::size_t size) {
+        constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+        const auto load64 = [](const std::uint8_t* at) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            return word;
+        };
+        const auto load32 = [](const std::uint8_t* at) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, at, 4);
+            return word;
+        };
+        if (size > 16) {
+            std::uint64_t any = load64(p + size - 8);
+            for (std::size_t i = 0; i + 8 <= size; i += 8) {
+                any |= load64(p + i);
+            }
+            return (any & HIGH_BITS) == 0;
+        }
+        if (size >= 8) {
+            return ((load64(p) | load64(p + size - 8)) & HIGH_BITS) == 0;
+        }
+        if (size >= 4) {
+            return ((load32(p) | load32(p + size - 4)) & 0x80808080u) == 0;
+        }
+        if (size == 0) {
+            return true;
+        }
+        return ((p[0] | p[size / 2] | p[size - 1]) & 0x80) == 0;
+    }
 
     TypePrefixes Type = TypePrefixes::Nil;
     bool ValueBoolean = false;
