@@ -3,7 +3,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/text/Font.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -37,20 +41,48 @@ Font* Text::font() const {
     return _font.get();
 }
 
+float Text::pixelScale() const {
+    const Canvas* canvas = rectTransform().canvas();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
+    return std::clamp(scale, 0.25f, 8.0f);
+}
+
 const TextLayout& Text::layout() const {
     const glm::vec2 size = rectTransform().rect().size();
     if (!_font) {
         _layout = TextLayout{};
         return _layout;
     }
-    if (!_hasLayout || _layoutText != _text || _layoutSize != size ||
+    const float scale = pixelScale();
+    if (!_hasLayout || _layoutText != _text || _layoutSize != size || _layoutScale != scale ||
         !SameSettings(_layoutSettings, _settings)) {
+        // Laid out in screen pixels, so glyphs are rasterised at the size they are shown at,
+        // then brought back to canvas units.
         TextSettings settings = _settings;
         settings.color = Color::White(); // the graphic's colour multiplies untagged text
-        _layout = TextGenerator::Generate(*_font, _text, settings, size);
+        const auto toPixels = [scale](int units) {
+            return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * scale)));
+        };
+        settings.fontSize = toPixels(_settings.fontSize);
+        settings.minSize = toPixels(_settings.minSize);
+        settings.maxSize = toPixels(_settings.maxSize);
+        _layout = TextGenerator::Generate(*_font, _text, settings, size * scale);
+        for (TextQuad& q : _layout.quads) {
+            q.min /= scale;
+            q.max /= scale;
+        }
+        for (TextLine& line : _layout.lines) {
+            line.x /= scale;
+            line.width /= scale;
+            line.baseline /= scale;
+        }
+        _layout.size /= scale;
+        _layout.fontSize = std::max(
+            1, static_cast<int>(std::lround(static_cast<float>(_layout.fontSize) / scale)));
         _layoutText = _text;
         _layoutSettings = _settings;
         _layoutSize = size;
+        _layoutScale = scale;
         _hasLayout = true;
     }
     return _layout;
@@ -89,11 +121,16 @@ glm::vec2 Text::preferredSize() const {
     if (!_font) {
         return {0.0f, 0.0f};
     }
-    glm::vec2 size = TextGenerator::PreferredSize(*_font, _text, _settings);
+    // Measured at the pixel size it is drawn at, as the layout is.
+    const float scale = pixelScale();
+    TextSettings settings = _settings;
+    settings.fontSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(_settings.fontSize) * scale)));
+    glm::vec2 size = TextGenerator::PreferredSize(*_font, _text, settings) / scale;
     const float width = rectTransform().rect().width;
     if (_settings.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0.0f &&
         size.x > width) {
-        size.y = TextGenerator::PreferredSize(*_font, _text, _settings, width).y;
+        size.y = TextGenerator::PreferredSize(*_font, _text, settings, width * scale).y / scale;
     }
     return size;
 }

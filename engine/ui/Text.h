@@ -24,8 +24,11 @@ public:
     void SetFontSize(int size) { _settings.fontSize = size; }
     void SetAlignment(TextAnchor anchor) { _settings.alignment = anchor; }
 
-    // The layout for the current rectangle (made again only when something changed).
+    // The layout for the current rectangle, in its canvas units (made again only when something
+    // changed). Glyphs are rasterised at the screen's pixel size: the font size times the
+    // canvas's scale.
     const TextLayout& layout() const;
+    float pixelScale() const;
     Font* font() const;
 
     void PopulateMesh(UiMesh& mesh) const override;
@@ -44,6 +47,7 @@ private:
     mutable std::string _layoutText;
     mutable TextSettings _layoutSettings;
     mutable glm::vec2 _layoutSize{-1.0f};
+    mutable float _layoutScale = 0.0f;
     mutable bool _hasLayout = false;
 };
 

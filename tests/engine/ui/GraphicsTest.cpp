@@ -215,6 +215,19 @@ TEST_F(DrawLists, TextsDrawFromTheAtlasWithTheirTagColours) {
         EXPECT_LE(v.uv.y, 1.0f);
     }
     EXPECT_EQ(tagged, 12);
+    // On a screen twice as large the glyphs are rasterised twice as large, and sit at the same
+    // place of the canvas.
+    const float heightAtOne = static_cast<float>(text->layout().quads[0].atlasRect.height);
+    const glm::vec2 cornerAtOne = text->layout().quads[0].min;
+    Screen::SetSize(720, 1280);
+    Layout();
+    EXPECT_NEAR(static_cast<float>(text->layout().quads[0].atlasRect.height), heightAtOne * 2,
+                2.0f);
+    EXPECT_NEAR(text->layout().quads[0].min.x, cornerAtOne.x, 1.0f);
+    EXPECT_NEAR(text->layout().quads[0].min.y, cornerAtOne.y, 1.0f);
+    EXPECT_EQ(text->layout().fontSize, 24);
+    Screen::SetSize(360, 640);
+    Layout();
     for (const UiVertex& v : item.vertices) {
         EXPECT_GE(v.position.x, 30.0f);
         EXPECT_LE(v.position.x, 330.0f);
