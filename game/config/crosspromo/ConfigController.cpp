@@ -150,6 +150,9 @@ void ConfigController::Start() {
     if (_init)
         return;
     _init = true;
+    // Settings the game has not given come from the environment and the data folder.
+    if (settings.endpoint.empty())
+        settings = CrossPromoSettings::Load(engine::Application::persistentDataPath());
     StartRoutine(Download());
 }
 

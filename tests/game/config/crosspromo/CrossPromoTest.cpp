@@ -281,6 +281,29 @@ TEST_F(CrossPromoTest, FailuresAreLoggedAndLeaveNoList) {
     EXPECT_FALSE(log.empty());
 }
 
+// The settings come from the data folder's settings file, and the environment wins over it; the
+// application's own identifier and name stand when neither gives one.
+TEST_F(CrossPromoTest, SettingsFromTheFileAndTheEnvironment) {
+    const fs::path data = folder / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "services.json")
+        << R"({"CrossPromoEndpoint": "https://promo.example/list", "ApplicationId": "com.rushline.game.cn"})";
+    CrossPromoSettings settings = CrossPromoSettings::Load(data);
+    EXPECT_EQ(settings.endpoint, "https://promo.example/list");
+    EXPECT_EQ(settings.applicationId, "com.rushline.game.cn");
+    EXPECT_EQ(settings.applicationName, engine::Application::displayName());
+    ::setenv(CrossPromoSettings::ENDPOINT_ENV, "http://127.0.0.1:9/list", 1);
+    settings = CrossPromoSettings::Load(data);
+    ::unsetenv(CrossPromoSettings::ENDPOINT_ENV);
+    EXPECT_EQ(settings.endpoint, "http://127.0.0.1:9/list");
+
+    std::ofstream(data / "services.json") << "{broken";
+    settings = CrossPromoSettings::Load(data);
+    EXPECT_TRUE(settings.endpoint.empty());
+    EXPECT_EQ(settings.applicationId, engine::Application::identifier());
+    EXPECT_NE(log.find("services.json"), std::string::npos);
+}
+
 // A window's panel: shown with the next promotion once its video is prepared, the store page
 // and the attribution event on a tap, and kept hidden when the window hid before the list came.
 class CrossPromoPanelTest : public CrossPromoTest {
