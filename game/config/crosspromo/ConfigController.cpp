@@ -143,6 +143,7 @@ std::optional<VideoData> ConfigController::GetRandomData() {
 
 void ConfigController::ResetRun() {
     _init = false;
+    _finished = false;
     _videoAds.reset();
 }
 
@@ -159,6 +160,9 @@ void ConfigController::Start() {
 // Fetches the list, then each promotion's video that is not in the data folder yet.
 // A loopback endpoint (a server on this machine) needs no network, so it is not waited for.
 engine::Routine ConfigController::Download() {
+    struct MarkFinished {
+        ~MarkFinished() { _finished = true; }
+    } markFinished;
     while (!engine::IsLoopbackUrl(settings.endpoint) &&
            engine::Reachability::internetReachability() ==
                engine::NetworkReachability::NotReachable)

@@ -37,6 +37,8 @@ public:
     static inline CrossPromoSettings settings = CrossPromoSettings::Defaults();
 
     static bool initStarted() { return _init; }
+    // The run's download has ended, with or without a list (or was stopped with its object).
+    static bool downloadFinished() { return _finished; }
     static const std::optional<std::vector<VideoData>>& videoAds() { return _videoAds; }
     // Forgets the run's list and lets the next controller download again (tests).
     static void ResetRun();
@@ -47,6 +49,7 @@ private:
     engine::Routine Download();
 
     static inline bool _init = false; // the download has been started in this run
+    static inline bool _finished = false;
     static inline std::optional<std::vector<VideoData>> _videoAds;
 };
 

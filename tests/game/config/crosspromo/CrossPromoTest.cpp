@@ -105,7 +105,8 @@ protected:
     void Download(const LocalHttpServer& server) {
         ConfigController::settings.endpoint = server.Url("/ads");
         world.CreateObject("Config")->AddComponent<ConfigController>();
-        RunUntil([] { return false; }, 40);
+        RunUntil([] { return ConfigController::downloadFinished(); }, 2000);
+        ASSERT_TRUE(ConfigController::downloadFinished());
     }
     template <class F> void RunUntil(F done, int frames = 400) {
         for (int i = 0; i < frames && !done(); ++i) {
