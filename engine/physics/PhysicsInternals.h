@@ -75,12 +75,15 @@ struct ColliderState {
 
     btTransform previous; // a trigger's pose at the last step, for its sweep
     bool hasPrevious = false;
+    // A convex trigger moving further than this in one step is swept; negative: never swept.
+    float sweepDistance = -1.0f;
 };
 
 // One enabled rigid body.
 struct BodyState {
     Rigidbody* body = nullptr;
     Transform* transform = nullptr;
+    GameObject* object = nullptr; // the body's, which lives as long as it
     std::size_t index = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;
@@ -88,6 +91,7 @@ struct BodyState {
     std::vector<ColliderState*> colliders; // solid children in the compound
     bool inWorld = false;
     bool compoundDirty = true;
+    bool childrenElsewhere = false; // a solid child on another object than the body's
     int layer = 0;
     std::uint64_t poseVersion = ~0ull;
     glm::vec3 preStepVelocity{0.0f};

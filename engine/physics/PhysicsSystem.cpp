@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <typeinfo>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -241,6 +242,9 @@ struct PhysicsSystem::Impl {
     // The hooks of a step, kept for their capacity; a step run from inside a hook makes its own.
     std::vector<ContactEvent> events;
     std::vector<const Pair*> ended;
+    // The colliders with objects of their own in the world, in registration order, as the last
+    // sync found them; valid until the next hook runs (a hook may remove a collider).
+    std::vector<ColliderState*> inWorld;
     bool HasPair(const PairKey& key) const {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
                                    [](const Pair& p, const PairKey& k) { return p.key < k; });
@@ -495,6 +499,7 @@ void PhysicsSystem::Add(Rigidbody& body) {
     auto bs = std::make_unique<BodyState>();
     bs->body = &body;
     bs->transform = &body.transform();
+    bs->object = &body.gameObject();
     bs->index = impl.bodies.size();
     bs->layer = body.gameObject().layer();
     bs->compound = std::make_unique<btCompoundShape>(true, 0);
@@ -682,7 +687,7 @@ btTransform LocalToBody(const ColliderState& cs) {
 // refresh of the world matrix.
 bool Untouched(const BodyState& bs) {
     const Transform& t = *bs.transform;
-    return bs.written && t.parent() == nullptr && t.localPosition() == bs.writtenPosition &&
+    return bs.written && bs.object->parent() == nullptr && t.localPosition() == bs.writtenPosition &&
            t.localRotation() == bs.writtenRotation && t.localScale() == bs.writtenScale;
 }
 
@@ -706,21 +711,26 @@ void PhysicsSystem::SyncTransforms() {
         bsp->untouched = Untouched(*bsp);
     }
 
-    // 1. Which body each collider belongs to, and whether it must be rebuilt.
+    // 1. Which body each collider belongs to, and whether it must be rebuilt. The colliders
+    //    with objects of their own are listed on the way for step 4 and the step's sweeps.
+    impl.inWorld.clear();
+    bool anyDirty = false;
     for (auto& csp : impl.colliders) {
         ColliderState& cs = *csp;
-        Collider& c = *cs.collider;
-        if (cs.trigger != c.isTrigger()) {
-            cs.shapeDirty = true;
+        if (cs.inWorld) {
+            impl.inWorld.push_back(&cs);
         }
         if (cs.inCompound && cs.transform == cs.body->transform) {
-            // On the body's own object: only a move from outside can have changed its scale.
+            // On the body's own object: only a move from outside can have changed its scale. A
+            // switch to or from trigger marks the shape changed (SetIsTrigger).
             if (!cs.body->untouched && cs.transform->poseVersion() != cs.body->poseVersion &&
                 AbsScale(*cs.transform) != cs.builtScale) {
                 cs.shapeDirty = true;
             }
+            anyDirty = anyDirty || cs.shapeDirty;
             continue;
         }
+        Collider& c = *cs.collider;
         if (cs.parentSeen != c.gameObject().parent()) {
             cs.parentSeen = c.gameObject().parent();
             impl.attachmentsDirty = true;
@@ -737,12 +747,14 @@ void PhysicsSystem::SyncTransforms() {
             AbsScale(c.transform()) != cs.builtScale) {
             cs.shapeDirty = true;
         }
+        anyDirty = anyDirty || cs.shapeDirty;
     }
     if (impl.attachmentsDirty) {
         for (auto& cs : impl.colliders) {
             if (NearestBody(*cs->collider) != cs->body || (cs->body == nullptr && !cs->inWorld)) {
                 cs->shapeDirty = true;
             }
+            anyDirty = anyDirty || cs->shapeDirty;
         }
         impl.attachmentsDirty = false;
     }
@@ -750,6 +762,9 @@ void PhysicsSystem::SyncTransforms() {
     // 2. Rebuild what changed: a collider goes into its body's compound (solid), or gets an
     //    object of its own (static, or a trigger, which follows its body's transform).
     for (auto& csp : impl.colliders) {
+        if (!anyDirty) {
+            break;
+        }
         ColliderState& cs = *csp;
         Collider& c = *cs.collider;
         if (!cs.shapeDirty) {
@@ -766,6 +781,14 @@ void PhysicsSystem::SyncTransforms() {
         cs.poseVersion = c.transform().poseVersion();
         if (!cs.shape) {
             continue;
+        }
+        cs.sweepDistance = -1.0f;
+        if (cs.trigger && cs.shape->isConvex()) {
+            btVector3 lo;
+            btVector3 hi;
+            cs.shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 size = hi - lo;
+            cs.sweepDistance = 0.25f * std::min(size.x(), std::min(size.y(), size.z()));
         }
         if (cs.body != nullptr && !cs.trigger) {
             cs.inCompound = true;
@@ -802,7 +825,7 @@ void PhysicsSystem::SyncTransforms() {
         BodyState& bs = *bsp;
         Rigidbody& body = *bs.body;
         btRigidBody& rb = *bs.rigid;
-        const int layer = body.gameObject().layer();
+        const int layer = bs.object->layer();
         bool refilter = matrixChanged || layer != bs.layer;
         bs.layer = layer;
         bool moved = false;
@@ -830,7 +853,9 @@ void PhysicsSystem::SyncTransforms() {
             }
             float friction = 0.0f;
             float bounciness = 0.0f;
+            bs.childrenElsewhere = false;
             for (ColliderState* cs : bs.colliders) {
+                bs.childrenElsewhere = bs.childrenElsewhere || cs->transform != bs.transform;
                 bs.compound->addChildShape(LocalToBody(*cs), cs->shape.get());
                 friction += cs->collider->friction();
                 bounciness += cs->collider->bounciness();
@@ -842,7 +867,7 @@ void PhysicsSystem::SyncTransforms() {
             }
             inertiaChanged = true;
             refilter = refilter || bs.inWorld;
-        } else {
+        } else if (bs.childrenElsewhere) {
             // Child colliders on other objects may have moved relative to the body.
             for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
                 auto* cs =
@@ -883,11 +908,16 @@ void PhysicsSystem::SyncTransforms() {
     }
 
     // 4. Static colliders and triggers follow their transforms; layer changes re-filter.
-    for (auto& csp : impl.colliders) {
-        ColliderState& cs = *csp;
-        if (!cs.inWorld) {
-            continue;
+    if (anyDirty) {
+        impl.inWorld.clear();
+        for (auto& csp : impl.colliders) {
+            if (csp->inWorld) {
+                impl.inWorld.push_back(csp.get());
+            }
         }
+    }
+    for (ColliderState* csp : impl.inWorld) {
+        ColliderState& cs = *csp;
         Collider& c = *cs.collider;
         const int layer = c.gameObject().layer();
         const std::uint64_t version = cs.transform->poseVersion();
@@ -1036,19 +1066,14 @@ void PhysicsSystem::OnFixedStep(float dt) {
 
     // A trigger that moves far in one step is swept, so that it cannot jump over a thin collider.
     impl.swept.clear();
-    for (auto& csp : impl.colliders) {
+    for (ColliderState* csp : impl.inWorld) {
         ColliderState& cs = *csp;
-        if (!cs.trigger || !cs.inWorld || !cs.hasPrevious || !cs.shape->isConvex()) {
+        if (!cs.trigger || !cs.inWorld || !cs.hasPrevious || cs.sweepDistance < 0.0f) {
             continue;
         }
         const btTransform& to = cs.object->getWorldTransform();
         const btVector3 travel = to.getOrigin() - cs.previous.getOrigin();
-        btVector3 lo;
-        btVector3 hi;
-        cs.shape->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 size = hi - lo;
-        const float thinnest = std::min(size.x(), std::min(size.y(), size.z()));
-        if (travel.length() <= 0.25f * thinnest) {
+        if (travel.length() <= cs.sweepDistance) {
             continue;
         }
         SweepAll sweep;
@@ -1090,7 +1115,7 @@ void PhysicsSystem::OnFixedStep(float dt) {
         }
         const btTransform& pose = bs.rigid->getWorldTransform();
         Transform& t = *bs.transform;
-        if (t.parent() == nullptr) {
+        if (bs.object->parent() == nullptr) {
             // The world matrix is brought up to date by whoever reads it next; the next sync
             // knows the pose is ours by its local values.
             t.SetLocalPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
@@ -1104,7 +1129,7 @@ void PhysicsSystem::OnFixedStep(float dt) {
             bs.poseVersion = t.poseVersion();
         }
     }
-    for (auto& cs : impl.colliders) {
+    for (ColliderState* cs : impl.inWorld) { // as the sync before the step left them
         if (cs->trigger && cs->inWorld) {
             cs->previous = cs->object->getWorldTransform();
             cs->hasPrevious = true;
@@ -1139,6 +1164,15 @@ void PhysicsSystem::GatherPairs() {
     const int count = impl.dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
+        // Most manifolds of a busy scene hold no point close enough to count (boxes that
+        // overlap without touching): those are passed over without looking at their owners.
+        bool close = false;
+        for (int j = 0; j < m->getNumContacts() && !close; ++j) {
+            close = m->getContactPoint(j).getDistance() <= CONTACT_DISTANCE;
+        }
+        if (!close) {
+            continue;
+        }
         PhysicsObject* p0 = OwnerOf(m->getBody0());
         PhysicsObject* p1 = OwnerOf(m->getBody1());
         if (p0 == nullptr || p1 == nullptr) {
@@ -1213,6 +1247,15 @@ void PhysicsSystem::GatherPairs() {
 
 namespace {
 
+// The physics system's own components, whose contact hooks are the empty defaults: calling
+// them would do nothing. A type derived from one of them (which may listen) is not matched.
+bool HearsNoContacts(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    return type == &typeid(Rigidbody) || type == &typeid(BoxCollider) ||
+           type == &typeid(SphereCollider) || type == &typeid(CapsuleCollider) ||
+           type == &typeid(MeshCollider);
+}
+
 // Calls the hook on every enabled component of the objects that hear from this collider: its
 // own object and its body's.
 template <class F> void Notify(World& world, Collider& side, std::string_view hook, F&& call) {
@@ -1232,20 +1275,25 @@ template <class F> void Notify(World& world, Collider& side, std::string_view ho
         constexpr std::size_t INLINE = 8;
         std::array<Ref<Component>, INLINE> inline_;
         std::vector<Ref<Component>> spill;
-        const std::size_t n = components.size() - 1; // [0] is the transform
-        if (n > INLINE) {
-            spill.reserve(n);
+        const std::size_t count = components.size() - 1; // [0] is the transform
+        if (count > INLINE) {
+            spill.reserve(count);
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            Ref<Component> r(components[i + 1].get());
-            if (n > INLINE) {
-                spill.push_back(r);
-            } else {
-                inline_[i] = r;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = components[i + 1].get();
+            if (HearsNoContacts(*c)) {
+                continue;
             }
+            if (count > INLINE) {
+                spill.emplace_back(c);
+            } else {
+                inline_[n] = Ref<Component>(c);
+            }
+            ++n;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = (n > INLINE ? spill[i] : inline_[i]).get();
+            Component* c = (count > INLINE ? spill[i] : inline_[i]).get();
             if (c != nullptr && c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) {
                 world.CallHook(*c, hook, [&] { call(*c); });
             }
