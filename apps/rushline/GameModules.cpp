@@ -35,6 +35,8 @@
 #include "engine/particles/ParticleTypes.h"
 #include "game/flow/CatalogueCheck.h"
 #include "game/flow/G.h"
+#include "game/config/crosspromo/CrossPromoComponents.h"
+#include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 
@@ -132,8 +134,11 @@ void RegisterModules() {
     });
     // The window manager: its components and the window set.
     RegisterWindowComponents();
-    // Services: the advertising manager, notifications and their settings.
+    // Services: the advertising manager, notifications and their settings; the audio manager,
+    // the reviewer and the language chooser; the cross-promotion panel and its video player.
     RegisterServiceComponents();
+    RegisterDeviceServiceComponents();
+    RegisterCrossPromoComponents();
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",

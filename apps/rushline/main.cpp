@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <algorithm>
@@ -152,6 +153,8 @@ int Run(const game::LaunchOptions& options) {
     if (!fs::is_directory(assets, ec))
         return FailStart("the assets folder " + assets.string() + " is missing");
     engine::Assets::SetRoot(assets);
+    // A headless run (tests, tools, autoplay) never starts the desktop's browser.
+    engine::UrlOpener::SetLaunchBrowser(!options.headless);
     game::RegisterModules();
 
     if (options.checkContent)
