@@ -109,27 +109,48 @@ void BM_BulletStepSimulation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * STEPS_PER_BATCH);
 }
 
-// Both sides in one loop, alternating batches on two identical scenes, so that a busy machine
-// slows both alike: the overhead printed at the end comes from these sums.
+// Both sides in one loop, alternating steps on two identical scenes, so that a busy machine
+// slows both alike: the overhead printed at the end comes from these sums. Which side is built
+// last (and so starts with its scene in the cache) and which steps first in each pair swap from
+// batch to batch, so that neither side keeps the better place.
 double g_ourStepSeconds = 0.0;
 double g_bulletStepSeconds = 0.0;
 
 void BM_StepSideBySide(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    bool oursFirst = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto ours = std::make_unique<Scene>();
-        auto theirs = std::make_unique<Scene>();
+        std::unique_ptr<Scene> ours;
+        std::unique_ptr<Scene> theirs;
+        if (oursFirst) {
+            theirs = std::make_unique<Scene>();
+            ours = std::make_unique<Scene>();
+        } else {
+            ours = std::make_unique<Scene>();
+            theirs = std::make_unique<Scene>();
+        }
         btDiscreteDynamicsWorld& native = theirs->native();
-        for (int i = 0; i < STEPS_PER_BATCH; ++i) {
+        auto stepOurs = [&] {
             const auto t0 = Clock::now();
             ours->physics.OnFixedStep(STEP);
-            const auto t1 = Clock::now();
+            g_ourStepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        auto stepBullet = [&] {
+            const auto t0 = Clock::now();
             native.stepSimulation(STEP, 0, STEP);
-            const auto t2 = Clock::now();
-            g_ourStepSeconds += std::chrono::duration<double>(t1 - t0).count();
-            g_bulletStepSeconds += std::chrono::duration<double>(t2 - t1).count();
+            g_bulletStepSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        for (int i = 0; i < STEPS_PER_BATCH; ++i) {
+            if (oursFirst) {
+                stepOurs();
+                stepBullet();
+            } else {
+                stepBullet();
+                stepOurs();
+            }
         }
+        oursFirst = !oursFirst;
         ours.reset();
         theirs.reset();
         state.ResumeTiming();
