@@ -1,5 +1,7 @@
 #include "engine/text/Font.h"
 
+#include "engine/core/Log.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
@@ -33,6 +35,7 @@ struct Font::Impl {
     int currentSize = 0;
     GlyphAtlas atlas;
     std::unordered_map<std::uint64_t, RasterGlyph> glyphs;
+    bool atlasFullReported = false;
 
     ~Impl() {
         if (buffer) {
@@ -163,6 +166,10 @@ const RasterGlyph& Font::Glyph(std::uint32_t glyph, int pixelSize) {
                                    bitmap.buffer, bitmap.pitch)) {
             raster.rect = *rect;
             raster.placed = true;
+        } else if (!_impl->atlasFullReported) {
+            _impl->atlasFullReported = true;
+            Log::Warning("Font: the glyph atlas of " + _impl->file.string() +
+                         " is full; further glyphs are left out");
         }
     }
     return _impl->glyphs.emplace(key, raster).first->second;
