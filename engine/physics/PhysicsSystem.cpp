@@ -245,6 +245,10 @@ struct PhysicsSystem::Impl {
     // The colliders with objects of their own in the world, in registration order, as the last
     // sync found them; valid until the next hook runs (a hook may remove a collider).
     std::vector<ColliderState*> inWorld;
+    // The colliders not on their own body's object, in registration order, as the last sync
+    // that walked every collider found them; valid while nothing was added, removed or rebuilt.
+    std::vector<ColliderState*> loose;
+    bool looseValid = false;
     bool HasPair(const PairKey& key) const {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
                                    [](const Pair& p, const PairKey& k) { return p.key < k; });
@@ -700,6 +704,8 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
 
 void PhysicsSystem::SyncTransforms() {
     Impl& impl = *_impl;
+    // Colliders or bodies added, removed or reshaped, or rebuilt by the last sync: walk them all.
+    const bool walkAll = impl.changed || !impl.looseValid;
     impl.changed = false;
     impl.syncedFrame = world().timeState().frameCount;
     impl.syncedStep = _stats.steps;
@@ -713,10 +719,12 @@ void PhysicsSystem::SyncTransforms() {
 
     // 1. Which body each collider belongs to, and whether it must be rebuilt. The colliders
     //    with objects of their own are listed on the way for step 4 and the step's sweeps.
+    //    Otherwise only the colliders not on their body's own object (the loose ones, listed by
+    //    the last walk over all) and the own colliders of bodies moved from outside are looked
+    //    at: nothing else can have changed.
     impl.inWorld.clear();
     bool anyDirty = false;
-    for (auto& csp : impl.colliders) {
-        ColliderState& cs = *csp;
+    auto visit = [&](ColliderState& cs) {
         if (cs.inWorld) {
             impl.inWorld.push_back(&cs);
         }
@@ -728,7 +736,7 @@ void PhysicsSystem::SyncTransforms() {
                 cs.shapeDirty = true;
             }
             anyDirty = anyDirty || cs.shapeDirty;
-            continue;
+            return;
         }
         Collider& c = *cs.collider;
         if (cs.parentSeen != c.gameObject().parent()) {
@@ -748,6 +756,29 @@ void PhysicsSystem::SyncTransforms() {
             cs.shapeDirty = true;
         }
         anyDirty = anyDirty || cs.shapeDirty;
+    };
+    if (walkAll) {
+        impl.loose.clear();
+        for (auto& csp : impl.colliders) {
+            ColliderState& cs = *csp;
+            if (!(cs.inCompound && cs.transform == cs.body->transform)) {
+                impl.loose.push_back(&cs);
+            }
+            visit(cs);
+        }
+    } else {
+        for (auto& bsp : impl.bodies) {
+            if (!bsp->untouched) {
+                for (ColliderState* cs : bsp->colliders) {
+                    if (cs->transform == bsp->transform) {
+                        visit(*cs);
+                    }
+                }
+            }
+        }
+        for (ColliderState* cs : impl.loose) { // registration order, as inWorld must be
+            visit(*cs);
+        }
     }
     if (impl.attachmentsDirty) {
         for (auto& cs : impl.colliders) {
@@ -758,6 +789,9 @@ void PhysicsSystem::SyncTransforms() {
         }
         impl.attachmentsDirty = false;
     }
+
+    // What is loose changes only where a collider is rebuilt.
+    impl.looseValid = !anyDirty;
 
     // 2. Rebuild what changed: a collider goes into its body's compound (solid), or gets an
     //    object of its own (static, or a trigger, which follows its body's transform).
