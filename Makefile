@@ -21,12 +21,12 @@ test: build
 	ctest --preset dev -j $(JOBS)
 
 bench: release
-	@for b in build/release/bench/*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
 
 fuzz: setup
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	@for f in build/fuzz/fuzz/*; do [ -x "$$f" ] || continue; \
+	@for f in build/fuzz/fuzz/*; do [ -f "$$f" ] && [ -x "$$f" ] || continue; \
 	  corpus=build/fuzz/corpus/$$(basename $$f); mkdir -p $$corpus; \
 	  seeds=fuzz/seeds/$$(basename $$f); \
 	  echo "fuzz: $$f for $${FUZZ_SECONDS:-60} s"; \

@@ -119,7 +119,10 @@ std::optional<VideoData> ConfigController::GetRandomData() {
     const std::vector<VideoData> ads = Filter(*_videoAds, settings);
     if (ads.empty())
         return std::nullopt;
-    auto [lastId, occurrence] = ReadStored();
+    // Plain variables, not a structured binding: the lambda below captures the id.
+    auto stored = ReadStored();
+    std::string lastId = std::move(stored.first);
+    int occurrence = stored.second;
     if (std::none_of(ads.begin(), ads.end(), [&](const VideoData& d) { return d.id == lastId; })) {
         lastId = ads.front().id;
         occurrence = 0;
