@@ -12,9 +12,11 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/gl/GlInterface.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/Window.h"
+#include "engine/ui/UiSystem.h"
 #if RUSHLINE_DRAW_PARTICLES
 #include "engine/particles/ParticleSystem.h"
 #endif
@@ -104,7 +106,8 @@ GlRenderer::GlRenderer(Window& window)
       _shaders(std::make_unique<ShaderLibrary>()),
       _resources(std::make_unique<GlResources>()),
       _shadowMap(std::make_unique<GlShadowMap>(SHADOW_MAP_SIZE)),
-      _stream(std::make_unique<GlStream>()) {}
+      _stream(std::make_unique<GlStream>()),
+      _interface(std::make_unique<GlInterface>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -139,13 +142,25 @@ void GlRenderer::OnRender() {
     glFrontFace(GL_CW); // the world is left-handed; the view flips it into GL's frame
 
     const std::vector<Camera*> cameras = Camera::AllCameras(world());
+    std::vector<UiDrawList> interface;
+    if (UiSystem* ui = UiSystem::Find(world()))
+        interface = ui->BuildDrawLists();
     if (_shadowsEnabled && frame.sun && frame.sun->shadows())
         ShadowPass(frame);
     // Cameras that fill render textures go first, so that the screen shows this frame's images.
+    std::vector<bool> drawn(interface.size(), false);
     for (bool toTexture : {true, false}) {
         for (Camera* camera : cameras) {
-            if (bool(camera->targetTexture()) == toTexture)
-                DrawCamera(*camera, frame);
+            if (bool(camera->targetTexture()) != toTexture)
+                continue;
+            DrawCamera(*camera, frame);
+            for (std::size_t i = 0; i < interface.size(); ++i) {
+                if (!drawn[i] && interface[i].renderMode == CanvasRenderMode::ScreenSpaceCamera &&
+                    interface[i].camera == camera) {
+                    DrawInterface(interface[i], camera);
+                    drawn[i] = true;
+                }
+            }
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -153,6 +168,11 @@ void GlRenderer::OnRender() {
         glViewport(0, 0, Screen::width(), Screen::height());
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The overlays, and camera canvases whose camera drew nothing this frame, over everything.
+    for (std::size_t i = 0; i < interface.size(); ++i) {
+        if (!drawn[i])
+            DrawInterface(interface[i], nullptr);
     }
     const TimeState& time = world().timeState();
     const bool timed = _screenshotAt >= 0.0 && time.time + 0.5 * time.deltaTime >= _screenshotAt;
@@ -166,8 +186,31 @@ void GlRenderer::OnRender() {
     }
     if (_present)
         _window.SwapBuffers();
-    if (world().timeState().frameCount % 120 == 0)
+    if (world().timeState().frameCount % 120 == 0) {
         _resources->Collect();
+        _interface->Collect();
+    }
+}
+
+void GlRenderer::DrawInterface(const UiDrawList& list, const Camera* camera) {
+    int width = Screen::width(), height = Screen::height();
+    const auto& target = camera ? camera->targetTexture() : nullptr;
+    if (target) {
+        GlRenderTarget& gl = _resources->TargetFor(target);
+        glBindFramebuffer(GL_FRAMEBUFFER, gl.framebuffer());
+        width = gl.width();
+        height = gl.height();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    const int draws = _interface->Draw(list, _shaders->Program("ui"), *_resources, width, height);
+    _stats.drawCalls += draws;
+    _stats.interfaceDrawCalls += draws;
+    if (target && target->readBackRequested()) {
+        target->pixels().resize(std::size_t(target->width()) * std::size_t(target->height()) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_UNSIGNED_BYTE, target->pixels().data());
+    }
 }
 
 void GlRenderer::ShadowPass(Frame& frame) {

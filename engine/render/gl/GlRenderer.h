@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class GlInterface;
 class GlResources;
 class GlShadowMap;
 class GlStream;
@@ -21,19 +22,22 @@ class Material;
 class ShaderLibrary;
 class Window;
 struct ShaderInfo;
+struct UiDrawList;
 
 // What the last frame cost the GPU side.
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;   // every draw, the shadow pass and the sky included
     int shadowCasters = 0;
+    int interfaceDrawCalls = 0; // the interface's share of drawCalls
 };
 
 // Draws the world each frame into the window (OnRender): the cameras in depth order, each with
 // its clear mode, into the screen or its render texture; the sun's shadow map first; then
 // opaque models, transparent ones from far to near, and overlays. Meshes, skinned models (rigid
 // parts following their bones), line renderers and particle systems (camera-facing quads) are
-// drawn. A material whose shader is not in the set warns once and draws in magenta.
+// drawn. A material whose shader is not in the set warns once and draws in magenta. The
+// interface comes last: a camera canvas right after its camera, the overlays over everything.
 //
 // A screenshot asked for is written as a PNG from the frame just drawn, before it is shown.
 class GlRenderer : public WorldSystem {
@@ -73,12 +77,14 @@ private:
     void DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame);
     const ShaderInfo& ShaderOf(const Material& material);
     void WriteScreenshot();
+    void DrawInterface(const UiDrawList& list, const Camera* camera);
 
     Window& _window;
     std::unique_ptr<ShaderLibrary> _shaders;
     std::unique_ptr<GlResources> _resources;
     std::unique_ptr<GlShadowMap> _shadowMap;
     std::unique_ptr<GlStream> _stream;
+    std::unique_ptr<GlInterface> _interface;
     std::set<std::string, std::less<>> _unknownShaders; // already warned about
     std::filesystem::path _screenshot;
     std::string _screenshotError;

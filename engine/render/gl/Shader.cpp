@@ -144,6 +144,34 @@ void main() {
 }
 )";
 
+// Interface items: screen pixels (origin bottom left) into the viewport; straight-alpha colours.
+constexpr const char* UI_VERTEX = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// A glyph atlas holds coverage only: it becomes the alpha of the vertex colour.
+constexpr const char* UI_FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D _MainTex;
+uniform float uCoverage; // 1: the texture is a glyph atlas
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(_MainTex, vUv);
+    fragColor = vColor * (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+}
+)";
+
 constexpr const char* DEPTH_FRAGMENT = R"(
 out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
@@ -245,6 +273,7 @@ ShaderLibrary::ShaderLibrary() {
     _programs["unlit"] = std::make_unique<ShaderProgram>("unlit", MESH_VERTEX, fog + UNLIT_FRAGMENT);
     _programs["sky"] = std::make_unique<ShaderProgram>("sky", SKY_VERTEX, SKY_FRAGMENT);
     _programs["depth"] = std::make_unique<ShaderProgram>("depth", MESH_VERTEX, DEPTH_FRAGMENT);
+    _programs["ui"] = std::make_unique<ShaderProgram>("ui", UI_VERTEX, UI_FRAGMENT);
 }
 
 ShaderLibrary::~ShaderLibrary() = default;

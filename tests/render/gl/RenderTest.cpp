@@ -22,6 +22,13 @@
 #include "engine/render/gl/Window.h"
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
+#include "engine/locale/Localization.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -208,7 +215,21 @@ protected:
     std::vector<std::string> warnings;
 };
 
-fs::path ReferencePath() { return fs::path(RUSHLINE_SOURCE_DIR) / "tests/render/reference/Showcase.png"; }
+fs::path ReferencePath(const std::string& scene = "Showcase") {
+    return fs::path(RUSHLINE_SOURCE_DIR) / "tests/render/reference" / (scene + ".png");
+}
+
+// Writes a frame next to the test binaries (to look at when a comparison fails) and, when
+// RUSHLINE_UPDATE_REFERENCE is set, makes it the scene's reference.
+fs::path KeepFrame(const Image& frame, const std::string& scene) {
+    const fs::path out = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / (scene + ".png");
+    stbi_write_png(out.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4);
+    if (std::getenv("RUSHLINE_UPDATE_REFERENCE")) {
+        fs::create_directories(ReferencePath(scene).parent_path());
+        fs::copy_file(out, ReferencePath(scene), fs::copy_options::overwrite_existing);
+    }
+    return out;
+}
 
 // The showcase after one second: sky, fog, lit models with shadows on the road, sparks, the
 // render-texture screen and a transparent ball, against the reference frame. The same scene with
@@ -218,12 +239,7 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
     ASSERT_NE(scene, nullptr);
     Frames(60);
     const Image frame = FromScreen(*renderer);
-    const fs::path out = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "Showcase.png";
-    stbi_write_png(out.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4);
-    if (std::getenv("RUSHLINE_UPDATE_REFERENCE")) {
-        fs::create_directories(ReferencePath().parent_path());
-        fs::copy_file(out, ReferencePath(), fs::copy_options::overwrite_existing);
-    }
+    const fs::path out = KeepFrame(frame, "Showcase");
     const Image reference = Load(ReferencePath());
     ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath();
     const Difference same = Compare(frame, reference);
@@ -260,25 +276,97 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
     EXPECT_FALSE(Matches(Compare(black, reference)));
 }
 
-// The game itself, asked for the showcase's frame at one second, writes the same picture and
-// quits cleanly.
+// The game itself, asked for a scene's frame at one second, writes the same picture as the
+// drawing tests and quits cleanly: the world showcase, and the interface showcase over the world.
 TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
-    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-screenshot";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path shot = folder / "shot.png";
-    // The drivers' own allocations outlive the process here (the headless end-to-end runs check
-    // the game for leaks).
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) + "/rushline --scene Scenes/Showcase --screenshot " +
-                                shot.string() + " --at 1 --data-dir " + (folder / "data").string() + " > " +
-                                (folder / "out.txt").string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_EQ(status, 0) << command;
-    const Image image = Load(shot);
-    ASSERT_EQ(image.width, 540);
-    ASSERT_EQ(image.height, 960);
-    const Difference d = Compare(image, Load(ReferencePath()));
-    EXPECT_TRUE(Matches(d)) << "mean " << d.mean << ", worst tile " << d.worstTile;
+    for (const std::string scene : {"Showcase", "InterfaceShowcase"}) {
+        const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / ("render-screenshot-" + scene);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path shot = folder / "shot.png";
+        // The drivers' own allocations outlive the process here (the headless end-to-end runs
+        // check the game for leaks).
+        const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                                    "/rushline --scene Scenes/" + scene + " --screenshot " + shot.string() +
+                                    " --at 1 --data-dir " + (folder / "data").string() + " > " +
+                                    (folder / "out.txt").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_EQ(status, 0) << command;
+        const Image image = Load(shot);
+        ASSERT_EQ(image.width, 540) << scene;
+        ASSERT_EQ(image.height, 960) << scene;
+        const Difference d = Compare(image, Load(ReferencePath(scene)));
+        EXPECT_TRUE(Matches(d)) << scene << ": mean " << d.mean << ", worst tile " << d.worstTile;
+    }
+}
+
+// The interface showcase drawn over the (empty) world after one second: texts, buttons, check
+// box, slider, radial fill and the clipped list, against its reference. Each fault below changes
+// what a player would see and must fail the comparison; a language whose glyphs come after the
+// first frames must still show, so the atlas is uploaded again when it fills.
+TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
+    RegisterUiComponents();
+    PlayerPrefs::Use(PrefsStore::InMemory());
+    auto build = [&](const std::function<void(GameObject&)>& fault) {
+        Localization::Reset();
+        GameObject* scene = Assets::Instantiate("Scenes/InterfaceShowcase");
+        EXPECT_NE(scene, nullptr);
+        UiSystem::Of(*world);
+        if (scene && fault)
+            fault(*scene);
+        Frames(60);
+        return scene;
+    };
+    GameObject* scene = build({});
+    ASSERT_NE(scene, nullptr);
+    const Image frame = FromScreen(*renderer);
+    const fs::path out = KeepFrame(frame, "InterfaceShowcase");
+    const Image reference = Load(ReferencePath("InterfaceShowcase"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("InterfaceShowcase");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile << "; frame in " << out;
+    EXPECT_GT(renderer->stats().interfaceDrawCalls, 0);
+
+    // The title in another script: glyphs placed after the first upload.
+    Localization::SetCurrentLanguage("Russian");
+    Frames(2);
+    const Image russian = FromScreen(*renderer);
+    EXPECT_FALSE(Matches(Compare(russian, reference))) << "the title did not change with the language";
+    const Text* title = scene->Find("Panel/Title")->GetComponent<Text>();
+    ASSERT_NE(title, nullptr);
+    const auto corners = title->rectTransform().GetWorldCorners();
+    const glm::vec2 low = title->rectTransform().WorldToScreenPoint(corners[0]);
+    const glm::vec2 high = title->rectTransform().WorldToScreenPoint(corners[2]);
+    int bright = 0;
+    for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y)
+        for (int x = int(low.x); x < int(high.x); ++x)
+            bright += russian.At(std::clamp(x, 0, russian.width - 1), std::clamp(y, 0, russian.height - 1))[0] > 160;
+    EXPECT_GT(bright, 100) << "the new glyphs of the title are blank";
+
+    struct Fault {
+        const char* name;
+        std::function<void(GameObject&)> make;
+    };
+    const std::vector<Fault> faults = {
+        {"no texts", [](GameObject& s) {
+             for (Text* text : s.GetComponentsInChildren<Text>())
+                 text->SetEnabled(false);
+         }},
+        {"the title missing", [](GameObject& s) { s.Find("Panel/Title")->SetActive(false); }},
+        {"rows spaced wider", [](GameObject& s) { s.Find("Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24; }},
+        {"no radial fill", [](GameObject& s) { s.Find("Panel/Progress/Fill")->SetActive(false); }},
+        {"no background layer", [](GameObject& s) { s.Find("Background")->SetActive(false); }},
+    };
+    for (const Fault& fault : faults) {
+        TearDown();
+        SetUp();
+        RegisterUiComponents();
+        build(fault.make);
+        const Difference d = Compare(FromScreen(*renderer), reference);
+        EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile " << d.worstTile;
+    }
+    Localization::Reset();
+    PlayerPrefs::Close();
 }
 
 TEST_F(RenderTest, RenderTextureKeepsColourAndAlphaAndReadsBack) {

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace engine {
+
+class GlResources;
+class GlyphAtlas;
+class ShaderProgram;
+struct UiDrawList;
+
+// Draws the interface's draw lists over what the cameras left: screen-pixel triangles with
+// straight-alpha colours, blended without depth, cut to their clip rectangles, textured by a
+// picture, a render or memory texture, or a glyph atlas (uploaded whenever it has changed).
+class GlInterface {
+public:
+    GlInterface();
+    ~GlInterface();
+    GlInterface(const GlInterface&) = delete;
+    GlInterface& operator=(const GlInterface&) = delete;
+
+    // Draws one list into the bound framebuffer, whose drawable is width x height pixels; returns
+    // the number of draw calls. The caller's blending, depth and scissor state is changed.
+    int Draw(const UiDrawList& list, const ShaderProgram& program, GlResources& resources,
+             int width, int height);
+    // Forgets atlas textures that no list has used for a while (their fonts may be gone).
+    void Collect();
+
+private:
+    struct AtlasTexture {
+        unsigned id = 0;
+        int width = 0;
+        int height = 0;
+        int sizeVersion = -1;
+        bool used = true; // since the last Collect
+    };
+    unsigned AtlasFor(const GlyphAtlas& atlas);
+
+    unsigned _vao = 0;
+    unsigned _vbo = 0;
+    unsigned _ebo = 0;
+    std::vector<float> _vertices;
+    std::map<const GlyphAtlas*, AtlasTexture> _atlases;
+};
+
+} // namespace engine
