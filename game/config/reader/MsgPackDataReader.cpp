@@ -67,4 +67,68 @@ void MsgPackDataReader::SkipContents() {
     }
 }
 
+// The general typed reads: every type a field of the kind accepts, and the failures.
+MetaIoError MsgPackDataReader::ReadI32Any(std::int32_t& value) {
+    value = 0;
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsSigned()) {
+        value = _io->ValueSigned;
+    } else if (_io->IsUnsigned()) {
+        value = std::int32_t(_io->ValueUnsigned);
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+MetaIoError MsgPackDataReader::ReadU32Any(std::uint32_t& value) {
+    value = 0;
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsUnsigned()) {
+        value = _io->ValueUnsigned;
+    } else if (_io->IsSigned()) {
+        value = std::uint32_t(_io->ValueSigned);
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+MetaIoError MsgPackDataReader::ReadFloatAny(float& value) {
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (_io->IsUnsigned()) {
+        value = float(_io->ValueUnsigned);
+    } else if (_io->IsSigned()) {
+        value = float(_io->ValueSigned);
+    } else if (_io->Type == TypePrefixes::Double) {
+        value = NarrowToFloat(_io->ValueDouble);
+    } else if (_io->Type == TypePrefixes::Float) {
+        value = _io->ValueFloat;
+    } else {
+        return Mismatch();
+    }
+    Advance();
+    return MetaIoError::NONE;
+}
+
+MetaIoError MsgPackDataReader::ReadStringAny(std::string& value) {
+    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+        return err;
+    }
+    if (!_io->IsRaw()) {
+        return Mismatch();
+    }
+    _io->ReadRawString(value);
+    Advance();
+    return MetaIoError::NONE;
+}
+
 } // namespace game

@@ -79,6 +79,12 @@ private:
             ++_stack[_depth - 1].curr;
         }
     }
+    // The general typed reads, for everything the token reader's shortcuts do not take; out of
+    // line, so that the shortcuts stay small enough to be inlined at every field.
+    MetaIoError ReadI32Any(std::int32_t& value);
+    MetaIoError ReadU32Any(std::uint32_t& value);
+    MetaIoError ReadFloatAny(float& value);
+    MetaIoError ReadStringAny(std::string& value);
     // Reads the next object and checks that the open array still has room for it.
     MetaIoError ReadObject();
     // Hands "Got type: <name>" to the warning hook and gives TYPE_DONT_MATCH.
@@ -103,7 +109,9 @@ private:
 };
 
 // The typed reads are defined here so that callers holding the reader itself (the record
-// synchronisation does) get them inlined; record decoding is a long run of these calls.
+// synchronisation does) get them inlined; record decoding is a long run of these calls. Each
+// first tries the token reader's shortcut for its common shape (integers up to 32 bits, floats,
+// short ASCII texts) and falls back to the general read, which gives the same result for those.
 
 // Checks the open array for room, then reads the next object.
 inline MetaIoError MsgPackDataReader::ReadObject() {
@@ -117,35 +125,23 @@ inline MetaIoError MsgPackDataReader::ReadObject() {
 }
 
 inline MetaIoError MsgPackDataReader::ReadI32(std::int32_t& value) {
-    value = 0;
-    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
-        return err;
+    std::int64_t number = 0;
+    if (LeftInArray() >= 0 && _io && _io->ReadSmallInteger(number)) [[likely]] {
+        value = std::int32_t(number);
+        Advance();
+        return MetaIoError::NONE;
     }
-    if (_io->IsSigned()) {
-        value = _io->ValueSigned;
-    } else if (_io->IsUnsigned()) {
-        value = std::int32_t(_io->ValueUnsigned);
-    } else {
-        return Mismatch();
-    }
-    Advance();
-    return MetaIoError::NONE;
+    return ReadI32Any(value);
 }
 
 inline MetaIoError MsgPackDataReader::ReadU32(std::uint32_t& value) {
-    value = 0;
-    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
-        return err;
+    std::int64_t number = 0;
+    if (LeftInArray() >= 0 && _io && _io->ReadSmallInteger(number)) [[likely]] {
+        value = std::uint32_t(number);
+        Advance();
+        return MetaIoError::NONE;
     }
-    if (_io->IsUnsigned()) {
-        value = _io->ValueUnsigned;
-    } else if (_io->IsSigned()) {
-        value = std::uint32_t(_io->ValueSigned);
-    } else {
-        return Mismatch();
-    }
-    Advance();
-    return MetaIoError::NONE;
+    return ReadU32Any(value);
 }
 
 inline MetaIoError MsgPackDataReader::ReadBool(bool& value) {
@@ -167,34 +163,20 @@ inline MetaIoError MsgPackDataReader::ReadBool(bool& value) {
 }
 
 inline MetaIoError MsgPackDataReader::ReadFloat(float& value) {
-    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
-        return err;
-    }
-    if (_io->IsUnsigned()) {
-        value = float(_io->ValueUnsigned);
-    } else if (_io->IsSigned()) {
-        value = float(_io->ValueSigned);
-    } else if (_io->Type == TypePrefixes::Double) {
-        value = NarrowToFloat(_io->ValueDouble);
-    } else if (_io->Type == TypePrefixes::Float) {
+    if (LeftInArray() >= 0 && _io && _io->ReadFloat32()) [[likely]] {
         value = _io->ValueFloat;
-    } else {
-        return Mismatch();
+        Advance();
+        return MetaIoError::NONE;
     }
-    Advance();
-    return MetaIoError::NONE;
+    return ReadFloatAny(value);
 }
 
 inline MetaIoError MsgPackDataReader::ReadString(std::string& value) {
-    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
-        return err;
+    if (LeftInArray() >= 0 && _io && _io->ReadAsciiFixRaw(value)) [[likely]] {
+        Advance();
+        return MetaIoError::NONE;
     }
-    if (!_io->IsRaw()) {
-        return Mismatch();
-    }
-    _io->ReadRawString(value);
-    Advance();
-    return MetaIoError::NONE;
+    return ReadStringAny(value);
 }
 
 // Opens the next object as an array. An array that claims more elements than there are bytes

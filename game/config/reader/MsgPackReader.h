@@ -81,6 +81,94 @@ public:
         return ReadAny();
     }
 
+    // The shapes nearly every field of ours has, read as Read() reads them (Type, the value and
+    // the position are set alike) when they lie whole in memory. Each gives false, having read
+    // and changed nothing, for anything else, which the caller then hands to Read(); so the
+    // typed reads look at the type byte once instead of after Read() has sorted it.
+
+    // A fixnum, UInt8..UInt32 or Int8..Int32, given in number as the 64-bit value of its type's
+    // field (ValueSigned or ValueUnsigned, set as Read() sets them).
+    bool ReadSmallInteger(std::int64_t& number) {
+        if (_memory == nullptr) {
+            return false;
+        }
+        const std::uint64_t position = _memory->Position();
+        const std::span<const std::uint8_t> data = _memory->Data();
+        if (position >= data.size()) {
+            return false;
+        }
+        const std::uint8_t* p = data.data() + position;
+        const std::uint8_t byte = p[0];
+        if (byte <= 0x7F) {
+            _memory->SetPosition(position + 1);
+            Type = TypePrefixes::PositiveFixNum;
+            ValueSigned = byte;
+            ValueUnsigned = byte;
+            number = byte;
+            return true;
+        }
+        if (byte >= 0xE0) {
+            _memory->SetPosition(position + 1);
+            Type = TypePrefixes::NegativeFixNum;
+            ValueSigned = std::int32_t(std::uint32_t(byte) | 0xFFFFFFE0u);
+            number = ValueSigned;
+            return true;
+        }
+        // UInt8..UInt32 (0xCC..0xCE) and Int8..Int32 (0xD0..0xD2); not UInt64 (0xCF).
+        if (byte >= 0xCC && byte <= 0xD2 && byte != 0xCF) {
+            const std::size_t size = PAYLOAD_SIZE[byte - 0xCA];
+            if (data.size() - position > size) {
+                _memory->SetPosition(position + 1 + size);
+                TakeNumber(byte, p + 1);
+                number = byte >= 0xD0 ? std::int64_t(ValueSigned) : std::int64_t(ValueUnsigned);
+                return true;
+            }
+        }
+        return false;
+    }
+    // A Float: ValueFloat holds it.
+    bool ReadFloat32() {
+        if (_memory == nullptr) {
+            return false;
+        }
+        const std::uint64_t position = _memory->Position();
+        const std::span<const std::uint8_t> data = _memory->Data();
+        if (position >= data.size() || data[position] != 0xCA || data.size() - position <= 4) {
+            return false;
+        }
+        const std::uint8_t* p = data.data() + position + 1;
+        _memory->SetPosition(position + 5);
+        Type = TypePrefixes::Float;
+        ValueFloat = std::bit_cast<float>(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 |
+                                          std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]));
+        return true;
+    }
+    // A fixraw of ASCII text, whole in memory, decoded into text as ReadRawString does.
+    bool ReadAsciiFixRaw(std::string& text) {
+        if (_memory == nullptr) {
+            return false;
+        }
+        const std::uint64_t position = _memory->Position();
+        const std::span<const std::uint8_t> data = _memory->Data();
+        if (position >= data.size() || (data[position] & 0xE0) != 0xA0) {
+            return false;
+        }
+        const std::uint32_t length = data[position] & 0x1F;
+        const std::uint8_t* p = data.data() + position + 1;
+        if (data.size() - position - 1 < length || !IsAscii(p, length)) {
+            return false;
+        }
+        _memory->SetPosition(position + 1 + length);
+        Type = TypePrefixes::FixRaw;
+        Length = length;
+        if (text.empty()) {
+            text.append(reinterpret_cast<const char*>(p), length);
+        } else {
+            text.assign(reinterpret_cast<const char*>(p), length);
+        }
+        return true;
+    }
+
     // A fixnum or Int8..Int32: ValueSigned holds it.
     bool IsSigned() const {
         return Type == TypePrefixes::PositiveFixNum || Type == TypePrefixes::NegativeFixNum ||

@@ -66,22 +66,34 @@ std::unique_ptr<SchemaRecord> AutogenBundle::createRecord(std::uint32_t classId)
     return type != nullptr ? type->create() : nullptr;
 }
 
-// The record type with the class id, or nullptr. The class ids lie side by side, so that the
-// lookup every record decoding makes touches one cache line instead of every type.
+// The record type with the class id, or nullptr. Every record decoding asks this, so the types
+// are found in a small open-addressed table (one probe for nearly every id) instead of a walk.
 const RecordType* AutogenBundle::id2type(std::uint32_t classId) {
-    static const std::array<std::uint32_t, 19> classIds = [] {
-        std::array<std::uint32_t, 19> ids{};
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            ids[i] = AllTypes()[i]->classId;
+    constexpr std::size_t SLOT_BITS = 6; // 64 slots for 19 types
+    const auto slotOf = [](std::uint32_t id) {
+        return std::size_t((id * 0x9E3779B1u) >> (32 - SLOT_BITS));
+    };
+    struct Slot {
+        std::uint32_t classId = 0;
+        const RecordType* type = nullptr; // nullptr: an empty slot
+    };
+    static const std::array<Slot, std::size_t(1) << SLOT_BITS> slots = [&] {
+        std::array<Slot, std::size_t(1) << SLOT_BITS> table{};
+        for (const RecordType* type : AllTypes()) {
+            std::size_t at = slotOf(type->classId);
+            while (table[at].type != nullptr) {
+                at = (at + 1) & (table.size() - 1);
+            }
+            table[at] = {type->classId, type};
         }
-        return ids;
+        return table;
     }();
-    for (std::size_t i = 0; i < classIds.size(); ++i) {
-        if (classIds[i] == classId) {
-            return AllTypes()[i];
+    for (std::size_t at = slotOf(classId);; at = (at + 1) & (slots.size() - 1)) {
+        const Slot& slot = slots[at];
+        if (slot.type == nullptr || slot.classId == classId) {
+            return slot.type;
         }
     }
-    return nullptr;
 }
 
 // The record type with the name, or nullptr.

@@ -456,6 +456,109 @@ TEST(MsgPackReader, MemoryAndStreamsReadAlike) {
     }
 }
 
+// Everything one kind of typed read reports, read after read inside an array, up to the first
+// failure: codes, values, positions, what GetContainerSize then says, the warnings and errors.
+std::string TypedTrace(ByteStream& stream, int kind) {
+    WarningLog warnings;
+    MsgPackDataReader reader(stream);
+    std::string trace;
+    try {
+        trace += "open " + std::to_string(int(reader.BeginContainer()));
+        for (int i = 0; i < 40; ++i) {
+            MetaIoError err = MetaIoError::NONE;
+            std::string value;
+            if (kind == 0) {
+                std::int32_t v = 77;
+                err = reader.ReadI32(v);
+                value = std::to_string(v);
+            } else if (kind == 1) {
+                std::uint32_t v = 77;
+                err = reader.ReadU32(v);
+                value = std::to_string(v);
+            } else if (kind == 2) {
+                float v = 7.5f;
+                err = reader.ReadFloat(v);
+                value = std::to_string(v);
+            } else {
+                std::string v = "old";
+                err = reader.ReadString(v);
+                value = "'" + v + "'";
+            }
+            std::int32_t size = -5;
+            const MetaIoError sizeErr = reader.GetContainerSize(size);
+            trace += "\n" + std::to_string(int(err)) + " " + value + " @" +
+                     std::to_string(stream.Position()) + " size " + std::to_string(int(sizeErr)) +
+                     " " + std::to_string(size);
+            if (err != MetaIoError::NONE) {
+                break;
+            }
+        }
+        trace += "\nclose " + std::to_string(int(reader.EndContainer()));
+    } catch (const MsgPackFormatError& e) {
+        trace += std::string("\nerror: ") + e.what() + " @" + std::to_string(stream.Position());
+    }
+    for (const std::string& line : warnings.lines) {
+        trace += "\nwarning: " + line;
+    }
+    return trace;
+}
+
+// The typed reads take shortcuts for numbers and short ASCII texts lying in memory; they give
+// what the general path gives through a plain stream, for every type byte next to them and with
+// the data cut short anywhere.
+TEST(MsgPackDataReader, MemoryAndStreamsReadFieldsAlike) {
+    const Bytes whole = {
+        0xDC, 0x00, 0x30,                                           // an array of 48
+        0x05, 0x7F, 0xE0, 0xFF,                                     // fixnums
+        0xCC, 0xFE, 0xCD, 0x12, 0x34, 0xCE, 0x89, 0xAB, 0xCD, 0xEF, // UInt8..UInt32
+        0xD0, 0x80, 0xD1, 0x80, 0x00, 0xD2, 0xFF, 0xFF, 0xFF, 0xFE, // Int8..Int32
+        0xCA, 0x3F, 0xC0, 0x00, 0x00,                               // float 1.5
+        0xA0, 0xA3, 'a',  'b',  'c',                                // ASCII fixraws
+        0xBF, 'a',  'b',  'c',  'd',  'e',  'f',  'g',  'h',  'i',  'j',
+        'k',  'l',  'm',  'n',  'o',  'p',  'q',  'r',  's',  't',  'u',
+        'v',  'w',  'x',  'y',  'z',  '0',  '1',  '2',  '3',  '4', // the longest fixraw
+        0xA2, 0xC3, 0xA9,                                          // a fixraw holding U+00E9
+        0xA2, 'x',  0xFF,                                          // a fixraw with a bad byte
+        0xDA, 0x00, 0x01, 'q',                                     // Raw16
+        0xCB, 0xC0, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,      // double -2.5
+        0xCF, 0x80, 0,    0,    0,    0,    0,    0,    1,         // UInt64
+        0x92, 0x01, 0x02,                                          // an array
+        0xC3, 0xC0, 0xC1,                                          // true, nil, undefined
+    };
+    // Each kind starts at every object in turn, so that each shortcut meets every type byte.
+    std::vector<std::size_t> starts;
+    {
+        MemoryStream scan(whole);
+        MsgPackReader io(scan);
+        io.Read(); // the array header
+        while (scan.Position() < whole.size()) {
+            starts.push_back(std::size_t(scan.Position()));
+            if (whole[starts.back()] == 0xC1) {
+                break; // undefined: the last object, and not one the scan can pass over
+            }
+            io.Read();
+            if (io.IsRaw()) {
+                io.Skip(io.Length);
+            }
+        }
+    }
+    ASSERT_GT(starts.size(), 20u);
+    for (const std::size_t start : starts) {
+        Bytes body = {0xDC, 0x00, 0x30};
+        body.insert(body.end(), whole.begin() + std::ptrdiff_t(start), whole.end());
+        for (std::size_t length = 0; length <= body.size(); ++length) {
+            const Bytes bytes(body.begin(), body.begin() + std::ptrdiff_t(length));
+            for (int kind = 0; kind < 4; ++kind) {
+                SCOPED_TRACE("from byte " + std::to_string(start) + ", first " +
+                             std::to_string(length) + " bytes, kind " + std::to_string(kind));
+                MemoryStream memory(bytes);
+                OpaqueStream opaque(bytes);
+                EXPECT_EQ(TypedTrace(memory, kind), TypedTrace(opaque, kind));
+            }
+        }
+    }
+}
+
 // Texts of every length up to a few words, with one foreign byte or sequence at every place:
 // the runs of ASCII around it are kept whole and only the invalid byte is replaced.
 TEST(MsgPackReader, TextsKeepTheirAsciiRunsAroundForeignBytes) {
