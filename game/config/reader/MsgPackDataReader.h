@@ -183,11 +183,13 @@ inline MetaIoError MsgPackDataReader::ReadString(std::string& value) {
 // left cannot be whole (every element takes at least one byte); it is refused before anyone
 // sizes a list by it.
 inline MetaIoError MsgPackDataReader::BeginContainer() {
-    if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
-        return err;
-    }
-    if (!_io->IsArray()) {
-        return Mismatch();
+    if (LeftInArray() < 0 || !_io || !_io->ReadFixArray()) [[unlikely]] {
+        if (MetaIoError err = ReadObject(); err != MetaIoError::NONE) {
+            return err;
+        }
+        if (!_io->IsArray()) {
+            return Mismatch();
+        }
     }
     if (_io->Length > _io->Remaining() || _depth >= MAX_OPEN_ARRAYS) [[unlikely]] {
         return RefuseArray();

@@ -126,6 +126,21 @@ public:
         }
         return false;
     }
+    // A fixarray: Length holds its element count.
+    bool ReadFixArray() {
+        if (_memory == nullptr) {
+            return false;
+        }
+        const std::uint64_t position = _memory->Position();
+        const std::span<const std::uint8_t> data = _memory->Data();
+        if (position >= data.size() || (data[position] & 0xF0) != 0x90) {
+            return false;
+        }
+        _memory->SetPosition(position + 1);
+        Type = TypePrefixes::FixArray;
+        Length = data[position] & 0x0F;
+        return true;
+    }
     // A Float: ValueFloat holds it.
     bool ReadFloat32() {
         if (_memory == nullptr) {

@@ -16,7 +16,7 @@ const RecordType& ConfBase::StaticType() {
 }
 
 // Synchronises the numeric id, then the string id.
-void ConfBase::syncFields(MetaSyncContext ctx) {
+void ConfBase::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, id, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, strid, MetaSyncFieldOpts::NONE);
 }

@@ -18,7 +18,7 @@ public:
 
     std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
     std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(MetaSyncContext ctx) override;
+    void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
 

@@ -16,7 +16,7 @@ const RecordType& ConfBotDifficulty::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfBotDifficulty::syncFields(MetaSyncContext ctx) {
+void ConfBotDifficulty::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, max_speed, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, acceleration, MetaSyncFieldOpts::NONE);

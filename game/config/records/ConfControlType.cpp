@@ -16,7 +16,7 @@ const RecordType& ConfControlType::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfControlType::syncFields(MetaSyncContext ctx) {
+void ConfControlType::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, type, MetaSyncFieldOpts::NONE);
 }

@@ -16,7 +16,7 @@ const RecordType& ConfConversionItem::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfConversionItem::syncFields(MetaSyncContext ctx) {
+void ConfConversionItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, name, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, value, MetaSyncFieldOpts::NONE);

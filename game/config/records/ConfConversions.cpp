@@ -16,7 +16,7 @@ const RecordType& ConfConversions::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfConversions::syncFields(MetaSyncContext ctx) {
+void ConfConversions::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, reward_video, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, interstitial, MetaSyncFieldOpts::NONE);

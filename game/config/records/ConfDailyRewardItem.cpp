@@ -16,7 +16,7 @@ const RecordType& ConfDailyRewardItem::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfDailyRewardItem::syncFields(MetaSyncContext ctx) {
+void ConfDailyRewardItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, items, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, value, MetaSyncFieldOpts::NONE);

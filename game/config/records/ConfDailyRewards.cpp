@@ -17,7 +17,7 @@ const RecordType& ConfDailyRewards::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfDailyRewards::syncFields(MetaSyncContext ctx) {
+void ConfDailyRewards::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, items, MetaSyncFieldOpts::NONE);
 }

@@ -16,7 +16,7 @@ const RecordType& ConfFinalJump::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfFinalJump::syncFields(MetaSyncContext ctx) {
+void ConfFinalJump::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, effect_time, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, max_fov, MetaSyncFieldOpts::NONE);

@@ -16,7 +16,7 @@ const RecordType& ConfHealth::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfHealth::syncFields(MetaSyncContext ctx) {
+void ConfHealth::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, hp, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, regeneration, MetaSyncFieldOpts::NONE);

@@ -16,7 +16,7 @@ const RecordType& ConfLootItem::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfLootItem::syncFields(MetaSyncContext ctx) {
+void ConfLootItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, templatePath, MetaSyncFieldOpts::NONE);
 }

@@ -17,7 +17,7 @@ const RecordType& ConfLootSpawn::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfLootSpawn::syncFields(MetaSyncContext ctx) {
+void ConfLootSpawn::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, amount, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, itemsCount, MetaSyncFieldOpts::NONE);

@@ -16,7 +16,7 @@ const RecordType& ConfMainCamera::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfMainCamera::syncFields(MetaSyncContext ctx) {
+void ConfMainCamera::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, target_offset, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, damping, MetaSyncFieldOpts::NONE);

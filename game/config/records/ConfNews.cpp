@@ -17,7 +17,7 @@ const RecordType& ConfNews::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfNews::syncFields(MetaSyncContext ctx) {
+void ConfNews::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, items, MetaSyncFieldOpts::NONE);
 }

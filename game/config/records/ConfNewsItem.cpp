@@ -16,7 +16,7 @@ const RecordType& ConfNewsItem::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfNewsItem::syncFields(MetaSyncContext ctx) {
+void ConfNewsItem::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, id, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, is_fake, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, title, MetaSyncFieldOpts::NONE);

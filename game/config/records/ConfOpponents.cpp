@@ -16,7 +16,7 @@ const RecordType& ConfOpponents::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfOpponents::syncFields(MetaSyncContext ctx) {
+void ConfOpponents::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, max_speed, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, nicknames, MetaSyncFieldOpts::NONE);

@@ -16,7 +16,7 @@ const RecordType& ConfStatisticItem::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfStatisticItem::syncFields(MetaSyncContext ctx) {
+void ConfStatisticItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, name, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, checkpoints, MetaSyncFieldOpts::NONE);

@@ -16,7 +16,7 @@ const RecordType& ConfStatistics::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfStatistics::syncFields(MetaSyncContext ctx) {
+void ConfStatistics::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, session_start, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, level_finished, MetaSyncFieldOpts::NONE);

@@ -16,7 +16,7 @@ const RecordType& ConfUnit::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfUnit::syncFields(MetaSyncContext ctx) {
+void ConfUnit::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, health, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, sectors, MetaSyncFieldOpts::NONE);

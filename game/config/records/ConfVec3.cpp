@@ -16,7 +16,7 @@ const RecordType& ConfVec3::StaticType() {
 }
 
 // Synchronises the fields in the order of the record's array.
-void ConfVec3::syncFields(MetaSyncContext ctx) {
+void ConfVec3::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, x, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, y, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, z, MetaSyncFieldOpts::NONE);

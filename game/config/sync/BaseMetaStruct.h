@@ -10,7 +10,7 @@ class BaseMetaStruct : public IMetaStruct {
 public:
     std::int32_t getFieldsCount() const override { return 0; }
     std::int32_t getWritableFieldsCount() const override { return 0; }
-    void syncFields(MetaSyncContext) override {}
+    void syncFields(const MetaSyncContext&) override {}
     void reset() override {}
 
     bool operator==(const BaseMetaStruct&) const = default;

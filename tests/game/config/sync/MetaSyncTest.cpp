@@ -40,7 +40,7 @@ struct Pair : BaseMetaStruct {
 
     std::int32_t getFieldsCount() const override { return 2; }
     std::int32_t getWritableFieldsCount() const override { return 1; }
-    void syncFields(MetaSyncContext ctx) override {
+    void syncFields(const MetaSyncContext& ctx) override {
         Meta::Sync(ctx, left, NONE);
         Meta::Sync(ctx, right, NONE);
     }
@@ -65,7 +65,7 @@ struct Probe : BaseMetaStruct {
 
     std::int32_t getFieldsCount() const override { return 7; }
     std::int32_t getWritableFieldsCount() const override { return 7; }
-    void syncFields(MetaSyncContext ctx) override {
+    void syncFields(const MetaSyncContext& ctx) override {
         Meta::Sync(ctx, number, opts[0]);
         Meta::Sync(ctx, counts, opts[1]);
         Meta::Sync(ctx, pair, opts[2]);
