@@ -24,6 +24,7 @@
 #include "engine/input/Input.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -306,8 +307,8 @@ TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
 // first frames must still show, so the atlas is uploaded again when it fills.
 TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
     RegisterUiComponents();
-    PlayerPrefs::Use(PrefsStore::InMemory());
     auto build = [&](const std::function<void(GameObject&)>& fault) {
+        PlayerPrefs::Use(PrefsStore::InMemory()); // no language kept from the case before
         Localization::Reset();
         GameObject* scene = Assets::Instantiate("Scenes/InterfaceShowcase");
         EXPECT_NE(scene, nullptr);
@@ -355,7 +356,7 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         {"the title missing", [](GameObject& s) { s.Find("Panel/Title")->SetActive(false); }},
         {"rows spaced wider", [](GameObject& s) { s.Find("Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24; }},
         {"no radial fill", [](GameObject& s) { s.Find("Panel/Progress/Fill")->SetActive(false); }},
-        {"no background layer", [](GameObject& s) { s.Find("Background")->SetActive(false); }},
+        {"no panel layer", [](GameObject& s) { s.Find("Panel")->GetComponent<engine::Image>()->SetEnabled(false); }},
     };
     for (const Fault& fault : faults) {
         TearDown();
