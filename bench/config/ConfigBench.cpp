@@ -6,6 +6,7 @@
 //  - the container's LZ4 entries beside liblz4 alone on the same blocks.
 // Each pair's ratio is printed after the table.
 
+#include "bench/common/TimesReporter.h"
 #include "bench/config/BundleRecords.h"
 #include "bench/config/MsgpackPeer.h"
 #include "game/config/bundle/Configs.h"
@@ -115,26 +116,6 @@ void BM_Lz4Alone(benchmark::State& state) {
 }
 BENCHMARK(BM_Lz4Alone)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration while the console shows the usual table; with
-// --benchmark_repetitions the ratios use each benchmark's fastest repetition.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // The fastest repetition: on a busy machine the others measure the neighbours.
-                const auto [it, added] =
-                    times.try_emplace(run.run_name.function_name, run.GetAdjustedRealTime());
-                if (!added && run.GetAdjustedRealTime() < it->second) {
-                    it->second = run.GetAdjustedRealTime();
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +123,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    ::bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* slow, const char* fast) {
         const auto a = reporter.times.find(slow);

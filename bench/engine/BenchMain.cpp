@@ -1,5 +1,6 @@
 // Runs the engine benchmarks, then prints how each engine path compares with its plain peer
 // measured in the same run: "ratio: X" is engine time over peer time per item.
+#include "bench/common/TimesReporter.h"
 #include "bench/engine/Peers.h"
 
 #include <benchmark/benchmark.h>
@@ -9,30 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// Keeps each benchmark's time per iteration while the console shows the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    ::bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const engine::bench::Pair& pair : engine::bench::Pairs()) {
         auto engine = reporter.times.find(pair.engine);

@@ -3,6 +3,7 @@
 // in the same run. The wrapper's work is everything on top of Bullet: taking the transforms in,
 // writing the poses back, the pair bookkeeping and the contact hooks, the query filters. At the
 // end it prints the wrapper's overhead over Bullet.
+#include "bench/common/TimesReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -200,20 +201,6 @@ BENCHMARK(BM_StepSideBySide)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_PhysicsSystemRaycast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletRayTest)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration while the console shows the usual table.
-class OverheadReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -221,7 +208,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    OverheadReporter reporter;
+    ::bench::TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (g_bulletStepSeconds > 0.0) {
         std::printf("physics step side by side: ours %.1f us, Bullet's stepSimulation %.1f us, "
