@@ -833,7 +833,9 @@ template <class F> void World::ForEachSystem(std::string_view name, F&& call) {
 // ---------------------------------------------------------------------------------------------
 // Application events and the end
 
-void World::SendApplicationPause(bool paused) {
+// Calls hook on every awakened component of the world that is not being torn down, in
+// depth-first order of the roots; the list is taken first, so hooks may change the tree.
+template <class F> void World::ForEachAwakened(std::string_view hook, F&& call) {
     std::vector<Ref<Component>> components;
     for (const auto& root : _roots) {
         CollectComponents(*root, components);
@@ -841,10 +843,14 @@ void World::SendApplicationPause(bool paused) {
     for (const Ref<Component>& ref : components) {
         if (Component* component = ref.get();
             component != nullptr && component->_awakened && !component->_tearingDown) {
-            CallHook(*component, "OnApplicationPause",
-                     [component, paused] { component->OnApplicationPause(paused); });
+            CallHook(*component, hook, [component, &call] { call(*component); });
         }
     }
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForEachAwakened("OnApplicationPause",
+                    [paused](Component& component) { component.OnApplicationPause(paused); });
 }
 
 void World::Shutdown() {
@@ -857,17 +863,8 @@ void World::Shutdown() {
     }
     g_current = this;
     Application::SetQuitting(true);
-    std::vector<Ref<Component>> components;
-    for (const auto& root : _roots) {
-        CollectComponents(*root, components);
-    }
-    for (const Ref<Component>& ref : components) {
-        if (Component* component = ref.get();
-            component != nullptr && component->_awakened && !component->_tearingDown) {
-            CallHook(*component, "OnApplicationQuit",
-                     [component] { component->OnApplicationQuit(); });
-        }
-    }
+    ForEachAwakened("OnApplicationQuit",
+                    [](Component& component) { component.OnApplicationQuit(); });
     _shutDown = true;
     TearDownAll();
     Application::SetQuitting(false);

@@ -142,6 +142,7 @@ private:
     void RunStarts();
     template <class F> void TickPass(F&& hook, std::string_view name);
     template <class F> void ForEachSystem(std::string_view name, F&& call);
+    template <class F> void ForEachAwakened(std::string_view hook, F&& call);
     void CompactTickList();
     void RemoveFromTickList(Component& component);
     void RunDeferredDestroys();
