@@ -26,11 +26,13 @@ struct ConfEntry {
     static constexpr std::uint8_t ST_RESOLVED = 1;
     static constexpr std::uint8_t ST_MARK_RELEASED = 2; // resolved, dropped by the next purge
 
+    // The fields are ordered so that an entry takes 48 bytes: decoding walks the entries in
+    // header order, and a denser table leaves more of the cache to the records' bytes.
     std::uint32_t format = 0; // a ConfFormat value
     std::uint32_t id = 0;     // numeric id; never 0 in a loaded bundle
     std::uint32_t class_id = 0;
+    std::int32_t stream_size = 0;    // how many bytes it has; a negative size never resolves
     std::int64_t stream_pos = 0;     // where the entry's bytes start in the bundle
-    std::int32_t stream_size = 0;    // how many bytes they are; a negative size never resolves
     std::shared_ptr<ConfBase> _conf; // the decoded record, empty until resolved
     std::uint8_t status = ST_UNRESOLVED;
 

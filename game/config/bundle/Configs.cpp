@@ -24,11 +24,6 @@ namespace {
 
 constexpr std::size_t PREAMBLE_SIZE = 9; // format byte, version, header size
 
-// One LZ4 input byte never yields more than this many output bytes (a match of 255 more bytes
-// per length byte), so a size prefix beyond it is a lie and must not drive the allocation.
-constexpr std::uint64_t LZ4_MAX_RATIO = 255;
-constexpr std::uint64_t LZ4_SLACK = 64;
-
 // A file reference larger than this is refused rather than read into memory.
 constexpr std::uintmax_t MAX_FILE_REF_SIZE = 64u << 20;
 
@@ -123,6 +118,8 @@ bool Configs::Load(std::unique_ptr<ByteStream> source, std::filesystem::path fol
     } else if (const auto* buffer = dynamic_cast<const BufferStream*>(_source.get())) {
         _sourceBytes = buffer->Data();
     }
+    // A bundle of no bytes has no entries to read either.
+    _sourceData = _sourceBytes ? _sourceBytes->data() : nullptr;
     _entryStream.SetData(nullptr, 0);
     _entryReader.reset(_entryStream);
     if (!_source) {
@@ -271,6 +268,7 @@ bool Configs::Replace(std::uint32_t id, ConfEntry ce) {
 void Configs::Clear() {
     _source.reset();
     _sourceBytes.reset();
+    _sourceData = nullptr;
     _sourceLength = 0;
     _folder.clear();
     _entryStream.SetData(nullptr, 0);
@@ -384,33 +382,18 @@ Configs::ReadSource(std::int64_t pos, std::int32_t size) {
     return std::span<const std::uint8_t>(buffer.data(), std::size_t(size));
 }
 
-// Decompresses the LZ4 block after the size prefix into a scratch buffer. The prefix sizes the
-// output only as far as LZ4 could produce it from the block; when the block turns out to hold
-// more, it is decoded again into room for the most it could hold.
-[[gnu::always_inline]] inline std::optional<std::span<const std::uint8_t>>
-Configs::DecodeLz4(std::span<const std::uint8_t> entry) {
-    if (entry.size() < 4 || entry.size() - 4 > std::size_t(INT_MAX)) {
-        return std::nullopt;
+// The second try of DecodeLz4, with room for the most the block can hold.
+std::optional<std::span<const std::uint8_t>>
+Configs::DecodeLz4Again(std::span<const std::uint8_t> block, std::uint64_t capacity) {
+    std::vector<std::uint8_t>& out =
+        TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
+    const int written =
+        LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
+                            reinterpret_cast<char*>(out.data()), int(block.size()), int(capacity));
+    if (written >= 0) {
+        return std::span<const std::uint8_t>(out.data(), std::size_t(written));
     }
-    const std::uint32_t prefix = ReadLe32(entry.data());
-    const std::span<const std::uint8_t> block = entry.subspan(4);
-    const std::uint64_t most =
-        std::min<std::uint64_t>(block.size() * LZ4_MAX_RATIO + LZ4_SLACK, INT_MAX);
-    std::uint64_t capacity = std::min<std::uint64_t>(prefix, most);
-    for (;;) {
-        std::vector<std::uint8_t>& out =
-            TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
-        const int written = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
-                                                reinterpret_cast<char*>(out.data()),
-                                                int(block.size()), int(capacity));
-        if (written >= 0) {
-            return std::span<const std::uint8_t>(out.data(), std::size_t(written));
-        }
-        if (capacity >= most) {
-            return std::nullopt;
-        }
-        capacity = most;
-    }
+    return std::nullopt;
 }
 
 // Reads the file that an FMT_FILE_REF entry names. The path must be relative and stay inside the
@@ -455,7 +438,7 @@ Configs::ReadFileRef(std::span<const std::uint8_t> entry) {
     return std::span<const std::uint8_t>(buffer.data(), size);
 }
 
-std::optional<std::span<const std::uint8_t>> Configs::ReadEntryBytes(const ConfEntry& entry) {
+std::optional<std::span<const std::uint8_t>> Configs::ReadEntryBytesAny(const ConfEntry& entry) {
     if (entry.format == std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
         return std::nullopt;
     }

@@ -3,12 +3,17 @@
 #include "game/config/bundle/ConfEntry.h"
 #include "game/config/bundle/ConfigsError.h"
 #include "game/config/bundle/IdIndex.h"
+#include "game/config/bundle/TempBuffer.h"
 #include "game/config/reader/ByteStream.h"
 #include "game/config/reader/MemoryStream.h"
 #include "game/config/reader/MsgPackDataReader.h"
 #include "game/config/records/AutogenBundle.h"
 #include "game/config/records/ConfBase.h"
 
+#include <lz4.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +39,11 @@ namespace game {
 // stream stays open while the container lives, since records are read from it lazily. Main thread
 // only: lookups share one reader and the scratch ring, so they must not interleave.
 class Configs {
+    // One LZ4 input byte never yields more than this many output bytes (a match of 255 more bytes
+    // per length byte), so a size prefix beyond it is a lie and must not drive the allocation.
+    static constexpr std::uint64_t LZ4_MAX_RATIO = 255;
+    static constexpr std::uint64_t LZ4_SLACK = 64;
+
 public:
     static constexpr std::uint32_t MIN_GEN_ID = 0x20000000; // above every 28-bit bundle id
     static constexpr std::size_t MAX_STRID_LENGTH = 249;    // what the id scratch area can hash
@@ -107,7 +117,18 @@ public:
     // The bytes of the entry's record: raw for FMT_BIN, decompressed for FMT_LZ4, the file's for
     // FMT_FILE_REF; nullopt when they cannot be had (outside the bundle, a bad LZ4 block, a
     // refused path, FMT_LZ4_REF). The span lives in the scratch ring: valid until the next call.
-    std::optional<std::span<const std::uint8_t>> ReadEntryBytes(const ConfEntry& entry);
+    // An LZ4 entry of a bundle in memory, nearly every compressed entry, is decoded inline.
+    std::optional<std::span<const std::uint8_t>> ReadEntryBytes(const ConfEntry& entry) {
+        if (entry.format == std::uint32_t(ConfFormat::FMT_LZ4) && _sourceData != nullptr &&
+            entry.stream_pos >= 0 && entry.stream_size >= 4 &&
+            std::uint64_t(entry.stream_pos) <= _sourceLength &&
+            std::uint64_t(entry.stream_size) <= _sourceLength - std::uint64_t(entry.stream_pos))
+            [[likely]] {
+            return DecodeLz4(std::span<const std::uint8_t>(_sourceData + entry.stream_pos,
+                                                           std::size_t(entry.stream_size)));
+        }
+        return ReadEntryBytesAny(entry);
+    }
 
     // The numeric id of a string id: CRC-32 of its text without the leading "@" followed by
     // ".conf.js", low 28 bits. Longer than MAX_STRID_LENGTH raises ConfigsError.
@@ -127,7 +148,37 @@ private:
     ConfEntry* EntryByStrId(std::string_view strid);
     // The size bytes at pos of the bundle; nullopt when any of them lies outside it.
     std::optional<std::span<const std::uint8_t>> ReadSource(std::int64_t pos, std::int32_t size);
-    std::optional<std::span<const std::uint8_t>> DecodeLz4(std::span<const std::uint8_t> entry);
+    // Every case of ReadEntryBytes.
+    std::optional<std::span<const std::uint8_t>> ReadEntryBytesAny(const ConfEntry& entry);
+    // Decompresses the LZ4 block after the size prefix into a scratch buffer. The prefix sizes
+    // the output only as far as LZ4 could produce it from the block; when the block turns out to
+    // hold more, DecodeLz4Again decodes it into room for the most it could hold.
+    std::optional<std::span<const std::uint8_t>> DecodeLz4(std::span<const std::uint8_t> entry) {
+        if (entry.size() < 4 || entry.size() - 4 > std::size_t(INT_MAX)) {
+            return std::nullopt;
+        }
+        const std::uint8_t* p = entry.data();
+        const std::uint32_t prefix = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
+                                     std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+        const std::span<const std::uint8_t> block = entry.subspan(4);
+        const std::uint64_t most =
+            std::min<std::uint64_t>(block.size() * LZ4_MAX_RATIO + LZ4_SLACK, INT_MAX);
+        const std::uint64_t capacity = std::min<std::uint64_t>(prefix, most);
+        std::vector<std::uint8_t>& out =
+            TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
+        const int written = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
+                                                reinterpret_cast<char*>(out.data()),
+                                                int(block.size()), int(capacity));
+        if (written >= 0) [[likely]] {
+            return std::span<const std::uint8_t>(out.data(), std::size_t(written));
+        }
+        if (capacity >= most) {
+            return std::nullopt;
+        }
+        return DecodeLz4Again(block, most);
+    }
+    std::optional<std::span<const std::uint8_t>> DecodeLz4Again(std::span<const std::uint8_t> block,
+                                                                std::uint64_t capacity);
     std::optional<std::span<const std::uint8_t>> ReadFileRef(std::span<const std::uint8_t> entry);
     void ReleaseEntry(ConfEntry& entry);
     template <class T> std::shared_ptr<T> FindIn(ConfEntry* entry);
@@ -137,9 +188,10 @@ private:
     // The bundle's bytes when the source holds them in memory: entries are then decoded where
     // they lie, without being copied into the scratch ring first.
     std::optional<std::span<const std::uint8_t>> _sourceBytes;
-    std::uint64_t _sourceLength = 0; // the bundle's length, fixed while it is loaded
-    std::filesystem::path _folder;   // where FMT_FILE_REF paths start; empty: none resolve
-    MemoryStream _entryStream;       // the bytes of the record being decoded
+    const std::uint8_t* _sourceData = nullptr; // _sourceBytes' data, nullptr without them
+    std::uint64_t _sourceLength = 0;           // the bundle's length, fixed while it is loaded
+    std::filesystem::path _folder; // where FMT_FILE_REF paths start; empty: none resolve
+    MemoryStream _entryStream;     // the bytes of the record being decoded
     MsgPackDataReader _entryReader;
     IdIndex _ids;                 // id -> index in _data
     IdIndex _strids;              // non-zero strid -> index in _data
