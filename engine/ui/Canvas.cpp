@@ -42,6 +42,20 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+Canvas* Canvas::rootCanvas() const {
+    Canvas* root = const_cast<Canvas*>(this);
+    for (Transform* t = transform().parent(); t; t = t->parent()) {
+        if (Canvas* c = t->GetComponent<Canvas>()) {
+            root = c;
+        }
+    }
+    return root;
+}
+
+bool Canvas::ownsDrawList() const {
+    return isActiveAndEnabled() && (isRootCanvas() || _overrideSorting);
+}
+
 glm::vec2 Canvas::screenSize() const {
     if (usesCamera()) {
         const glm::vec4 r = _camera->pixelRect();
@@ -139,6 +153,7 @@ void Canvas::Reflect(Reflector& r) {
     r.Field("camera", _camera);
     r.Field("planeDistance", _planeDistance);
     r.Field("sortingOrder", _sortingOrder);
+    r.Field("overrideSorting", _overrideSorting);
     r.Field("scaleMode", _scaleMode);
     r.Field("referenceResolution", _referenceResolution);
     r.Field("matchWidthOrHeight", _match);

@@ -38,6 +38,10 @@ public:
     void SetPlaneDistance(float d) { _planeDistance = d; }
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    // A nested canvas with override sorting draws (and takes the pointer) at its own sorting
+    // order among the root canvases; without it, it is part of its parent's drawing.
+    bool overrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool on) { _overrideSorting = on; }
     CanvasScaleMode scaleMode() const { return _scaleMode; }
     void SetScaleMode(CanvasScaleMode mode) { _scaleMode = mode; }
     glm::vec2 referenceResolution() const { return _referenceResolution; }
@@ -50,6 +54,12 @@ public:
     bool usesCamera() const;
     // No canvas above it.
     bool isRootCanvas() const;
+    // The topmost canvas of its tree (itself when root): it places the tree on the screen, and
+    // its render mode, camera and scale hold for every canvas nested in it.
+    Canvas* rootCanvas() const;
+    // Whether it has a draw list of its own: a root canvas, or a nested one with override
+    // sorting that is active.
+    bool ownsDrawList() const;
     // Pixels per canvas unit.
     float scaleFactor() const { return _scaleFactor; }
     // The screen this canvas covers, in pixels.
@@ -80,6 +90,7 @@ private:
     ObjectRef<Camera> _camera;
     float _planeDistance = 100.0f;
     int _sortingOrder = 0;
+    bool _overrideSorting = false;
     CanvasScaleMode _scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 _referenceResolution{REFERENCE_WIDTH, REFERENCE_HEIGHT};
     float _match = 0.0f;

@@ -33,6 +33,8 @@ public:
     virtual std::string textureName() const { return {}; }
     virtual const GlyphAtlas* atlas() const { return nullptr; }
     virtual bool additive() const { return false; }
+    // Whether the texture only masks the vertex colour (gives its alpha).
+    virtual bool textureIsMask() const { return false; }
     // Whether a point of its rectangle's space hits it (its rectangle by default).
     virtual bool HitsLocalPoint(glm::vec2 local) const;
     // The size it asks layout for; negative components when it has no wish.

@@ -1,7 +1,9 @@
 #include "engine/ui/Image.h"
 #include "engine/core/Reflect.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +251,45 @@ void Image::PopulateMesh(UiMesh& mesh) const {
     mesh = base.ClippedToAny(regions);
 }
 
+float Image::AlphaAt(glm::vec2 local) const {
+    UiMesh mesh;
+    PopulateMesh(mesh);
+    const auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const UiMeshVertex& a = mesh.vertices[mesh.indices[i]];
+        const UiMeshVertex& b = mesh.vertices[mesh.indices[i + 1]];
+        const UiMeshVertex& c = mesh.vertices[mesh.indices[i + 2]];
+        const float area = cross(a.position, b.position, c.position);
+        if (std::abs(area) < 1e-9f) {
+            continue;
+        }
+        // Barycentric weights; all of one sign (or zero, on an edge) means inside.
+        const float wa = cross(b.position, c.position, local) / area;
+        const float wb = cross(c.position, a.position, local) / area;
+        const float wc = 1.0f - wa - wb;
+        constexpr float EDGE = -1e-5f;
+        if (wa < EDGE || wb < EDGE || wc < EDGE) {
+            continue;
+        }
+        if (textureKind() != UiTextureKind::Sprite) {
+            return 1.0f;
+        }
+        const glm::vec2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
+        // A picture that cannot be read is drawn white all over, so all of it takes the pointer.
+        return UiSystem::Of(gameObject().world()).SpriteAlpha(_sprite, uv).value_or(1.0f);
+    }
+    return 0.0f;
+}
+
+bool Image::HitsLocalPoint(glm::vec2 local) const {
+    if (!Graphic::HitsLocalPoint(local)) {
+        return false;
+    }
+    return _alphaHitThreshold <= 0.0f || AlphaAt(local) >= _alphaHitThreshold;
+}
+
 void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("sprite", _sprite);
@@ -262,6 +303,7 @@ void Image::Reflect(Reflector& r) {
     r.Field("thickness", _thickness);
     r.Field("sliceBorder", _sliceBorder);
     r.Field("sliceUvBorder", _sliceUvBorder);
+    r.Field("alphaHitTestMinimumThreshold", _alphaHitThreshold);
 }
 
 void RawImage::PopulateMesh(UiMesh& mesh) const {

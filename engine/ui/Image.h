@@ -66,10 +66,19 @@ public:
         _sliceBorder = units;
         _sliceUvBorder = uv;
     }
+    // The least alpha (0..1) a point must have to take the pointer; 0 leaves the whole
+    // rectangle taking it. Vector shapes answer from their outline (alpha 1 inside, 0 outside),
+    // pictures from their pixels at that point; a filled image only where it is filled.
+    float alphaHitTestMinimumThreshold() const { return _alphaHitThreshold; }
+    void SetAlphaHitTestMinimumThreshold(float threshold) { _alphaHitThreshold = threshold; }
+    // The alpha of the image at a point of its rectangle's space: 0 where it draws nothing,
+    // the picture's alpha there for a sprite, else 1 (colours and fading not counted).
+    float AlphaAt(glm::vec2 local) const;
 
     void PopulateMesh(UiMesh& mesh) const override;
     UiTextureKind textureKind() const override;
     std::string textureName() const override { return _sprite; }
+    bool HitsLocalPoint(glm::vec2 local) const override;
     void Reflect(Reflector& r) override;
 
 private:
@@ -86,6 +95,7 @@ private:
     float _thickness = 8.0f; // rings and line icons
     glm::vec4 _sliceBorder{0.0f};
     glm::vec4 _sliceUvBorder{0.0f};
+    float _alphaHitThreshold = 0.0f;
 };
 
 // A texture or render texture by name, with the part of it shown.

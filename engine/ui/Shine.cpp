@@ -1,5 +1,6 @@
 #include "engine/ui/Shine.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -53,6 +54,32 @@ void Shine::Advance(float dt) {
     }
 }
 
+const Graphic* Shine::target() const {
+    for (const auto& component : gameObject().components()) {
+        const auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (graphic && graphic != this && !dynamic_cast<const Shine*>(graphic) &&
+            graphic->enabled()) {
+            return graphic;
+        }
+    }
+    return nullptr;
+}
+
+UiTextureKind Shine::textureKind() const {
+    const Graphic* shape = target();
+    return shape ? shape->textureKind() : UiTextureKind::None;
+}
+
+std::string Shine::textureName() const {
+    const Graphic* shape = target();
+    return shape ? shape->textureName() : std::string();
+}
+
+const GlyphAtlas* Shine::atlas() const {
+    const Graphic* shape = target();
+    return shape ? shape->atlas() : nullptr;
+}
+
 void Shine::PopulateMesh(UiMesh& mesh) const {
     if (!_playing || _pauseLeft > 0.0f) {
         return;
@@ -66,18 +93,23 @@ void Shine::PopulateMesh(UiMesh& mesh) const {
     const float middle = from + (to - from) * _progress;
     const float bottom = r.y;
     const float top = r.y + r.height;
-    const auto at = [&](float x, float y) {
-        return UiMeshVertex{
-            {x, y}, {(x - r.x) / std::max(r.width, 1e-6f), (y - r.y) / std::max(r.height, 1e-6f)}};
-    };
-    const UiMeshVertex quad[4] = {at(middle - band * 0.5f - slant * 0.5f, bottom),
-                                  at(middle + band * 0.5f - slant * 0.5f, bottom),
-                                  at(middle + band * 0.5f + slant * 0.5f, top),
-                                  at(middle - band * 0.5f + slant * 0.5f, top)};
-    UiMesh raw;
-    raw.AddConvex(quad);
-    const glm::vec2 region[4] = {r.min(), {r.x + r.width, r.y}, r.max(), {r.x, r.y + r.height}};
-    mesh = raw.ClippedTo(region);
+    // Counter-clockwise, as clipping wants its region.
+    const glm::vec2 quad[4] = {{middle - band * 0.5f - slant * 0.5f, bottom},
+                               {middle + band * 0.5f - slant * 0.5f, bottom},
+                               {middle + band * 0.5f + slant * 0.5f, top},
+                               {middle - band * 0.5f + slant * 0.5f, top}};
+    UiMesh shape;
+    if (const Graphic* graphic = target()) {
+        graphic->PopulateMesh(shape);
+    } else {
+        shape.AddQuad(r.min(), r.max(), {0.0f, 0.0f}, {1.0f, 1.0f});
+    }
+    mesh = shape.ClippedTo(quad);
+    // The band has its own colour: the shape lends its outline and texture coordinates only.
+    for (UiMeshVertex& v : mesh.vertices) {
+        v.color = Color::White();
+        v.ownColor = false;
+    }
 }
 
 void Shine::Awake() {

@@ -5,7 +5,9 @@
 namespace engine {
 
 // A band of light that sweeps across the graphic on its object, drawn added over it and cut
-// to its rectangle. A sweep takes 1 / `speed` seconds (unscaled time); after each one the band
+// to that graphic's shape: the band's triangles are the graphic's own triangles clipped to the
+// band (a rounded button keeps its corners, a filled bar only its filled part), and a picture
+// or a text masks the band with its alpha, so a round icon or the letters alone shine. A sweep takes 1 / `speed` seconds (unscaled time); after each one the band
 // waits `pause` seconds, and goes on sweeping while it plays and `loop` is on. `width` is the
 // band's width as a share of the rectangle's, `angle` its slant in degrees.
 class Shine : public Graphic {
@@ -28,8 +30,15 @@ public:
     // Moves the sweep on by `deltaTime` seconds (the frame does this with unscaled time).
     void Advance(float deltaTime);
 
+    // The graphic it sweeps: the first other graphic on its object, or null (its rectangle).
+    const Graphic* target() const;
+
     void PopulateMesh(UiMesh& mesh) const override;
     bool additive() const override { return true; }
+    UiTextureKind textureKind() const override;
+    std::string textureName() const override;
+    const GlyphAtlas* atlas() const override;
+    bool textureIsMask() const override { return textureKind() != UiTextureKind::None; }
     void Awake() override;
     void Update() override;
     void Reflect(Reflector& r) override;

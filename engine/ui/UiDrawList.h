@@ -27,8 +27,13 @@ struct UiVertex {
 // texture by name, or a font atlas (coverage in one 8-bit channel, times the vertex colour).
 enum class UiTextureKind { None, Sprite, Texture, FontAtlas };
 
-// One batch of triangles of a graphic, drawn in list order.
+// What an item is: triangles of a graphic, or 3D objects of a camera canvas (models, particle
+// systems) drawn at their place in the canvas's order with the canvas's camera.
+enum class UiItemKind { Triangles, Models };
+
+// One batch of triangles of a graphic, or one run of 3D objects, drawn in list order.
 struct UiDrawItem {
+    UiItemKind kind = UiItemKind::Triangles;
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices; // triangles, counter-clockwise on screen
     UiTextureKind textureKind = UiTextureKind::None;
@@ -37,7 +42,12 @@ struct UiDrawItem {
     bool clipped = false;
     glm::vec4 clipRect{0.0f}; // x min, y min, x max, y max in screen pixels, when clipped
     bool additive = false;    // light added over what is below (the shine band)
+    bool textureIsMask = false; // the texture gives only the alpha (coverage for an atlas): a
+                                // shine band cut to the picture or letters it sweeps
     const Component* source = nullptr;
+    // Models: the renderers and particle systems of one run of 3D objects with no graphic
+    // between them (the parts of one model), drawn in a depth range of their own.
+    std::vector<const Component*> models;
 };
 
 // The items of one canvas, in drawing order, and how the canvas reaches the screen.

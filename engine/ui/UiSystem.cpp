@@ -1,10 +1,16 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/core/Reflect.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -13,7 +19,10 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -80,21 +89,55 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
 }
 
+namespace {
+
+// How many canvases are above it.
+int NestingDepth(const Canvas& canvas) {
+    int depth = 0;
+    for (const Transform* t = canvas.transform().parent(); t; t = t->parent()) {
+        depth += t->GetComponent<Canvas>() != nullptr;
+    }
+    return depth;
+}
+
+} // namespace
+
 std::vector<Canvas*> UiSystem::canvases() const {
+    struct Entry {
+        Canvas* canvas;
+        bool overlay;
+        int depth;
+    };
+    std::vector<Entry> entries;
+    for (const Ref<Canvas>& ref : _canvases) {
+        if (Canvas* c = ref.get(); c && c->ownsDrawList()) {
+            entries.push_back({c, !c->rootCanvas()->usesCamera(), NestingDepth(*c)});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.overlay != b.overlay) {
+            return !a.overlay;
+        }
+        if (a.canvas->sortingOrder() != b.canvas->sortingOrder()) {
+            return a.canvas->sortingOrder() < b.canvas->sortingOrder();
+        }
+        return a.depth < b.depth;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(entries.size());
+    for (const Entry& e : entries) {
+        out.push_back(e.canvas);
+    }
+    return out;
+}
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
     std::vector<Canvas*> out;
     for (const Ref<Canvas>& ref : _canvases) {
         if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
             out.push_back(c);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        const bool overlayA = !a->usesCamera();
-        const bool overlayB = !b->usesCamera();
-        if (overlayA != overlayB) {
-            return !overlayA;
-        }
-        return a->sortingOrder() < b->sortingOrder();
-    });
     return out;
 }
 
@@ -128,6 +171,50 @@ void Arrange(Transform& t) {
     }
 }
 
+// Whether an object below a canvas starts a list of its own (a nested canvas with override
+// sorting), which the canvas's own walk leaves out.
+bool SortsOnItsOwn(const Transform& t) {
+    const Canvas* c = t.GetComponent<Canvas>();
+    return c && c->ownsDrawList();
+}
+
+// What a canvas's list is made of, in drawing order: graphics and, in a camera canvas, the
+// components that draw 3D objects.
+struct Element {
+    Graphic* graphic = nullptr;
+    const Component* model = nullptr;
+};
+
+// Renderers on a layer the canvas's camera draws, and particle systems likewise.
+bool IsCanvasModel(const Component& component, const Camera& camera) {
+    if (!camera.Draws(component.gameObject().layer())) {
+        return false;
+    }
+    if (const auto* renderer = dynamic_cast<const Renderer*>(&component)) {
+        return renderer->isVisible();
+    }
+    if (const auto* particles = dynamic_cast<const ParticleSystem*>(&component)) {
+        return particles->isActiveAndEnabled();
+    }
+    return false;
+}
+
+void CollectElements(Transform& t, const Camera* camera, std::vector<Element>& out) {
+    for (const auto& component : t.gameObject().components()) {
+        if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->enabled()) {
+            out.push_back({g, nullptr});
+        } else if (camera && IsCanvasModel(*component, *camera)) {
+            out.push_back({nullptr, component.get()});
+        }
+    }
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        Transform* child = t.GetChild(i);
+        if (child->gameObject().activeInHierarchy() && !SortsOnItsOwn(*child)) {
+            CollectElements(*child, camera, out);
+        }
+    }
+}
+
 void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
     for (const auto& component : t.gameObject().components()) {
         if (auto* g = dynamic_cast<Graphic*>(component.get()); g && g->enabled()) {
@@ -136,16 +223,16 @@ void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
     }
     for (std::size_t i = 0; i < t.childCount(); ++i) {
         Transform* child = t.GetChild(i);
-        if (child->gameObject().activeInHierarchy()) {
+        if (child->gameObject().activeInHierarchy() && !SortsOnItsOwn(*child)) {
             CollectGraphics(*child, out);
         }
     }
 }
 
-// The masks a graphic is drawn inside, nearest first.
-std::vector<const RectTransform*> MasksOf(const Graphic& graphic) {
+// The masks an object is drawn inside, nearest first.
+std::vector<const RectTransform*> MasksOf(const Component& drawn) {
     std::vector<const RectTransform*> masks;
-    for (Transform* t = graphic.transform().parent(); t; t = t->parent()) {
+    for (Transform* t = drawn.transform().parent(); t; t = t->parent()) {
         if (const RectMask* mask = t->GetComponent<RectMask>();
             mask && mask->isActiveAndEnabled()) {
             if (const RectTransform* rt = t->GetComponent<RectTransform>()) {
@@ -177,7 +264,7 @@ void UiSystem::UpdateLayout(Canvas& canvas) {
 }
 
 void UiSystem::UpdateLayout() {
-    for (Canvas* canvas : canvases()) {
+    for (Canvas* canvas : rootCanvases()) {
         UpdateLayout(*canvas);
     }
 }
@@ -231,15 +318,61 @@ GameObject* UiSystem::RaycastTop(glm::vec2 screen) const {
     return hits.empty() ? nullptr : &hits.front().graphic->gameObject();
 }
 
+namespace {
+
+// The screen rectangle an object is cut to by the masks above it, when there are any.
+void ClipToMasks(const Component& drawn, const Canvas& root, UiDrawItem& item) {
+    for (const RectTransform* mask : MasksOf(drawn)) {
+        glm::vec2 low(1e30f), high(-1e30f);
+        for (const glm::vec3& corner : mask->GetWorldCorners()) {
+            const glm::vec2 p = root.WorldToScreenPoint(corner);
+            low = glm::min(low, p);
+            high = glm::max(high, p);
+        }
+        if (item.clipped) {
+            low = glm::max(low, glm::vec2(item.clipRect.x, item.clipRect.y));
+            high = glm::min(high, glm::vec2(item.clipRect.z, item.clipRect.w));
+        }
+        item.clipped = true;
+        item.clipRect = {low.x, low.y, std::max(low.x, high.x), std::max(low.y, high.y)};
+    }
+}
+
+} // namespace
+
 UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
+    // A nested canvas draws with its root's mode and camera, at its own sorting order.
+    const Canvas& root = *canvas.rootCanvas();
     UiDrawList list;
     list.canvas = &canvas;
-    list.renderMode = canvas.usesCamera() ? CanvasRenderMode::ScreenSpaceCamera
-                                          : CanvasRenderMode::ScreenSpaceOverlay;
-    list.camera = canvas.usesCamera() ? canvas.worldCamera() : nullptr;
-    list.planeDistance = canvas.planeDistance();
+    list.renderMode = root.usesCamera() ? CanvasRenderMode::ScreenSpaceCamera
+                                        : CanvasRenderMode::ScreenSpaceOverlay;
+    list.camera = root.usesCamera() ? root.worldCamera() : nullptr;
+    list.planeDistance = root.planeDistance();
     list.sortingOrder = canvas.sortingOrder();
-    for (Graphic* graphic : GraphicsInOrder(canvas)) {
+    if (!canvas.gameObject().activeInHierarchy()) {
+        return list;
+    }
+    std::vector<Element> elements;
+    CollectElements(canvas.transform(), list.camera, elements);
+    for (const Element& element : elements) {
+        if (element.model) {
+            // A model hidden by its window's fading group is not drawn; between, it is drawn
+            // whole (3D objects are not faded).
+            if (CanvasGroup::Of(element.model->gameObject()).alpha <= 0.0f) {
+                continue;
+            }
+            if (list.items.empty() || list.items.back().kind != UiItemKind::Models) {
+                UiDrawItem item;
+                item.kind = UiItemKind::Models;
+                item.source = element.model;
+                ClipToMasks(*element.model, root, item);
+                list.items.push_back(std::move(item));
+            }
+            list.items.back().models.push_back(element.model);
+            continue;
+        }
+        Graphic* graphic = element.graphic;
         const CanvasGroup::Effect effect = CanvasGroup::Of(graphic->gameObject());
         Color base = graphic->color() * graphic->tint();
         base.a *= effect.alpha;
@@ -257,30 +390,18 @@ UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
         item.texture = graphic->textureName();
         item.atlas = graphic->atlas();
         item.additive = graphic->additive();
+        item.textureIsMask = graphic->textureIsMask();
         const Transform& t = graphic->transform();
         item.vertices.reserve(mesh.vertices.size());
         Color ownScale = graphic->tint();
         ownScale.a *= effect.alpha * graphic->color().a;
         for (const UiMeshVertex& v : mesh.vertices) {
             const glm::vec3 world = t.TransformPoint({v.position, 0.0f});
-            item.vertices.push_back({canvas.WorldToScreenPoint(world), v.uv,
+            item.vertices.push_back({root.WorldToScreenPoint(world), v.uv,
                                      v.ownColor ? v.color * ownScale : base * v.color});
         }
         item.indices = std::move(mesh.indices);
-        for (const RectTransform* mask : MasksOf(*graphic)) {
-            glm::vec2 low(1e30f), high(-1e30f);
-            for (const glm::vec3& corner : mask->GetWorldCorners()) {
-                const glm::vec2 p = canvas.WorldToScreenPoint(corner);
-                low = glm::min(low, p);
-                high = glm::max(high, p);
-            }
-            if (item.clipped) {
-                low = glm::max(low, glm::vec2(item.clipRect.x, item.clipRect.y));
-                high = glm::min(high, glm::vec2(item.clipRect.z, item.clipRect.w));
-            }
-            item.clipped = true;
-            item.clipRect = {low.x, low.y, std::max(low.x, high.x), std::max(low.y, high.y)};
-        }
+        ClipToMasks(*graphic, root, item);
         list.items.push_back(std::move(item));
     }
     return list;
@@ -292,6 +413,66 @@ std::vector<UiDrawList> UiSystem::BuildDrawLists() const {
         lists.push_back(BuildDrawList(*canvas));
     }
     return lists;
+}
+
+std::optional<float> UiSystem::SpriteAlpha(const std::string& name, glm::vec2 uv) {
+    const auto sample = [uv](int width, int height, const std::uint8_t* rgba) {
+        const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0,
+                                 width - 1);
+        const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))),
+                                 0, height - 1);
+        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                static_cast<std::size_t>(x)) *
+                                   4 +
+                               3;
+        return static_cast<float>(rgba[at]) / 255.0f;
+    };
+    if (name.empty() || RenderTexture::Find(name)) {
+        return std::nullopt; // drawn on the GPU: nothing to read here
+    }
+    if (const auto memory = Texture2D::Find(name)) {
+        const auto& pixels = memory->pixels();
+        if (memory->width() <= 0 || memory->height() <= 0 ||
+            pixels.size() < static_cast<std::size_t>(memory->width()) *
+                                static_cast<std::size_t>(memory->height()) * 4) {
+            return std::nullopt;
+        }
+        return sample(memory->width(), memory->height(), pixels.data());
+    }
+    auto found = _pictures.find(name);
+    if (found == _pictures.end()) {
+        Picture picture;
+        try {
+            // Pictures are named with or without their ".png", as the renderer finds them.
+            const std::string file =
+                !Assets::Exists(name) && Assets::Exists(name + ".png") ? name + ".png" : name;
+            const std::vector<std::uint8_t> bytes = Assets::ReadBytes(file);
+            int channels = 0;
+            stbi_set_flip_vertically_on_load(1); // rows bottom to top, as the renderer keeps them
+            stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                    &picture.width, &picture.height, &channels, 4);
+            if (pixels) {
+                picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) *
+                                                         static_cast<std::size_t>(picture.height) *
+                                                         4);
+                stbi_image_free(pixels);
+            } else {
+                picture.width = picture.height = 0;
+                Log::Warning("Picture " + name + " is not a readable image (" +
+                             stbi_failure_reason() + "); all of its rectangle takes the pointer");
+            }
+        } catch (const std::exception& e) {
+            picture.width = picture.height = 0;
+            Log::Warning("Picture " + name + " not found (" + e.what() +
+                         "); all of its rectangle takes the pointer");
+        }
+        found = _pictures.emplace(name, std::move(picture)).first;
+    }
+    const Picture& picture = found->second;
+    if (picture.width <= 0 || picture.height <= 0) {
+        return std::nullopt;
+    }
+    return sample(picture.width, picture.height, picture.rgba.data());
 }
 
 void UiSystem::SetPointerSource(std::unique_ptr<PointerSource> source) {

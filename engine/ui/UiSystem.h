@@ -4,9 +4,12 @@
 #include "engine/core/WorldSystem.h"
 #include "engine/ui/UiDrawList.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -62,8 +65,12 @@ public:
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
-    // Root canvases, back to front: camera canvases, then overlays, each by sorting order.
+    // The canvases with draw lists of their own (root canvases and nested ones with override
+    // sorting), back to front: camera canvases, then overlays, each by sorting order (a nested
+    // canvas after its parents when the orders are equal). Hit testing goes front to back.
     std::vector<Canvas*> canvases() const;
+    // The root canvases, which lay out their whole trees.
+    std::vector<Canvas*> rootCanvases() const;
 
     // Sizes every canvas for the screen, fits content and arranges layout groups, then places
     // every rectangle.
@@ -74,11 +81,20 @@ public:
     // switches, canvas groups, masks and raycasters applied).
     std::vector<UiRaycastHit> RaycastAll(glm::vec2 screen) const;
     GameObject* RaycastTop(glm::vec2 screen) const;
-    // The graphics of a canvas in drawing order (back to front).
+    // The graphics of a canvas's own list in drawing order (back to front), without those of
+    // nested canvases that sort on their own.
     static std::vector<Graphic*> GraphicsInOrder(const Canvas& canvas);
 
+    // One list per canvas of canvases(), in that order. In a camera canvas, 3D objects on a
+    // layer its camera draws (models, particle systems) become Models items at their place in
+    // the order, and no camera draws them on its own.
     std::vector<UiDrawList> BuildDrawLists() const;
     static UiDrawList BuildDrawList(const Canvas& canvas);
+
+    // The alpha (0..1) of a picture at a texture coordinate (origin bottom left): a memory
+    // texture as it is now, or a picture asset decoded once and kept. Nothing for a render
+    // texture or a picture that cannot be read.
+    std::optional<float> SpriteAlpha(const std::string& name, glm::vec2 uv);
 
     // Null goes back to the game's input.
     void SetPointerSource(std::unique_ptr<PointerSource> source);
@@ -98,6 +114,13 @@ private:
     std::unique_ptr<PointerSource> _source;
     std::map<int, std::unique_ptr<PointerState>> _pointers;
     std::vector<PointerSample> _samples;
+    // Decoded pictures for alpha hit tests: RGBA rows bottom to top; width 0 when unreadable.
+    struct Picture {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;
+    };
+    std::map<std::string, Picture, std::less<>> _pictures;
 };
 
 } // namespace engine
