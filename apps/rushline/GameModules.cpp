@@ -38,6 +38,7 @@
 #include "game/config/crosspromo/CrossPromoComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 
 #include <exception>
@@ -134,6 +135,8 @@ void RegisterModules() {
     });
     // The window manager: its components and the window set.
     RegisterWindowComponents();
+    // The interface showcase's two windows and the script that opens them.
+    RegisterShowcaseComponents();
     // Services: the advertising manager, notifications and their settings; the audio manager,
     // the reviewer and the language chooser; the cross-promotion panel and its video player.
     RegisterServiceComponents();
