@@ -30,6 +30,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/anim/AnimationTypes.h"
+#include "game/services/DeviceServiceComponents.h"
+#include "game/ui/showcase/ShowcaseComponents.h"
+#include "game/ui/windows/BackgroundController.h"
+#include "game/ui/windows/WindowComponents.h"
 
 #include <SDL.h>
 
@@ -297,11 +302,19 @@ TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
 }
 
 // The interface showcase drawn over the (empty) world after one second: texts, buttons, check
-// box, slider, radial fill and the clipped list, against its reference. Each fault below changes
-// what a player would see and must fail the comparison; a language whose glyphs come after the
-// first frames must still show, so the atlas is uploaded again when it fills.
+// box, slider, radial fill and the clipped list, dimmed under the message window that the scene
+// opens at start, against its reference. Each fault below changes what a player would see and
+// must fail the comparison; a language whose glyphs come after the first frames must still show,
+// so the atlas is uploaded again when it fills.
 TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
-    RegisterUiComponents();
+    auto registerTypes = [] {
+        RegisterUiComponents();
+        RegisterAnimationTypes();
+        game::RegisterWindowComponents();
+        game::RegisterDeviceServiceComponents(); // the language chooser
+        game::RegisterShowcaseComponents();
+    };
+    registerTypes();
     auto build = [&](const std::function<void(GameObject&)>& fault) {
         PlayerPrefs::Use(PrefsStore::InMemory()); // no language kept from the case before
         Localization::Reset();
@@ -323,21 +336,31 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
     EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile << "; frame in " << out;
     EXPECT_GT(renderer->stats().interfaceDrawCalls, 0);
 
-    // The title in another script: glyphs placed after the first upload.
+    // The titles in another script: glyphs placed after the first upload. The panel's title lies
+    // under the dimming, the window's in front of it.
     Localization::SetCurrentLanguage("Russian");
     Frames(2);
     const Image russian = FromScreen(*renderer);
-    EXPECT_FALSE(Matches(Compare(russian, reference))) << "the title did not change with the language";
-    const Text* title = scene->Find("Panel/Title")->GetComponent<Text>();
-    ASSERT_NE(title, nullptr);
-    const auto corners = title->rectTransform().GetWorldCorners();
-    const glm::vec2 low = title->rectTransform().WorldToScreenPoint(corners[0]);
-    const glm::vec2 high = title->rectTransform().WorldToScreenPoint(corners[2]);
-    int bright = 0;
-    for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y)
-        for (int x = int(low.x); x < int(high.x); ++x)
-            bright += russian.At(std::clamp(x, 0, russian.width - 1), std::clamp(y, 0, russian.height - 1))[0] > 160;
-    EXPECT_GT(bright, 100) << "the new glyphs of the title are blank";
+    EXPECT_FALSE(Matches(Compare(russian, reference))) << "the titles did not change with the language";
+    auto brightIn = [&](const char* path, int threshold) {
+        const GameObject* object = scene->Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        const Text* title = object ? object->GetComponent<Text>() : nullptr;
+        if (!title)
+            return 0;
+        const auto corners = title->rectTransform().GetWorldCorners();
+        const glm::vec2 low = title->rectTransform().WorldToScreenPoint(corners[0]);
+        const glm::vec2 high = title->rectTransform().WorldToScreenPoint(corners[2]);
+        int bright = 0;
+        for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y)
+            for (int x = int(low.x); x < int(high.x); ++x)
+                bright += russian.At(std::clamp(x, 0, russian.width - 1), std::clamp(y, 0, russian.height - 1))[0] > threshold;
+        return bright;
+    };
+    // White under half the dimming reads about 127; the panel around it about 15.
+    EXPECT_GT(brightIn("Interface/Panel/Title", 90), 100) << "the new glyphs of the panel's title are blank";
+    EXPECT_GT(brightIn("WindowsController/Canvas/Windows/ShowcaseMessageWindow/Box/Title", 160), 100)
+        << "the new glyphs of the window's title are blank";
 
     struct Fault {
         const char* name;
@@ -345,18 +368,22 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
     };
     const std::vector<Fault> faults = {
         {"no texts", [](GameObject& s) {
-             for (Text* text : s.GetComponentsInChildren<Text>())
+             for (Text* text : s.GetComponentsInChildren<Text>(true))
                  text->SetEnabled(false);
          }},
-        {"the title missing", [](GameObject& s) { s.Find("Panel/Title")->SetActive(false); }},
-        {"rows spaced wider", [](GameObject& s) { s.Find("Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24; }},
-        {"no radial fill", [](GameObject& s) { s.Find("Panel/Progress/Fill")->SetActive(false); }},
-        {"no panel layer", [](GameObject& s) { s.Find("Panel")->GetComponent<engine::Image>()->SetEnabled(false); }},
+        {"the title missing", [](GameObject& s) { s.Find("Interface/Panel/Title")->SetActive(false); }},
+        {"rows spaced wider", [](GameObject& s) { s.Find("Interface/Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24; }},
+        {"no radial fill", [](GameObject& s) { s.Find("Interface/Panel/Progress/Fill")->SetActive(false); }},
+        {"no panel layer", [](GameObject& s) { s.Find("Interface/Panel")->GetComponent<engine::Image>()->SetEnabled(false); }},
+        {"no window", [](GameObject& s) { s.Find("WindowsController")->SetActive(false); }},
+        {"no dimming", [](GameObject& s) {
+             s.Find("WindowsController/Canvas/Windows/Background")->GetComponent<game::BackgroundController>()->SetMaxBackgroundAlpha(0.0f);
+         }},
     };
     for (const Fault& fault : faults) {
         TearDown();
         SetUp();
-        RegisterUiComponents();
+        registerTypes();
         build(fault.make);
         const Difference d = Compare(FromScreen(*renderer), reference);
         EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile " << d.worstTile;
