@@ -47,7 +47,7 @@ struct UiDrawItem {
     const Component* source = nullptr;
     // Models: the renderers and particle systems of one run of 3D objects with no graphic
     // between them (the parts of one model), drawn in a depth range of their own.
-    std::vector<const Component*> models;
+    std::vector<Component*> models;
 };
 
 // The items of one canvas, in drawing order, and how the canvas reaches the screen.

@@ -182,7 +182,7 @@ bool SortsOnItsOwn(const Transform& t) {
 // components that draw 3D objects.
 struct Element {
     Graphic* graphic = nullptr;
-    const Component* model = nullptr;
+    Component* model = nullptr;
 };
 
 // Renderers on a layer the canvas's camera draws, and particle systems likewise.

@@ -80,23 +80,35 @@ unsigned GlInterface::AtlasFor(const GlyphAtlas& atlas) {
 }
 
 int GlInterface::Draw(const UiDrawList& list, const ShaderProgram& program, GlResources& resources,
-                      int width, int height) {
+                      int width, int height, const ModelDrawer& drawModels) {
     if (list.items.empty() || width <= 0 || height <= 0)
         return 0;
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    program.Use();
-    program.Set("uScreenSize", glm::vec2(float(width), float(height)));
-    program.Set("_MainTex", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vao);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    // The interface's state, set at the start and again after each run of models.
+    const auto begin = [&] {
+        glViewport(0, 0, width, height);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        program.Use();
+        program.Set("uScreenSize", glm::vec2(float(width), float(height)));
+        program.Set("_MainTex", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(_vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
+    };
+    begin();
     int draws = 0;
     for (const UiDrawItem& item : list.items) {
+        if (item.kind == UiItemKind::Models) {
+            if (drawModels && !item.models.empty()) {
+                glBindVertexArray(0);
+                draws += drawModels(item);
+                begin();
+            }
+            continue;
+        }
         if (item.indices.empty() || item.vertices.empty())
             continue;
         if (item.clipped) {
@@ -135,6 +147,7 @@ int GlInterface::Draw(const UiDrawList& list, const ShaderProgram& program, GlRe
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         program.Set("uCoverage", coverage ? 1.0f : 0.0f);
+        program.Set("uMask", item.textureIsMask ? 1.0f : 0.0f);
 
         _vertices.clear();
         _vertices.reserve(item.vertices.size() * FLOATS_PER_VERTEX);

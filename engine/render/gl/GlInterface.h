@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -9,6 +10,7 @@ namespace engine {
 class GlResources;
 class GlyphAtlas;
 class ShaderProgram;
+struct UiDrawItem;
 struct UiDrawList;
 
 // Draws the interface's draw lists over what the cameras left: screen-pixel triangles with
@@ -21,10 +23,14 @@ public:
     GlInterface(const GlInterface&) = delete;
     GlInterface& operator=(const GlInterface&) = delete;
 
+    // Draws the 3D objects of a Models item (set up for them itself); returns its draw calls.
+    using ModelDrawer = std::function<int(const UiDrawItem&)>;
+
     // Draws one list into the bound framebuffer, whose drawable is width x height pixels; returns
-    // the number of draw calls. The caller's blending, depth and scissor state is changed.
+    // the number of draw calls. Models items go to drawModels at their place in the list (none
+    // given: they are left out). The caller's blending, depth and scissor state is changed.
     int Draw(const UiDrawList& list, const ShaderProgram& program, GlResources& resources,
-             int width, int height);
+             int width, int height, const ModelDrawer& drawModels = {});
     // Forgets atlas textures that no list has used for a while (their fonts may be gone).
     void Collect();
 

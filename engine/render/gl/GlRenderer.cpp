@@ -145,6 +145,10 @@ void GlRenderer::OnRender() {
     std::vector<UiDrawList> interface;
     if (UiSystem* ui = UiSystem::Find(world()))
         interface = ui->BuildDrawLists();
+    _canvasModels.clear();
+    for (const UiDrawList& list : interface)
+        for (const UiDrawItem& item : list.items)
+            _canvasModels.insert(item.models.begin(), item.models.end());
     if (_shadowsEnabled && frame.sun && frame.sun->shadows())
         ShadowPass(frame);
     // Cameras that fill render textures go first, so that the screen shows this frame's images.
@@ -157,7 +161,7 @@ void GlRenderer::OnRender() {
             for (std::size_t i = 0; i < interface.size(); ++i) {
                 if (!drawn[i] && interface[i].renderMode == CanvasRenderMode::ScreenSpaceCamera &&
                     interface[i].camera == camera) {
-                    DrawInterface(interface[i], camera);
+                    DrawInterface(interface[i], camera, frame);
                     drawn[i] = true;
                 }
             }
@@ -172,7 +176,7 @@ void GlRenderer::OnRender() {
     // The overlays, and camera canvases whose camera drew nothing this frame, over everything.
     for (std::size_t i = 0; i < interface.size(); ++i) {
         if (!drawn[i])
-            DrawInterface(interface[i], nullptr);
+            DrawInterface(interface[i], nullptr, frame);
     }
     const TimeState& time = world().timeState();
     const bool timed = _screenshotAt >= 0.0 && time.time + 0.5 * time.deltaTime >= _screenshotAt;
@@ -192,7 +196,7 @@ void GlRenderer::OnRender() {
     }
 }
 
-void GlRenderer::DrawInterface(const UiDrawList& list, const Camera* camera) {
+void GlRenderer::DrawInterface(const UiDrawList& list, const Camera* camera, Frame& frame) {
     int width = Screen::width(), height = Screen::height();
     const auto& target = camera ? camera->targetTexture() : nullptr;
     if (target) {
@@ -203,14 +207,50 @@ void GlRenderer::DrawInterface(const UiDrawList& list, const Camera* camera) {
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    const int draws = _interface->Draw(list, _shaders->Program("ui"), *_resources, width, height);
-    _stats.drawCalls += draws;
+    // Models are seen through the canvas's camera even when it drew nothing of the world.
+    const auto drawModels = [&](const UiDrawItem& item) {
+        return list.camera ? DrawCanvasModels(item, *list.camera, frame) : 0;
+    };
+    const int draws = _interface->Draw(list, _shaders->Program("ui"), *_resources, width, height, drawModels);
+    _stats.drawCalls += draws - _canvasModelDraws;
     _stats.interfaceDrawCalls += draws;
+    _canvasModelDraws = 0;
     if (target && target->readBackRequested()) {
         target->pixels().resize(std::size_t(target->width()) * std::size_t(target->height()) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, target->width(), target->height(), GL_RGBA, GL_UNSIGNED_BYTE, target->pixels().data());
     }
+}
+
+int GlRenderer::DrawCanvasModels(const UiDrawItem& item, Camera& camera, Frame& frame) {
+    const glm::vec4 rect = camera.pixelRect();
+    GLint x0 = GLint(std::lround(rect.x)), y0 = GLint(std::lround(rect.y));
+    GLint x1 = x0 + GLint(std::lround(rect.z)), y1 = y0 + GLint(std::lround(rect.w));
+    glViewport(x0, y0, x1 - x0, y1 - y0);
+    if (item.clipped) {
+        x0 = std::max(x0, GLint(std::floor(item.clipRect.x)));
+        y0 = std::max(y0, GLint(std::floor(item.clipRect.y)));
+        x1 = std::min(x1, GLint(std::ceil(item.clipRect.z)));
+        y1 = std::min(y1, GLint(std::ceil(item.clipRect.w)));
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return 0;
+    std::vector<DrawItem> items;
+    CollectItems(camera, frame, items, &item.models);
+    if (items.empty())
+        return 0;
+    // A depth range of their own: the parts of the run hide each other, but nothing drawn before
+    // them (the world, panels, earlier models) does.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const int before = _stats.drawCalls;
+    DrawItems(items, camera, frame, true);
+    glDisable(GL_SCISSOR_TEST);
+    const int draws = _stats.drawCalls - before;
+    _canvasModelDraws += draws;
+    return draws;
 }
 
 void GlRenderer::ShadowPass(Frame& frame) {
@@ -253,7 +293,8 @@ void GlRenderer::ShadowPass(Frame& frame) {
         ++_stats.shadowCasters;
     };
     for (Renderer* renderer : world().FindObjectsOfType<Renderer>()) {
-        if (!renderer->isVisible() || !renderer->castShadows())
+        // A canvas's model is part of the interface: it throws no shadow into the world.
+        if (!renderer->isVisible() || !renderer->castShadows() || _canvasModels.contains(renderer))
             continue;
         const auto material = renderer->sharedMaterial();
         if (material && ShaderOf(*material).queue != RenderQueue::Opaque)
@@ -336,7 +377,8 @@ void GlRenderer::DrawSky(Camera& camera, const Material& sky) {
     ++_stats.drawCalls;
 }
 
-void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items) {
+void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items,
+                              const std::vector<Component*>* only) {
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const auto planes = FrustumPlanes(viewProjection);
     const glm::vec3 eye = camera.transform().position();
@@ -354,7 +396,16 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
         item.distance = glm::length(item.bounds.center - eye);
         items.push_back(std::move(item));
     };
-    for (Renderer* renderer : world().FindObjectsOfType<Renderer>()) {
+    std::vector<Renderer*> renderers;
+    if (only) {
+        for (Component* component : *only)
+            if (auto* renderer = dynamic_cast<Renderer*>(component))
+                renderers.push_back(renderer);
+    } else {
+        renderers = world().FindObjectsOfType<Renderer>();
+        std::erase_if(renderers, [this](const Renderer* r) { return _canvasModels.contains(r); });
+    }
+    for (Renderer* renderer : renderers) {
         if (!renderer->isVisible() || !camera.Draws(renderer->gameObject().layer()))
             continue;
         const auto& materials = renderer->sharedMaterials();
@@ -422,7 +473,16 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
 #if RUSHLINE_DRAW_PARTICLES
     const glm::vec3 right = camera.transform().right();
     const glm::vec3 up = camera.transform().up();
-    for (ParticleSystem* system : world().FindObjectsOfType<ParticleSystem>()) {
+    std::vector<ParticleSystem*> systems;
+    if (only) {
+        for (Component* component : *only)
+            if (auto* system = dynamic_cast<ParticleSystem*>(component))
+                systems.push_back(system);
+    } else {
+        systems = world().FindObjectsOfType<ParticleSystem>();
+        std::erase_if(systems, [this](const ParticleSystem* p) { return _canvasModels.contains(p); });
+    }
+    for (ParticleSystem* system : systems) {
         if (!system->isActiveAndEnabled() || !camera.Draws(system->gameObject().layer()) ||
             system->particles().empty())
             continue;
@@ -447,7 +507,7 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
 #endif
 }
 
-void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame) {
+void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame, bool inCanvas) {
     // Opaque first (as listed), then transparent from far to near, then overlays.
     std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.shader->queue != b.shader->queue)
@@ -459,7 +519,7 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& 
     const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
     const glm::vec3 eye = camera.transform().position();
     const RenderSettings* settings = frame.settings;
-    const bool fog = settings ? settings->fog() : false;
+    const bool fog = settings && !inCanvas ? settings->fog() : false;
     const Color fogColor = settings ? settings->fogColor() : Color::Gray();
     const glm::vec3 fogRange = settings ? glm::vec3(settings->fogStartDistance(), settings->fogEndDistance(), fog ? 1.0f : 0.0f)
                                         : glm::vec3(0.0f);
@@ -547,7 +607,7 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& 
         glBindTexture(GL_TEXTURE_2D, texture);
         if (shader.lit) {
             program.Set("_EmissionColor", emission.ToVec4());
-            program.Set("uShadow", glm::vec2(shadowStrength, frame.shadows && item.receiveShadows ? 1.0f : 0.0f));
+            program.Set("uShadow", glm::vec2(shadowStrength, frame.shadows && item.receiveShadows && !inCanvas ? 1.0f : 0.0f));
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, _shadowMap->depthTexture());
             glActiveTexture(GL_TEXTURE0);

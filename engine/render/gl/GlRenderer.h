@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Camera;
+class Component;
 class GlInterface;
 class GlResources;
 class GlShadowMap;
@@ -22,6 +24,7 @@ class Material;
 class ShaderLibrary;
 class Window;
 struct ShaderInfo;
+struct UiDrawItem;
 struct UiDrawList;
 
 // What the last frame cost the GPU side.
@@ -38,6 +41,9 @@ struct RenderStats {
 // parts following their bones), line renderers and particle systems (camera-facing quads) are
 // drawn. A material whose shader is not in the set warns once and draws in magenta. The
 // interface comes last: a camera canvas right after its camera, the overlays over everything.
+// The 3D objects of a camera canvas are drawn by the canvas at their place in its order, with its
+// camera, in a cleared depth range of their own (unfogged, unshadowed, casting no shadow), and
+// by no camera on its own.
 //
 // A screenshot asked for is written as a PNG from the frame just drawn, before it is shown.
 class GlRenderer : public WorldSystem {
@@ -71,13 +77,18 @@ private:
     struct DrawItem;
     struct Frame;
     void DrawCamera(Camera& camera, Frame& frame);
-    void CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items);
+    // What camera sees: every renderer and particle system but the canvases' own, or only
+    // those of `only` (a canvas's run of models).
+    void CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items,
+                      const std::vector<Component*>* only = nullptr);
     void ShadowPass(Frame& frame);
     void DrawSky(Camera& camera, const Material& sky);
-    void DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame);
+    // inCanvas: models of a canvas, drawn without fog and shadows.
+    void DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame, bool inCanvas = false);
     const ShaderInfo& ShaderOf(const Material& material);
     void WriteScreenshot();
-    void DrawInterface(const UiDrawList& list, const Camera* camera);
+    void DrawInterface(const UiDrawList& list, const Camera* camera, Frame& frame);
+    int DrawCanvasModels(const UiDrawItem& item, Camera& camera, Frame& frame);
 
     Window& _window;
     std::unique_ptr<ShaderLibrary> _shaders;
@@ -94,6 +105,9 @@ private:
     bool _shadowsEnabled = true;
     bool _present = true;
     RenderStats _stats;
+    // This frame's renderers and particle systems that belong to camera canvases.
+    std::unordered_set<const Component*> _canvasModels;
+    int _canvasModelDraws = 0; // drawn by the list being drawn, already in drawCalls
 };
 
 } // namespace engine

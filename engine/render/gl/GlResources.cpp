@@ -225,7 +225,11 @@ unsigned GlResources::TextureFor(std::string_view name) {
     if (found == _images.end()) {
         std::unique_ptr<GlTexture> loaded;
         try {
-            const std::vector<std::uint8_t> bytes = Assets::ReadBytes(std::string(name));
+            // A picture may be named without its ".png" ("Sprites/Flags/English").
+            std::string file(name);
+            if (!Assets::Exists(file) && Assets::Exists(file + ".png"))
+                file += ".png";
+            const std::vector<std::uint8_t> bytes = Assets::ReadBytes(file);
             int w = 0, h = 0, channels = 0;
             stbi_set_flip_vertically_on_load(1); // rows bottom to top, as GL reads them
             stbi_uc* pixels = stbi_load_from_memory(bytes.data(),

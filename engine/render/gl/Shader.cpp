@@ -165,10 +165,12 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D _MainTex;
 uniform float uCoverage; // 1: the texture is a glyph atlas
+uniform float uMask;     // 1: the texture gives only the alpha (a shine band cut to a picture)
 out vec4 fragColor;
 void main() {
     vec4 t = texture(_MainTex, vUv);
-    fragColor = vColor * (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    vec4 m = uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : (uMask > 0.5 ? vec4(1.0, 1.0, 1.0, t.a) : t);
+    fragColor = vColor * m;
 }
 )";
 
