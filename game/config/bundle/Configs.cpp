@@ -4,6 +4,7 @@
 #include "game/config/bundle/FileStream.h"
 #include "game/config/bundle/TempBuffer.h"
 #include "game/config/reader/MsgPackFormatError.h"
+#include "game/config/reader/MsgPackQuickReader.h"
 #include "game/config/reader/MsgPackReader.h"
 #include "game/config/sync/Meta.h"
 #include "game/util/Log.h"
@@ -460,6 +461,22 @@ std::optional<std::span<const std::uint8_t>> Configs::ReadEntryBytesAny(const Co
     }
 }
 
+// Reads the record with the quick reader; false when it does not take every field or anything
+// fails, and the record must then be read in full. On success the entry stream stands after the
+// record, as the full reader leaves it.
+bool Configs::ReadQuick(std::span<const std::uint8_t> bytes, SchemaRecord& record) {
+    try {
+        MsgPackQuickReader in(bytes);
+        if (!record.ReadQuick(in)) {
+            return false;
+        }
+        _entryStream.SetPosition(in.Consumed());
+        return true;
+    } catch (...) {
+        return false; // the full read meets the same failure and reports it
+    }
+}
+
 // Decodes the entry's record on first use. Bytes that cannot be had (outside the bundle, a broken
 // LZ4 block, a refused file) leave the reader nothing, so the record fails as "Bad config read
 // <id> FAIL_READ".
@@ -482,12 +499,17 @@ std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& entry) {
         return nullptr;
     }
     std::shared_ptr<SchemaRecord> created = type->createShared();
-    const MetaSyncContext ctx = MetaSyncContext::NewForRead(AutogenBundle::Factory(), _entryReader);
-    const MetaIoError err = Meta::SyncSafe(ctx, *created);
-    if (err != MetaIoError::NONE) {
-        Fail("Bad config read " + std::to_string(entry.id) + " " +
-             std::string(MetaIoErrorName(err)));
-        return nullptr;
+    // Nearly every record has the shapes that the quick reader takes; any other is read again
+    // in full, which reports what is wrong with it.
+    if (!bytes || !ReadQuick(*bytes, *created)) {
+        const MetaSyncContext ctx =
+            MetaSyncContext::NewForRead(AutogenBundle::Factory(), _entryReader);
+        const MetaIoError err = Meta::SyncSafe(ctx, *created);
+        if (err != MetaIoError::NONE) {
+            Fail("Bad config read " + std::to_string(entry.id) + " " +
+                 std::string(MetaIoErrorName(err)));
+            return nullptr;
+        }
     }
     // The record types mirror the classes, so a type that is a ConfBase is one.
     if (!type->IsA(ConfBase::StaticType())) {

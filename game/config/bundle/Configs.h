@@ -144,6 +144,7 @@ private:
     bool LoadHeader();
     // The decoded record of the entry; empty after a failure (already reported).
     std::shared_ptr<ConfBase> ResolveEntry(ConfEntry& entry);
+    bool ReadQuick(std::span<const std::uint8_t> bytes, SchemaRecord& record);
     ConfEntry* EntryById(std::uint32_t id);
     ConfEntry* EntryByStrId(std::string_view strid);
     // The size bytes at pos of the bundle; nullopt when any of them lies outside it.

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfBase.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -19,6 +20,16 @@ const RecordType& ConfBase::StaticType() {
 void ConfBase::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, id, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, strid, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfBase::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfBase::ReadQuickFields(MsgPackQuickReader& in) {
+    return QuickField(in, id) && QuickField(in, strid);
 }
 
 // Empties both ids.

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfBotDifficulty.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -22,6 +23,18 @@ void ConfBotDifficulty::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, acceleration, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, distance_enabled, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, distance_disabled, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfBotDifficulty::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfBotDifficulty::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, max_speed) &&
+           QuickField(in, acceleration) && QuickField(in, distance_enabled) &&
+           QuickField(in, distance_disabled);
 }
 
 // Empties every field; nested records are reset in place.

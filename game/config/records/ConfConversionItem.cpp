@@ -1,5 +1,6 @@
 #include "game/config/records/ConfConversionItem.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ void ConfConversionItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, name, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, value, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfConversionItem::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfConversionItem::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, name) && QuickField(in, value);
 }
 
 // Empties every field; nested records are reset in place.

@@ -8,7 +8,7 @@
 namespace game {
 
 // One attribution conversion event and its value.
-class ConfConversionItem : public ConfBase {
+class ConfConversionItem final : public ConfBase {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 209226995;
     static constexpr std::int32_t FIELDS_COUNT = 4;
@@ -21,6 +21,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfConversionItem&) const = default;
 

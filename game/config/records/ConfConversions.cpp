@@ -1,5 +1,6 @@
 #include "game/config/records/ConfConversions.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -21,6 +22,17 @@ void ConfConversions::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, reward_video, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, interstitial, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, banner, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfConversions::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfConversions::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, reward_video) &&
+           QuickField(in, interstitial) && QuickField(in, banner);
 }
 
 // Empties every field; nested records are reset in place.

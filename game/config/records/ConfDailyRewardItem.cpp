@@ -1,5 +1,6 @@
 #include "game/config/records/ConfDailyRewardItem.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ void ConfDailyRewardItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, items, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, value, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfDailyRewardItem::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfDailyRewardItem::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, items) && QuickField(in, value);
 }
 
 // Empties every field; nested records are reset in place.

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfDailyRewards.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include "game/config/records/RecordList.h"
@@ -20,6 +21,16 @@ const RecordType& ConfDailyRewards::StaticType() {
 void ConfDailyRewards::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, items, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfDailyRewards::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfDailyRewards::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, items);
 }
 
 // Empties every field; nested records are reset in place.

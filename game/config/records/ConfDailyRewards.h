@@ -9,7 +9,7 @@
 namespace game {
 
 // The daily reward calendar.
-class ConfDailyRewards : public ConfBase {
+class ConfDailyRewards final : public ConfBase {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 161331738;
     static constexpr std::int32_t FIELDS_COUNT = 3;
@@ -22,6 +22,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfDailyRewards&) const = default;
 

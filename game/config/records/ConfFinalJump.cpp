@@ -1,5 +1,6 @@
 #include "game/config/records/ConfFinalJump.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ void ConfFinalJump::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, effect_time, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, max_fov, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfFinalJump::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfFinalJump::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, effect_time) && QuickField(in, max_fov);
 }
 
 // Empties every field; nested records are reset in place.

@@ -7,7 +7,7 @@
 namespace game {
 
 // The camera effect of the jump at the finish.
-class ConfFinalJump : public ConfBase {
+class ConfFinalJump final : public ConfBase {
 public:
     static constexpr std::int32_t FIELDS_COUNT = 4;
 
@@ -19,6 +19,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfFinalJump&) const = default;
 

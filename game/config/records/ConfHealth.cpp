@@ -1,5 +1,6 @@
 #include "game/config/records/ConfHealth.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -23,6 +24,17 @@ void ConfHealth::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, healthBarPath, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, needShow, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, height, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfHealth::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfHealth::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, hp) && QuickField(in, regeneration) &&
+           QuickField(in, healthBarPath) && QuickField(in, needShow) && QuickField(in, height);
 }
 
 // Empties every field; nested records are reset in place.

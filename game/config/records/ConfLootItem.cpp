@@ -1,5 +1,6 @@
 #include "game/config/records/ConfLootItem.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -19,6 +20,16 @@ const RecordType& ConfLootItem::StaticType() {
 void ConfLootItem::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, templatePath, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfLootItem::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfLootItem::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, templatePath);
 }
 
 // Empties every field; nested records are reset in place.

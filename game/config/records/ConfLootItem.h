@@ -8,7 +8,7 @@
 namespace game {
 
 // One loot template.
-class ConfLootItem : public ConfBase {
+class ConfLootItem final : public ConfBase {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 117590126;
     static constexpr std::int32_t FIELDS_COUNT = 3;
@@ -21,6 +21,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfLootItem&) const = default;
 

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfLootSpawn.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include "game/config/records/RecordList.h"
@@ -22,6 +23,17 @@ void ConfLootSpawn::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, amount, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, itemsCount, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, templates, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfLootSpawn::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfLootSpawn::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, amount) && QuickField(in, itemsCount) &&
+           QuickField(in, templates);
 }
 
 // Empties every field; nested records are reset in place.

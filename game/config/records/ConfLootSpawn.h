@@ -9,7 +9,7 @@
 namespace game {
 
 // What a loot spawner scatters.
-class ConfLootSpawn : public ConfBase {
+class ConfLootSpawn final : public ConfBase {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 6530998;
     static constexpr std::int32_t FIELDS_COUNT = 5;
@@ -22,6 +22,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfLootSpawn&) const = default;
 

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfMainCamera.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,17 @@ void ConfMainCamera::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, target_offset, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, damping, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfMainCamera::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfMainCamera::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, target_offset) &&
+           QuickField(in, damping);
 }
 
 // Empties every field; nested records are reset in place.

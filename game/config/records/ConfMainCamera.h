@@ -8,7 +8,7 @@
 namespace game {
 
 // How the main camera follows its target.
-class ConfMainCamera : public ConfBase {
+class ConfMainCamera final : public ConfBase {
 public:
     static constexpr std::int32_t FIELDS_COUNT = 4;
 
@@ -20,6 +20,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfMainCamera&) const = default;
 

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfNewsItem.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -25,6 +26,18 @@ void ConfNewsItem::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, start_stamp, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, end_stamp, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, version, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfNewsItem::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfNewsItem::ReadQuickFields(MsgPackQuickReader& in) {
+    return QuickField(in, id) && QuickField(in, is_fake) && QuickField(in, title) &&
+           QuickField(in, text) && QuickField(in, signature) && QuickField(in, start_stamp) &&
+           QuickField(in, end_stamp) && QuickField(in, version);
 }
 
 // Empties every field; nested records are reset in place.

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfOpponents.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ void ConfOpponents::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, max_speed, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, nicknames, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfOpponents::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfOpponents::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, max_speed) && QuickField(in, nicknames);
 }
 
 // Empties every field; nested records are reset in place.

@@ -9,7 +9,7 @@
 namespace game {
 
 // The race opponents: their top speeds and nicknames.
-class ConfOpponents : public ConfBase {
+class ConfOpponents final : public ConfBase {
 public:
     static constexpr std::int32_t FIELDS_COUNT = 4;
 
@@ -21,6 +21,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfOpponents&) const = default;
 

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfStatistics.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -21,6 +22,17 @@ void ConfStatistics::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, session_start, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, level_finished, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, ad_performed, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfStatistics::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfStatistics::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, session_start) &&
+           QuickField(in, level_finished) && QuickField(in, ad_performed);
 }
 
 // Empties every field; nested records are reset in place.

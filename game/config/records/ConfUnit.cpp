@@ -1,5 +1,6 @@
 #include "game/config/records/ConfUnit.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ void ConfUnit::syncFields(const MetaSyncContext& ctx) {
     ConfBase::syncFields(ctx);
     Meta::Sync(ctx, health, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, sectors, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfUnit::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfUnit::ReadQuickFields(MsgPackQuickReader& in) {
+    return ConfBase::ReadQuickFields(in) && QuickField(in, health) && QuickField(in, sectors);
 }
 
 // Empties every field; nested records are reset in place.

@@ -9,7 +9,7 @@
 namespace game {
 
 // A unit's hit points and its distance bands.
-class ConfUnit : public ConfBase {
+class ConfUnit final : public ConfBase {
 public:
     static constexpr std::int32_t FIELDS_COUNT = 4;
 
@@ -21,6 +21,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfUnit&) const = default;
 

@@ -1,5 +1,6 @@
 #include "game/config/records/ConfVec3.h"
 
+#include "game/config/records/QuickFields.h"
 #include "game/config/sync/Meta.h"
 
 #include <memory>
@@ -20,6 +21,16 @@ void ConfVec3::syncFields(const MetaSyncContext& ctx) {
     Meta::Sync(ctx, x, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, y, MetaSyncFieldOpts::NONE);
     Meta::Sync(ctx, z, MetaSyncFieldOpts::NONE);
+}
+
+// Reads the record as syncFields does, when the quick reader takes every field.
+bool ConfVec3::ReadQuick(MsgPackQuickReader& in) {
+    return QuickRecord(in, *this);
+}
+
+// The fields in the order of syncFields.
+bool ConfVec3::ReadQuickFields(MsgPackQuickReader& in) {
+    return QuickField(in, x) && QuickField(in, y) && QuickField(in, z);
 }
 
 // Empties every field; nested records are reset in place.

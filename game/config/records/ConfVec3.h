@@ -7,7 +7,7 @@
 namespace game {
 
 // A point or a set of three per-axis values.
-class ConfVec3 : public SchemaRecord {
+class ConfVec3 final : public SchemaRecord {
 public:
     static constexpr std::int32_t FIELDS_COUNT = 3;
 
@@ -19,6 +19,9 @@ public:
     void syncFields(const MetaSyncContext& ctx) override;
     void reset() override;
     void VisitFields(FieldVisitor& visitor) override;
+    bool ReadQuick(MsgPackQuickReader& in) override;
+    // The fields alone, in the order of syncFields; records that hold this one read it so.
+    bool ReadQuickFields(MsgPackQuickReader& in);
 
     bool operator==(const ConfVec3&) const = default;
 

@@ -1,5 +1,6 @@
 #include "game/config/reader/MemoryStream.h"
 #include "game/config/reader/MsgPackDataReader.h"
+#include "game/config/reader/MsgPackQuickReader.h"
 #include "game/config/records/AutogenBundle.h"
 #include "game/config/records/ConfControlType.h"
 #include "game/config/records/ConfLootSpawn.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,168 @@ TEST(RecordSchemas, RequiredFieldsAndFieldConversions) {
     EXPECT_EQ(control.type, 0xFFFFFFFFu);
     ASSERT_EQ(ReadInto({0x93, 0x01, 0xA0, 0x01}, control), MetaIoError::NONE);
     EXPECT_EQ(control.type, 1u);
+}
+
+// Values of every encoding a field can be given: integers of every width and sign, texts of
+// every raw size with and without bytes above 127, lists short and long.
+class RandomFiller final : public FieldVisitor {
+public:
+    explicit RandomFiller(std::uint32_t seed) : _rng(seed) {}
+
+    void VisitInt32(std::string_view, std::int32_t& v) override {
+        v = std::int32_t(_rng()) >> (_rng() % 32);
+    }
+    void VisitUInt32(std::string_view, std::uint32_t& v) override {
+        v = _rng() >> (_rng() % 33 % 32);
+    }
+    void VisitFloat(std::string_view, float& v) override {
+        v = std::uniform_real_distribution<float>(-1e6f, 1e6f)(_rng);
+    }
+    void VisitBool(std::string_view, bool& v) override { v = _rng() % 2 == 1; }
+    void VisitString(std::string_view, std::string& v) override { v = Text(); }
+    void VisitRecord(std::string_view, SchemaRecord& r) override { r.VisitFields(*this); }
+    void VisitInt32List(std::string_view, std::vector<std::int32_t>& l) override {
+        for (std::size_t n = Count(); n > 0; --n) {
+            l.push_back(std::int32_t(_rng()) >> (_rng() % 32));
+        }
+    }
+    void VisitFloatList(std::string_view, std::vector<float>& l) override {
+        for (std::size_t n = Count(); n > 0; --n) {
+            l.push_back(float(_rng() % 1000) / 7.0f);
+        }
+    }
+    void VisitStringList(std::string_view, std::vector<std::string>& l) override {
+        for (std::size_t n = Count(); n > 0; --n) {
+            l.push_back(Text());
+        }
+    }
+    void VisitRecordList(std::string_view, RecordList& l) override {
+        for (std::size_t n = Count() / 4; n > 0; --n) {
+            l.Append().VisitFields(*this);
+        }
+    }
+
+private:
+    std::size_t Count() { return _rng() % 4 == 0 ? 16 + _rng() % 8 : _rng() % 6; } // Array16 too
+    std::string Text() {
+        std::string text(_rng() % 8 == 0 ? 32 + _rng() % 20 : _rng() % 24, 'x'); // Raw16 too
+        for (char& c : text) {
+            c = char('a' + _rng() % 26);
+        }
+        if (!text.empty() && _rng() % 16 == 0) {
+            text[_rng() % text.size()] = char(0xC3); // needs the full reader's repair
+        }
+        return text;
+    }
+
+    std::mt19937 _rng;
+};
+
+struct FullRead {
+    MetaIoError err;
+    std::string printed;
+    std::uint64_t position;
+};
+
+FullRead ReadFull(const Bytes& bytes, SchemaRecord& record) {
+    MemoryStream stream(bytes);
+    MsgPackDataReader reader(stream);
+    const MetaIoError err =
+        Meta::SyncSafe(MetaSyncContext::NewForRead(AutogenBundle::Factory(), reader), record);
+    return {err, Print(record), stream.Position()};
+}
+
+// The quick reader either declines or gives what the full reader gives: the same values and the
+// same end of the record. Checked on whole records, on every cut of them and on single-byte
+// corruptions; after declining, a successful full read of the half-read record gives what it gives
+// for a new one.
+TEST(RecordQuickRead, GivesWhatTheFullReadGivesOrDeclines) {
+    const std::uint8_t POISON[] = {0x05, 0x7F, 0x93, 0xA5, 0xC0, 0xC1, 0xC3,
+                                   0xCB, 0xCE, 0xCF, 0xD2, 0xDA, 0xDC, 0xFF};
+    std::size_t quick = 0;
+    std::size_t declined = 0;
+    const auto check = [&](const RecordType& type, const Bytes& bytes) {
+        std::unique_ptr<SchemaRecord> fresh = type.create();
+        const FullRead full = ReadFull(bytes, *fresh);
+        std::unique_ptr<SchemaRecord> record = type.create();
+        MsgPackQuickReader in(bytes);
+        if (record->ReadQuick(in)) {
+            ++quick;
+            EXPECT_EQ(full.err, MetaIoError::NONE);
+            EXPECT_EQ(Print(*record), full.printed);
+            EXPECT_EQ(in.Consumed(), full.position);
+        } else {
+            ++declined;
+            const FullRead again = ReadFull(bytes, *record);
+            EXPECT_EQ(again.err, full.err);
+            if (full.err == MetaIoError::NONE) { // a failed read leaves the record undefined
+                EXPECT_EQ(again.printed, full.printed);
+                EXPECT_EQ(again.position, full.position);
+            }
+        }
+    };
+    for (const RecordType* type : AutogenBundle::types()) {
+        SCOPED_TRACE(std::string(type->name));
+        for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+            std::unique_ptr<SchemaRecord> source = type->create();
+            RandomFiller filler(seed * 7919u + type->classId);
+            source->VisitFields(filler);
+            const Bytes bytes = WriteWithSync(*source);
+            check(*type, bytes);
+            if (seed > 2) {
+                continue;
+            }
+            for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+                check(*type, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
+            }
+            for (std::size_t at = 0; at < bytes.size() && seed == 1; ++at) {
+                for (std::uint8_t poison : POISON) {
+                    Bytes corrupt = bytes;
+                    corrupt[at] = poison;
+                    check(*type, corrupt);
+                }
+            }
+        }
+    }
+    // Both ways were really taken.
+    EXPECT_GT(quick, 1000u);
+    EXPECT_GT(declined, 1000u);
+}
+
+// The shapes the quick reader takes and those it leaves to the full reader.
+TEST(RecordQuickRead, TakesOnlyTheWritersShapes) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool quick;
+    };
+    // ConfControlType: [id, strid, type]
+    const std::vector<Case> cases = {
+        {"fixnums and a fixraw", {0x93, 0x01, 0xA1, 'a', 0x02}, true},
+        {"every integer width", {0x93, 0xCE, 0, 1, 0, 0, 0xA0, 0xD1, 0xFF, 0x00}, true},
+        {"a negative type as unsigned", {0x93, 0xE0, 0xA0, 0xD2, 0x80, 0, 0, 0}, true},
+        {"a Raw16 text", {0x93, 0x01, 0xDA, 0x00, 0x01, 'a', 0x02}, true},
+        {"a 64-bit id", {0x93, 0xCF, 0, 0, 0, 0, 0, 0, 0, 1, 0xA0, 0x02}, false},
+        {"a text to repair", {0x93, 0x01, 0xA1, 0xC3, 0x02}, false},
+        {"an extra field", {0x94, 0x01, 0xA0, 0x02, 0x03}, false},
+        {"a missing field", {0x92, 0x01, 0xA0}, false},
+        {"a record as Array16", {0xDC, 0x00, 0x03, 0x01, 0xA0, 0x02}, false},
+        {"an integer cut short", {0x93, 0x01, 0xA0, 0xCD, 0x01}, false},
+        {"a text cut short", {0x93, 0x01, 0xA3, 'a'}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfControlType record;
+        MsgPackQuickReader in(c.bytes);
+        EXPECT_EQ(record.ReadQuick(in), c.quick);
+        if (c.quick) {
+            ConfControlType full;
+            const FullRead read = ReadFull(c.bytes, full);
+            ASSERT_EQ(read.err, MetaIoError::NONE);
+            EXPECT_EQ(record, full);
+            EXPECT_EQ(in.Consumed(), c.bytes.size());
+        }
+    }
 }
 
 } // namespace
