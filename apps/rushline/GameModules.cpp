@@ -40,6 +40,7 @@
 #include "game/services/ServiceComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
+#include "game/ui/windows/WindowsController.h"
 
 #include <exception>
 #include <memory>
@@ -133,8 +134,20 @@ void RegisterModules() {
     ContentChecks::Add("translations", [](const ContentCheckContext&) {
         return engine::Localization::CheckTables();
     });
-    // The window manager: its components and the window set.
+    // The window manager: its components and the window set; the visible stack and the
+    // background's state in the scene dump.
     RegisterWindowComponents();
+    SceneDump::AddDumper<WindowsController>([](WindowsController& w) {
+        nlohmann::json visible = nlohmann::json::array();
+        for (Window* window : w.visibleWindows())
+            visible.push_back(window->name());
+        nlohmann::json state{{"visibleWindows", visible}, {"queued", w.queuedCount()}};
+        BackgroundController* fader = w.backgroundController();
+        if (fader && fader->backgroundImage())
+            state["background"] = {{"shown", fader->backgroundImage()->enabled()},
+                                   {"alpha", fader->backgroundImage()->color().a}};
+        return state;
+    });
     // The interface showcase's two windows and the script that opens them.
     RegisterShowcaseComponents();
     // Services: the advertising manager, notifications and their settings; the audio manager,
