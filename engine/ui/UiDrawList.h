@@ -58,6 +58,9 @@ struct UiDrawList {
     float planeDistance = 0.0f;
     int sortingOrder = 0;
     std::vector<UiDrawItem> items;
+    // Every 3D object of the canvas, drawn in an item or hidden this frame (a faded-out window):
+    // no camera draws them on its own.
+    std::vector<Component*> models;
 };
 
 } // namespace engine

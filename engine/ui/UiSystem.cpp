@@ -110,7 +110,9 @@ std::vector<Canvas*> UiSystem::canvases() const {
     };
     std::vector<Entry> entries;
     for (const Ref<Canvas>& ref : _canvases) {
-        if (Canvas* c = ref.get(); c && c->ownsDrawList()) {
+        // A nested canvas shows only while its root does.
+        if (Canvas* c = ref.get();
+            c && c->ownsDrawList() && c->rootCanvas()->isActiveAndEnabled()) {
             entries.push_back({c, !c->rootCanvas()->usesCamera(), NestingDepth(*c)});
         }
     }
@@ -357,6 +359,7 @@ UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
     CollectElements(canvas.transform(), list.camera, elements);
     for (const Element& element : elements) {
         if (element.model) {
+            list.models.push_back(element.model);
             // A model hidden by its window's fading group is not drawn; between, it is drawn
             // whole (3D objects are not faded).
             if (CanvasGroup::Of(element.model->gameObject()).alpha <= 0.0f) {

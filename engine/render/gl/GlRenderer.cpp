@@ -147,8 +147,7 @@ void GlRenderer::OnRender() {
         interface = ui->BuildDrawLists();
     _canvasModels.clear();
     for (const UiDrawList& list : interface)
-        for (const UiDrawItem& item : list.items)
-            _canvasModels.insert(item.models.begin(), item.models.end());
+        _canvasModels.insert(list.models.begin(), list.models.end());
     if (_shadowsEnabled && frame.sun && frame.sun->shadows())
         ShadowPass(frame);
     // Cameras that fill render textures go first, so that the screen shows this frame's images.

@@ -112,6 +112,15 @@ TEST_F(CameraCanvas, ModelsTakeTheirPlaceInTheCanvasOrder) {
             world.DestroyImmediate(group);
         }
     }
+    // Faded out, the model is still the canvas's: no camera may draw it in its stead.
+    turntable.AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    Layout();
+    EXPECT_EQ(UiSystem::BuildDrawList(*canvas).models.size(), 5u);
+    // A nested canvas's models are its own list's.
+    canvas->SetSortingOrder(0);
+    turntable.AddComponent<Canvas>()->SetOverrideSorting(true);
+    EXPECT_EQ(Items(*canvas), (Strings{"Back", "Front", "models x1"}));
+    EXPECT_EQ(UiSystem::BuildDrawList(*turntable.GetComponent<Canvas>()).models.size(), 4u);
 }
 
 using NestedCanvases = CameraCanvas;

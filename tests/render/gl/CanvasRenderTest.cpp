@@ -14,6 +14,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Shine.h"
@@ -173,6 +174,8 @@ TEST_F(CanvasRender, ModelsInACameraCanvasDrawInItsOrder) {
     pair->transform().SetLocalPosition({0, -220, 0});
     Box("Near", *pair, {0, 0}, 60, Color(0, 1, 0, 1)).transform().SetLocalPosition({20, 0, -40});
     Box("Far", *pair, {0, 0}, 60, Color(1, 1, 0, 1)).transform().SetLocalPosition({-20, 0, 40});
+    // A model of a faded-out window: drawn by nobody.
+    Box("Faded", root, {-130, -260}, 40, Color(1, 1, 1, 1)).gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f);
     // In the world, 10 m ahead, low and to the right: below the panels, beside the pair.
     GameObject* outside = world->CreateObject("Outside");
     outside->transform().SetPosition({2, -4.6f, 10});
@@ -200,7 +203,8 @@ TEST_F(CanvasRender, ModelsInACameraCanvasDrawInItsOrder) {
         {"the nearer part where the two overlap", {0, -220}, GREEN},
         {"the farther part beside it", {-40, -220}, YELLOW},
         {"the world box below the panels", {111, -255}, MAGENTA},
-        {"nothing below the panels", {-150, -290}, BLACK},
+        {"nothing below the panels", {160, -300}, BLACK},
+        {"nothing where the faded model is", {-130, -260}, BLACK},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(At(p.at), p.expected) << p.what;
