@@ -13,16 +13,19 @@ void ShowcaseWindow::OnInit() {
     }
 }
 
+// Lets go of the close button.
 void ShowcaseWindow::OnDestroy() {
     if (engine::Button* button = _closeButton.get()) {
         button->onClick.Remove(this, &ShowcaseWindow::OnCloseClicked);
     }
 }
 
+// Every managed window lies under its manager's window container.
 WindowsController* ShowcaseWindow::Manager() {
     return GetComponentInParent<WindowsController>(true);
 }
 
+// The stacking values and the close button, as the window's template writes them.
 void ShowcaseWindow::Reflect(engine::Reflector& r) {
     Window::Reflect(r);
     r.Field("zOrder", _zOrder);
@@ -31,6 +34,7 @@ void ShowcaseWindow::Reflect(engine::Reflector& r) {
     r.Field("closeButton", _closeButton);
 }
 
+// Wires the close button, then the button that opens the confirmation.
 void ShowcaseMessageWindow::OnInit() {
     ShowcaseWindow::OnInit();
     if (engine::Button* button = _openButton.get()) {
@@ -39,6 +43,7 @@ void ShowcaseMessageWindow::OnInit() {
     }
 }
 
+// Lets go of both buttons.
 void ShowcaseMessageWindow::OnDestroy() {
     ShowcaseWindow::OnDestroy();
     if (engine::Button* button = _openButton.get()) {
@@ -53,6 +58,7 @@ void ShowcaseMessageWindow::OnOpenClicked() {
     }
 }
 
+// The base's fields and the button that opens the confirmation.
 void ShowcaseMessageWindow::Reflect(engine::Reflector& r) {
     ShowcaseWindow::Reflect(r);
     r.Field("openButton", _openButton);

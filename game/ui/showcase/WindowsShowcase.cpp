@@ -6,6 +6,7 @@
 
 namespace game {
 
+// Sets the manager up, wires the panel's buttons and, with openAtStart, opens the message.
 // Start, not Awake: the manager's canvas and background wake after this object, their parent.
 void WindowsShowcase::Start() {
     WindowsController* windows = _windows.get();
@@ -25,12 +26,14 @@ void WindowsShowcase::Start() {
     }
 }
 
+// Gets or builds the message and shows it; the manager stacks it and dims the panel.
 void WindowsShowcase::OpenMessage() {
     if (WindowsController* windows = _windows.get()) {
         windows->ShowWindow<ShowcaseMessageWindow>();
     }
 }
 
+// The panel's buttons stop calling a script that is gone.
 void WindowsShowcase::OnDestroy() {
     for (const engine::ObjectRef<engine::Button>& button : _openButtons) {
         if (button) {
@@ -39,6 +42,7 @@ void WindowsShowcase::OnDestroy() {
     }
 }
 
+// The manager, the buttons that open the message, and whether it opens at start.
 void WindowsShowcase::Reflect(engine::Reflector& r) {
     r.Field("windows", _windows);
     r.Field("openButtons", _openButtons);
