@@ -7,9 +7,10 @@ namespace engine {
 // A band of light that sweeps across the graphic on its object, drawn added over it and cut
 // to that graphic's shape: the band's triangles are the graphic's own triangles clipped to the
 // band (a rounded button keeps its corners, a filled bar only its filled part), and a picture
-// or a text masks the band with its alpha, so a round icon or the letters alone shine. A sweep takes 1 / `speed` seconds (unscaled time); after each one the band
-// waits `pause` seconds, and goes on sweeping while it plays and `loop` is on. `width` is the
-// band's width as a share of the rectangle's, `angle` its slant in degrees.
+// or a text masks the band with its alpha, so a round icon or the letters alone shine. A sweep
+// takes 1 / `speed` seconds (unscaled time); after each one the band waits `pause` seconds, and
+// goes on sweeping while it plays and `loop` is on. `width` is the band's width as a share of the
+// rectangle's, `angle` its slant in degrees.
 class Shine : public Graphic {
 public:
     Shine();

@@ -40,8 +40,8 @@ struct UiDrawItem {
     std::string texture;               // Sprite and Texture kinds
     const GlyphAtlas* atlas = nullptr; // FontAtlas kind
     bool clipped = false;
-    glm::vec4 clipRect{0.0f}; // x min, y min, x max, y max in screen pixels, when clipped
-    bool additive = false;    // light added over what is below (the shine band)
+    glm::vec4 clipRect{0.0f};   // x min, y min, x max, y max in screen pixels, when clipped
+    bool additive = false;      // light added over what is below (the shine band)
     bool textureIsMask = false; // the texture gives only the alpha (coverage for an atlas): a
                                 // shine band cut to the picture or letters it sweeps
     const Component* source = nullptr;

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -422,8 +422,8 @@ std::optional<float> UiSystem::SpriteAlpha(const std::string& name, glm::vec2 uv
     const auto sample = [uv](int width, int height, const std::uint8_t* rgba) {
         const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0,
                                  width - 1);
-        const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))),
-                                 0, height - 1);
+        const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0,
+                                 height - 1);
         const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                 static_cast<std::size_t>(x)) *
                                    4 +

@@ -74,7 +74,8 @@ TEST_F(CameraCanvas, ModelsTakeTheirPlaceInTheCanvasOrder) {
     Model("Coin", nullptr);
     EXPECT_EQ(Items(*canvas), (Strings{"Back", "models x3", "Front", "models x1"}));
     const UiDrawList list = UiSystem::BuildDrawList(*canvas);
-    EXPECT_EQ(list.items[1].models[0], turntable.transform().GetChild(0)->GetComponent<MeshRenderer>());
+    EXPECT_EQ(list.items[1].models[0],
+              turntable.transform().GetChild(0)->GetComponent<MeshRenderer>());
     EXPECT_EQ(list.camera, camera);
 
     GameObject* sparks = world.CreateObject("Sparks", &turntable);
@@ -85,7 +86,8 @@ TEST_F(CameraCanvas, ModelsTakeTheirPlaceInTheCanvasOrder) {
     // A badge drawn between two parts of the model cuts it into two runs.
     Panel("Badge", &turntable, {0, 0}, {10, 10});
     turntable.transform().GetChild(4)->SetSiblingIndex(1);
-    EXPECT_EQ(Items(*canvas), (Strings{"Back", "models x1", "Badge", "models x3", "Front", "models x1"}));
+    EXPECT_EQ(Items(*canvas),
+              (Strings{"Back", "models x1", "Badge", "models x3", "Front", "models x1"}));
 
     struct Case {
         const char* name;
@@ -93,13 +95,17 @@ TEST_F(CameraCanvas, ModelsTakeTheirPlaceInTheCanvasOrder) {
         Strings expected;
     };
     const Case cases[] = {
-        {"a layer the camera does not draw", [&] { camera->SetCullingMask(~LayerMask::Of(5)); },
+        {"a layer the camera does not draw",
+         [&] { camera->SetCullingMask(~LayerMask::Of(5)); },
          {"Back", "Badge", "Front"}},
         {"the model's window faded out",
          [&] { turntable.AddComponent<CanvasGroup>()->SetAlpha(0.0f); },
          {"Back", "Front", "models x1"}},
-        {"the model switched off", [&] { turntable.SetActive(false); }, {"Back", "Front", "models x1"}},
-        {"an overlay canvas", [&] { canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceOverlay); },
+        {"the model switched off",
+         [&] { turntable.SetActive(false); },
+         {"Back", "Front", "models x1"}},
+        {"an overlay canvas",
+         [&] { canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceOverlay); },
          {"Back", "Badge", "Front"}},
     };
     for (const Case& c : cases) {
@@ -155,13 +161,31 @@ TEST_F(NestedCanvases, OverrideSortingDrawsAndHitsInItsOwnOrder) {
         const Image* top; // what the pointer hits in the middle
     };
     const Case cases[] = {
-        {"above the other canvas", true, 5, {canvas, other, popup}, {"Back", "After Popup"}, &popupPanel},
+        {"above the other canvas",
+         true,
+         5,
+         {canvas, other, popup},
+         {"Back", "After Popup"},
+         &popupPanel},
         {"between the two", true, 1, {canvas, popup, other}, {"Back", "After Popup"}, &otherPanel},
-        {"below its own parent", true, -1, {popup, canvas, other}, {"Back", "After Popup"}, &otherPanel},
-        {"level with its parent: after it", true, 0, {canvas, popup, other}, {"Back", "After Popup"},
+        {"below its own parent",
+         true,
+         -1,
+         {popup, canvas, other},
+         {"Back", "After Popup"},
          &otherPanel},
-        {"no override: part of the parent", false, 5, {canvas, other},
-         {"Back", "Popup Panel", "After Popup"}, &otherPanel},
+        {"level with its parent: after it",
+         true,
+         0,
+         {canvas, popup, other},
+         {"Back", "After Popup"},
+         &otherPanel},
+        {"no override: part of the parent",
+         false,
+         5,
+         {canvas, other},
+         {"Back", "Popup Panel", "After Popup"},
+         &otherPanel},
     };
     for (const Case& c : cases) {
         popup->SetOverrideSorting(c.overrideSorting);
@@ -179,12 +203,14 @@ TEST_F(NestedCanvases, OverrideSortingDrawsAndHitsInItsOwnOrder) {
             }
         }
         EXPECT_EQ(Items(*canvas), c.rootItems) << c.name;
-        EXPECT_EQ(ui->RaycastTop(CentreOf(popupPanel.rectTransform())), &c.top->gameObject()) << c.name;
+        EXPECT_EQ(ui->RaycastTop(CentreOf(popupPanel.rectTransform())), &c.top->gameObject())
+            << c.name;
     }
     // The nested canvas is placed by its parent's layout, not as a screen of its own.
     popupRect.SetSizeDelta({-40, -40});
     Layout();
-    EXPECT_NEAR(popupRect.rect().width, canvas->GetComponent<RectTransform>()->rect().width - 40, 1e-3f);
+    EXPECT_NEAR(popupRect.rect().width, canvas->GetComponent<RectTransform>()->rect().width - 40,
+                1e-3f);
     // Switched off, a nested canvas with override sorting draws nothing anywhere.
     popup->SetOverrideSorting(true);
     popupRect.gameObject().SetActive(false);
@@ -198,7 +224,8 @@ using AlphaHits = UiFixture;
 // picture that cannot be read lets the whole rectangle take the pointer, with a warning.
 TEST_F(AlphaHits, ImagesTakeThePointerWhereTheirAlphaReachesTheThreshold) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("rushline-alpha-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("rushline-alpha-" + std::to_string(::getpid()));
     fs::create_directories(root / "Sprites");
     // 4 x 4, rows from the top: the top row clear, the rest opaque but the left column half.
     std::vector<std::uint8_t> png(4 * 4 * 4, 255);
@@ -208,13 +235,15 @@ TEST_F(AlphaHits, ImagesTakeThePointerWhereTheirAlphaReachesTheThreshold) {
     for (int y = 1; y < 4; ++y) {
         png[std::size_t(y * 4) * 4 + 3] = 128;
     }
-    ASSERT_TRUE(stbi_write_png((root / "Sprites/Badge.png").string().c_str(), 4, 4, 4, png.data(), 16));
+    ASSERT_TRUE(
+        stbi_write_png((root / "Sprites/Badge.png").string().c_str(), 4, 4, 4, png.data(), 16));
     Assets::SetRoot(root);
     auto memory = Texture2D::Create("AlphaProbe", 2, 1);
     memory->SetPixel(0, 0, 255, 255, 255, 255);
     memory->SetPixel(1, 0, 255, 255, 255, 0);
     std::vector<std::string> warnings;
-    Log::SetDiagnosticListener([&](LogLevel, const std::string& line) { warnings.push_back(line); });
+    Log::SetDiagnosticListener(
+        [&](LogLevel, const std::string& line) { warnings.push_back(line); });
 
     Image& image = Panel("Probe", nullptr, {0, 0}, {100, 100}); // centred on (180, 320)
     struct Case {
@@ -272,7 +301,9 @@ TEST_F(AlphaHits, ImagesTakeThePointerWhereTheirAlphaReachesTheThreshold) {
     image.SetAlphaHitTestMinimumThreshold(0.5f);
     EXPECT_EQ(ui->RaycastTop({205, 320}), &image.gameObject());
     EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                            [](const std::string& w) { return w.find("Sprites/Missing") != std::string::npos; }),
+                            [](const std::string& w) {
+                                return w.find("Sprites/Missing") != std::string::npos;
+                            }),
               1);
     Log::SetDiagnosticListener({});
     fs::remove_all(root);

@@ -102,7 +102,8 @@ protected:
         return *canvas;
     }
     // A panel of a colour centred at a canvas point (units from the middle).
-    Image& Panel(const std::string& name, GameObject& parent, glm::vec2 at, glm::vec2 size, const Color& color) {
+    Image& Panel(const std::string& name, GameObject& parent, glm::vec2 at, glm::vec2 size,
+                 const Color& color) {
         GameObject* object = world->CreateObject(name, &parent);
         auto* rt = object->AddComponent<RectTransform>();
         rt->SetAnchoredPosition(at);
@@ -112,7 +113,8 @@ protected:
         return *image;
     }
     // An unlit box of a colour, `size` canvas units across, centred at a canvas point.
-    MeshRenderer& Box(const std::string& name, GameObject& parent, glm::vec2 at, float size, const Color& color) {
+    MeshRenderer& Box(const std::string& name, GameObject& parent, glm::vec2 at, float size,
+                      const Color& color) {
         GameObject* object = world->CreateObject(name, &parent);
         object->transform().SetLocalPosition({at, 0.0f});
         object->transform().SetLocalScale(glm::vec3(size));
@@ -151,8 +153,8 @@ protected:
 };
 
 using Rgb = std::array<int, 3>;
-constexpr Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, YELLOW{255, 255, 0}, WHITE{255, 255, 255},
-    BLACK{0, 0, 0}, MAGENTA{255, 0, 255};
+constexpr Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, YELLOW{255, 255, 0},
+    WHITE{255, 255, 255}, BLACK{0, 0, 0}, MAGENTA{255, 0, 255};
 
 // Models in a camera canvas are drawn in its sibling order: a later panel covers a model, a model
 // after a panel is drawn over it, a model between two panels sits between them. The camera draws
@@ -175,7 +177,10 @@ TEST_F(CanvasRender, ModelsInACameraCanvasDrawInItsOrder) {
     Box("Near", *pair, {0, 0}, 60, Color(0, 1, 0, 1)).transform().SetLocalPosition({20, 0, -40});
     Box("Far", *pair, {0, 0}, 60, Color(1, 1, 0, 1)).transform().SetLocalPosition({-20, 0, 40});
     // A model of a faded-out window: drawn by nobody.
-    Box("Faded", root, {-130, -260}, 40, Color(1, 1, 1, 1)).gameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    Box("Faded", root, {-130, -260}, 40, Color(1, 1, 1, 1))
+        .gameObject()
+        .AddComponent<CanvasGroup>()
+        ->SetAlpha(0.0f);
     // In the world, 10 m ahead, low and to the right: below the panels, beside the pair.
     GameObject* outside = world->CreateObject("Outside");
     outside->transform().SetPosition({2, -4.6f, 10});
@@ -215,7 +220,8 @@ TEST_F(CanvasRender, ModelsInACameraCanvasDrawInItsOrder) {
 // A shine band parked over the left end of a rounded button lights the button but not the
 // rectangle's corner outside its rounding; over a round picture, only where the picture is opaque.
 TEST_F(CanvasRender, ShineKeepsInsideTheShapeItSweeps) {
-    const fs::path root = fs::temp_directory_path() / ("rushline-canvas-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("rushline-canvas-" + std::to_string(::getpid()));
     fs::create_directories(root / "Sprites");
     constexpr int SIZE = 32;
     std::vector<std::uint8_t> disc(SIZE * SIZE * 4, 0);
@@ -229,11 +235,13 @@ TEST_F(CanvasRender, ShineKeepsInsideTheShapeItSweeps) {
             p[3] = dx * dx + dy * dy <= SIZE * SIZE * 0.25f ? 255 : 0;
         }
     }
-    ASSERT_TRUE(stbi_write_png((root / "Sprites/Disc.png").string().c_str(), SIZE, SIZE, 4, disc.data(), SIZE * 4));
+    ASSERT_TRUE(stbi_write_png((root / "Sprites/Disc.png").string().c_str(), SIZE, SIZE, 4,
+                               disc.data(), SIZE * 4));
     Assets::SetRoot(root);
 
     Canvas& canvas = CameraCanvas();
-    Image& button = Panel("Button", canvas.gameObject(), {0, 150}, {240, 80}, Color(0.2f, 0.2f, 0.5f, 1));
+    Image& button =
+        Panel("Button", canvas.gameObject(), {0, 150}, {240, 80}, Color(0.2f, 0.2f, 0.5f, 1));
     button.SetShape(ImageShape::RoundedRect);
     button.SetCornerRadius(40);
     Image& icon = Panel("Icon", canvas.gameObject(), {0, -100}, {160, 160}, Color::White());
