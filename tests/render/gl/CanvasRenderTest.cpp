@@ -217,6 +217,34 @@ TEST_F(CanvasRender, ModelsInACameraCanvasDrawInItsOrder) {
     EXPECT_EQ(renderer->stats().drawCalls - renderer->stats().interfaceDrawCalls, 1);
 }
 
+// A nested canvas with override sorting, models and all, draws at its own order among the root
+// canvases of its camera; without override sorting it draws as part of its parent.
+TEST_F(CanvasRender, NestedCanvasesDrawAtTheirSortingOrder) {
+    Canvas& canvas = CameraCanvas();
+    GameObject* popupObject = world->CreateObject("Popup", &canvas.gameObject());
+    popupObject->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
+    auto* popup = popupObject->AddComponent<Canvas>();
+    popup->SetOverrideSorting(true);
+    popup->SetSortingOrder(5);
+    Panel("Popup Panel", *popupObject, {0, 0}, {200, 200}, Color(1, 0, 0, 1));
+    Box("Popup Model", *popupObject, {0, 0}, 60, Color(0, 1, 0, 1));
+    GameObject* otherObject = world->CreateObject("Other");
+    auto* other = otherObject->AddComponent<Canvas>();
+    other->SetRenderMode(CanvasRenderMode::ScreenSpaceCamera);
+    other->SetWorldCamera(camera);
+    other->SetPlaneDistance(2.0f);
+    other->SetSortingOrder(3);
+    Panel("Other Panel", *otherObject, {50, 0}, {200, 200}, Color(0, 0, 1, 1));
+    Frames(1);
+    EXPECT_EQ(At({0, 0}), GREEN) << "the popup's model";
+    EXPECT_EQ(At({-80, 0}), RED) << "the popup's panel";
+    EXPECT_EQ(At({130, 0}), BLUE) << "the other canvas beside the popup";
+    popup->SetOverrideSorting(false); // now part of the canvas at order 0, under the other one
+    Frames(1);
+    EXPECT_EQ(At({0, 0}), BLUE) << "the other canvas over the popup's model";
+    EXPECT_EQ(At({-80, 0}), RED) << "the popup's panel beside it";
+}
+
 // A shine band parked over the left end of a rounded button lights the button but not the
 // rectangle's corner outside its rounding; over a round picture, only where the picture is opaque.
 TEST_F(CanvasRender, ShineKeepsInsideTheShapeItSweeps) {
