@@ -490,7 +490,6 @@ std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& entry) {
     } else {
         _entryStream.SetData(nullptr, 0);
     }
-    _entryReader.setPos(0);
 
     // AutogenBundle::createById, with the record and its shared owner made in one allocation.
     const RecordType* type = AutogenBundle::id2type(entry.class_id);
@@ -502,6 +501,7 @@ std::shared_ptr<ConfBase> Configs::ResolveEntry(ConfEntry& entry) {
     // Nearly every record has the shapes that the quick reader takes; any other is read again
     // in full, which reports what is wrong with it.
     if (!bytes || !ReadQuick(*bytes, *created)) {
+        _entryReader.setPos(0);
         const MetaSyncContext ctx =
             MetaSyncContext::NewForRead(AutogenBundle::Factory(), _entryReader);
         const MetaIoError err = Meta::SyncSafe(ctx, *created);

@@ -8,6 +8,10 @@
 #include <span>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace game {
 
 // How an integer of each type byte lies in the eight bytes from its type byte on (read as
@@ -132,7 +136,7 @@ public:
             return false;
         }
         const std::uint8_t* chars = _p + header;
-        if (length > std::size_t(_end - chars) || !IsAscii(chars, length)) {
+        if (length > std::size_t(_end - chars) || !IsAscii(chars, length, _end)) {
             return false;
         }
         text.assign(reinterpret_cast<const char*>(chars), length);
@@ -140,6 +144,23 @@ public:
         return true;
     }
 
+    // True when none of the size bytes at p has its high bit set; end is where the readable bytes
+    // end. Texts of up to 32 bytes with 32 bytes in reach are tested without a branch on their
+    // length (text lengths are random to the branch predictor).
+    static bool IsAscii(const std::uint8_t* p, std::size_t size, const std::uint8_t* end) {
+#if defined(__SSE2__)
+        if (size <= 32 && end - p >= 32) {
+            const auto* at = reinterpret_cast<const __m128i*>(p);
+            const std::uint64_t high =
+                std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_loadu_si128(at)))) |
+                std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_loadu_si128(at + 1)))) << 16;
+            return (high & ((std::uint64_t(1) << size) - 1)) == 0;
+        }
+#else
+        (void)end;
+#endif
+        return IsAscii(p, size);
+    }
     // True when no byte has its high bit set; short texts are tested with two overlapping loads.
     static bool IsAscii(const std::uint8_t* p, std::size_t size) {
         constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
@@ -167,10 +188,17 @@ private:
     // shifts.
     bool ReadSmallInteger(std::int64_t& number) {
         if (_end - _p >= 8) [[likely]] {
-            const MsgPackIntegerShape shape = MSGPACK_INTEGER_SHAPES[*_p];
+            const std::uint8_t byte = *_p;
+            const MsgPackIntegerShape shape = MSGPACK_INTEGER_SHAPES[byte];
             if (shape.size == 0) {
                 return false;
             }
+            // The size again, from the byte itself rather than from the table: the next field
+            // waits for the position, and a load takes longer than these few operations. 1 for
+            // the fixnums, 2, 3 and 5 for UInt8..UInt32 and Int8..Int32 alike.
+            const bool fixnum = std::int8_t(byte) >= -32;
+            const std::size_t size =
+                1 + (fixnum ? 0 : std::size_t(1) << ((unsigned(byte) - 0xCC) & 3));
             std::uint64_t word = 0;
             std::memcpy(&word, _p, 8);
             if constexpr (std::endian::native == std::endian::little) {
@@ -181,7 +209,7 @@ private:
             const std::int64_t sign = std::int64_t(word) >> shape.keep;
             const std::int64_t plain = std::int64_t(word >> shape.keep);
             number = shape.isSigned ? sign : plain;
-            _p += shape.size;
+            _p += size;
             return true;
         }
         return ReadSmallIntegerNearEnd(number);

@@ -290,6 +290,52 @@ TEST(ConfigsResolve, BothFormatsGiveTheSameRecordAndTheEntryIdWins) {
     EXPECT_EQ(configs.Resolved(), 2);
 }
 
+// The container reads records of the writer's shape quickly and any other shape in full; both
+// give the same record, also from LZ4 entries and with a text to repair.
+TEST(ConfigsResolve, EveryShapeOfARecordReadsAlike) {
+    game::ConfUnit unit;
+    unit.health.hp = 0.5f;
+    unit.health.healthBarPath = "Bars/Enemy";
+    unit.health.needShow = true;
+    unit.sectors = {0.25f, 2.0f, 7.5f};
+    Fixture fixture;
+    fixture.Add(unit, "@unit");
+    fixture.Add(unit, "@unit_lz4", game::ConfFormat::FMT_LZ4);
+    // The same unit with its sectors as a Double, a fixnum and a Float, and one field more
+    // than the type has, which the full reader passes over.
+    const Bytes health = game::BundleBuilder::EncodeRecord(unit.health);
+    const Bytes other = Cat({Arr(5),
+                             U(0),
+                             Str("@unit_other"),
+                             health,
+                             Arr(3),
+                             {0xCB, 0x3F, 0xD0, 0, 0, 0, 0, 0, 0},
+                             U(2),
+                             {0xCA, 0x40, 0xF0, 0x00, 0x00},
+                             Str("newer field")});
+    const std::uint32_t classId = game::ConfUnit::StaticType().classId;
+    fixture.builder.AddRecord(Configs::ID("@unit_other"), "@unit_other", classId, other,
+                              game::ConfFormat::FMT_BIN);
+    fixture.builder.AddRecord(Configs::ID("@unit_other_lz4"), "@unit_other_lz4", classId, other,
+                              game::ConfFormat::FMT_LZ4);
+    game::ConfUnit repaired = unit;
+    repaired.health.healthBarPath = "Bars/\xC3";
+    fixture.Add(repaired, "@unit_repaired");
+    Configs configs;
+    ASSERT_TRUE(configs.Load(Stream(fixture.Build())));
+
+    for (const char* strid : {"@unit", "@unit_lz4", "@unit_other", "@unit_other_lz4"}) {
+        SCOPED_TRACE(strid);
+        auto read = configs.Get<game::ConfUnit>(strid);
+        EXPECT_EQ(read->id, Configs::ID(strid));
+        EXPECT_EQ(read->health, unit.health);
+        EXPECT_EQ(read->sectors, unit.sectors);
+    }
+    auto read = configs.Get<game::ConfUnit>("@unit_repaired");
+    EXPECT_EQ(read->health.healthBarPath, "Bars/\xEF\xBF\xBD"); // U+FFFD
+    EXPECT_EQ(read->sectors, unit.sectors);
+}
+
 // The size prefix of an LZ4 entry is a hint: too small still decodes all, absurd allocates only
 // what the block can really produce.
 TEST(ConfigsResolve, Lz4SizePrefixNeverDrivesTheDecoding) {
