@@ -139,7 +139,12 @@ public:
         if (length > std::size_t(_end - chars) || !IsAscii(chars, length, _end)) {
             return false;
         }
-        text.assign(reinterpret_cast<const char*>(chars), length);
+        // A text of a new record is empty, and appending to it is cheaper than replacing.
+        if (text.empty()) {
+            text.append(reinterpret_cast<const char*>(chars), length);
+        } else {
+            text.assign(reinterpret_cast<const char*>(chars), length);
+        }
         _p = chars + length;
         return true;
     }
@@ -196,9 +201,8 @@ private:
             // The size again, from the byte itself rather than from the table: the next field
             // waits for the position, and a load takes longer than these few operations. 1 for
             // the fixnums, 2, 3 and 5 for UInt8..UInt32 and Int8..Int32 alike.
-            const bool fixnum = std::int8_t(byte) >= -32;
-            const std::size_t size =
-                1 + (fixnum ? 0 : std::size_t(1) << ((unsigned(byte) - 0xCC) & 3));
+            const std::size_t wide = std::int8_t(byte) < -32 ? 1 : 0; // not a fixnum
+            const std::size_t size = 1 + (wide << ((unsigned(byte) - 0xCC) & 3));
             std::uint64_t word = 0;
             std::memcpy(&word, _p, 8);
             if constexpr (std::endian::native == std::endian::little) {

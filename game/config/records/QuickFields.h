@@ -39,7 +39,8 @@ bool QuickField(MsgPackQuickReader& in, T& record) {
 }
 
 // A list: its elements are appended, as Meta::Sync appends them to the list that reset() emptied;
-// a list of records is emptied first, as Meta::Sync empties it.
+// a list of records is emptied first, as Meta::Sync empties it. The elements are made in one go
+// and read through a copy of the reader, which the compiler can keep in registers.
 template <class T> bool QuickField(MsgPackQuickReader& in, std::vector<T>& list) {
     std::uint32_t count = 0;
     if (!in.BeginList(count)) {
@@ -50,16 +51,17 @@ template <class T> bool QuickField(MsgPackQuickReader& in, std::vector<T>& list)
     };
     if constexpr (IS_RECORD) {
         list.clear();
-        list.reserve(count);
-    } else if (list.capacity() < count) {
-        list.reserve(count);
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (!QuickField(in, list.emplace_back())) {
-            return false;
-        }
+    const std::size_t first = list.size();
+    list.resize(first + count);
+    T* element = list.data() + first;
+    MsgPackQuickReader local = in;
+    bool read = true;
+    for (std::uint32_t i = 0; i < count && read; ++i) {
+        read = QuickField(local, element[i]);
     }
-    return true;
+    in = local;
+    return read;
 }
 
 // ReadQuick of a record type T: its array, reset(), then its fields.
