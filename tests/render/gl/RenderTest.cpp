@@ -375,6 +375,7 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         {"rows spaced wider", [](GameObject& s) { s.Find("Interface/Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24; }},
         {"no radial fill", [](GameObject& s) { s.Find("Interface/Panel/Progress/Fill")->SetActive(false); }},
         {"no panel layer", [](GameObject& s) { s.Find("Interface/Panel")->GetComponent<engine::Image>()->SetEnabled(false); }},
+        {"no model on the canvas", [](GameObject& s) { s.Find("Interface/Panel/Progress/Model/Turntable")->SetActive(false); }},
         {"no window", [](GameObject& s) { s.Find("WindowsController")->SetActive(false); }},
         {"no dimming", [](GameObject& s) {
              s.Find("WindowsController/Canvas/Windows/Background")->GetComponent<game::BackgroundController>()->SetMaxBackgroundAlpha(0.0f);

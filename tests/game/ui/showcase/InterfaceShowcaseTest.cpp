@@ -8,6 +8,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderPlatform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -45,6 +47,8 @@ class InterfaceShowcase : public ::testing::Test {
 protected:
     void SetUp() override {
         static const bool registered = [] {
+            RegisterRenderComponents();
+            RegisterRenderPlatformComponents(); // the cameras, the light and the turning model
             RegisterUiComponents();
             RegisterAnimationTypes();
             RegisterWindowComponents();
@@ -292,8 +296,13 @@ TEST_F(InterfaceShowcase, PanelShowsEveryControlAndTheyAnswerThePointer) {
         *content->transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
     const RectTransform& label =
         *content->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<RectTransform>();
-    EXPECT_GE(label.GetWorldCorners()[0].x - item.GetWorldCorners()[0].x, 8.0f) << "label padding";
-    EXPECT_GE(item.GetWorldCorners()[2].x - label.GetWorldCorners()[2].x, 8.0f) << "label padding";
+    // On screen (the canvas draws through its camera, so world units are not canvas units):
+    // at least 8 canvas units of the 540 / 360 scale on each side.
+    auto screenX = [](const RectTransform& rect, int corner) {
+        return rect.WorldToScreenPoint(rect.GetWorldCorners()[corner]).x;
+    };
+    EXPECT_GE(screenX(label, 0) - screenX(item, 0), 12.0f) << "label padding";
+    EXPECT_GE(screenX(item, 2) - screenX(label, 2), 12.0f) << "label padding";
 
     // The model's square: 100 units, inside the panel, clear of the radial fill.
     const RectTransform& model =
