@@ -1,5 +1,6 @@
 #include "engine/assets/Template.h"
 
+#include <optional>
 #include <set>
 
 #include "engine/assets/AssetError.h"
@@ -184,8 +185,27 @@ private:
             if (!info) {
                 Fail(path, where, "unknown component \"" + name + "\"");
             }
-            _t._nodes[index].components.push_back({name, info, {{c, _t._file, path, 0}}});
+            nlohmann::json fields = c;
+            const std::optional<bool> enabled = TakeEnabled(fields, path, name);
+            _t._nodes[index].components.push_back(
+                {name, info, {{std::move(fields), _t._file, path, 0}}, enabled.value_or(true)});
         }
+    }
+
+    // Takes the component's "enabled" switch out of its fields (it is not a field of the
+    // component's own), when written.
+    std::optional<bool> TakeEnabled(nlohmann::json& fields, const std::string& path,
+                                    const std::string& type) {
+        auto it = fields.find("enabled");
+        if (it == fields.end()) {
+            return std::nullopt;
+        }
+        if (!it->is_boolean()) {
+            Fail(path, type + ".enabled", "expected true or false");
+        }
+        const bool enabled = it->get<bool>();
+        fields.erase(it);
+        return enabled;
     }
 
     // Appends the nodes of a nested template below `parent`, shifting its indices; gives the
@@ -250,7 +270,11 @@ private:
                 if (!fields.is_object()) {
                     Fail(objectPath, key, "expected the fields to override");
                 }
-                part->layers.push_back({fields, _t._file, objectPath, 0});
+                nlohmann::json values = fields;
+                if (const std::optional<bool> enabled = TakeEnabled(values, objectPath, key)) {
+                    part->enabled = *enabled;
+                }
+                part->layers.push_back({std::move(values), _t._file, objectPath, 0});
             }
         }
     }
@@ -326,6 +350,9 @@ GameObject* Template::Instantiate(World& world, GameObject* parent, const glm::v
                 if (!component) {
                     throw AssetError(node.file, node.objectPath, part.type,
                                      "the component could not be added");
+                }
+                if (!part.enabled) {
+                    component->SetEnabled(false); // before any hook, so none runs for it
                 }
                 components[index].push_back(component);
             }

@@ -35,6 +35,7 @@ public:
         std::string type; // registered component name
         const ComponentTypes::Info* info = nullptr;
         std::vector<FieldLayer> layers;
+        bool enabled = true; // "enabled": false starts the component switched off
     };
 
     struct Node {

@@ -98,12 +98,14 @@ void Text::PopulateMesh(UiMesh& mesh) const {
     for (const TextQuad& q : laid.quads) {
         const glm::vec2 uvMin = atlas.UvMin(q.atlasRect);
         const glm::vec2 uvMax = atlas.UvMax(q.atlasRect);
+        // Untagged letters take the text's own colour setting times the graphic's colour.
         const bool tagged = q.color != Color::White();
+        const Color color = tagged ? q.color : _settings.color;
         const UiMeshVertex quad[4] = {
-            {r.min() + q.min, {uvMin.x, uvMax.y}, q.color, tagged},
-            {r.min() + glm::vec2(q.max.x, q.min.y), {uvMax.x, uvMax.y}, q.color, tagged},
-            {r.min() + q.max, {uvMax.x, uvMin.y}, q.color, tagged},
-            {r.min() + glm::vec2(q.min.x, q.max.y), {uvMin.x, uvMin.y}, q.color, tagged},
+            {r.min() + q.min, {uvMin.x, uvMax.y}, color, tagged},
+            {r.min() + glm::vec2(q.max.x, q.min.y), {uvMax.x, uvMax.y}, color, tagged},
+            {r.min() + q.max, {uvMax.x, uvMin.y}, color, tagged},
+            {r.min() + glm::vec2(q.min.x, q.max.y), {uvMin.x, uvMin.y}, color, tagged},
         };
         mesh.AddConvex(quad);
     }

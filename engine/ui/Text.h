@@ -10,8 +10,9 @@ namespace engine {
 
 class Font;
 
-// A text drawn with the game's font in its rectangle. Untagged text takes the graphic's colour;
-// colour tags give their own colour (faded with the graphic's alpha and canvas groups).
+// A text drawn with the game's font in its rectangle. Untagged text takes the graphic's colour
+// times the colour of its settings (white unless a designer sets it); colour tags give their own
+// colour (faded with the graphic's alpha and canvas groups).
 class Text : public Graphic {
 public:
     Text();

@@ -117,6 +117,32 @@ TEST_F(AssetsTemplates, HooksRunAfterFieldsAreSetParentsFirst) {
     EXPECT_GE(LineOf("Awake Turret/Hidden"), 0);
 }
 
+TEST_F(AssetsTemplates, ComponentsCanStartSwitchedOff) {
+    GameObject* root = Assets::Instantiate("Templates/Switches");
+    ASSERT_NE(root, nullptr);
+    GameObject* turret = root->Find("Turret");
+    ASSERT_NE(turret, nullptr);
+    // Switched off in the file itself and through a nested template's overrides; the others
+    // (and the Spinner beside the overridden Recorder) stay on.
+    EXPECT_FALSE(root->GetComponent<Recorder>()->enabled());
+    EXPECT_TRUE(root->Find("On")->GetComponent<Recorder>()->enabled());
+    EXPECT_FALSE(turret->GetComponent<Recorder>()->enabled());
+    EXPECT_TRUE(turret->GetComponent<Spinner>()->enabled());
+    EXPECT_FALSE(turret->Find("Barrel")->GetComponent<Recorder>()->enabled());
+    EXPECT_TRUE(turret->Find("Barrel/Tip")->GetComponent<Recorder>()->enabled());
+    // No enable hook for a component that starts off; switching it on runs it.
+    auto hooks = [](const std::string& line) {
+        return std::count(HookLog().begin(), HookLog().end(), line);
+    };
+    EXPECT_EQ(hooks("OnEnable Switches"), 0);
+    EXPECT_EQ(hooks("OnEnable Switches/Turret"), 0);
+    EXPECT_EQ(hooks("OnEnable Switches/Turret/Barrel"), 0);
+    EXPECT_EQ(hooks("OnEnable Switches/On"), 1);
+    EXPECT_EQ(hooks("OnEnable Switches/Turret/Barrel/Tip"), 1);
+    root->GetComponent<Recorder>()->SetEnabled(true);
+    EXPECT_EQ(hooks("OnEnable Switches"), 1);
+}
+
 TEST_F(AssetsTemplates, NestedTemplatesTakeTheirOverrides) {
     GameObject* base = Assets::Instantiate("Templates/Base");
     ASSERT_NE(base, nullptr);

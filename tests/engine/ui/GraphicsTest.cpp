@@ -215,6 +215,14 @@ TEST_F(DrawLists, TextsDrawFromTheAtlasWithTheirTagColours) {
         EXPECT_LE(v.uv.y, 1.0f);
     }
     EXPECT_EQ(tagged, 12);
+    // A colour in the text's settings tints the untagged letters, beside the graphic's colour.
+    text->settings().color = Color(1, 0, 0, 1);
+    Layout();
+    const UiDrawList red = UiSystem::BuildDrawList(*canvas);
+    ASSERT_EQ(red.items.size(), 1u);
+    EXPECT_EQ(red.items[0].vertices.front().color, Color(0.5f, 0, 0, 0.5f));
+    EXPECT_EQ(red.items[0].vertices.back().color, Color(1, 1, 0, 0.5f));
+    text->settings().color = Color::White();
     // On a screen twice as large the glyphs are rasterised twice as large, and sit at the same
     // place of the canvas.
     const float heightAtOne = static_cast<float>(text->layout().quads[0].atlasRect.height);
