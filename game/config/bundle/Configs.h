@@ -117,15 +117,19 @@ public:
     // The bytes of the entry's record: raw for FMT_BIN, decompressed for FMT_LZ4, the file's for
     // FMT_FILE_REF; nullopt when they cannot be had (outside the bundle, a bad LZ4 block, a
     // refused path, FMT_LZ4_REF). The span lives in the scratch ring: valid until the next call.
-    // An LZ4 entry of a bundle in memory, nearly every compressed entry, is decoded inline.
+    // FMT_BIN and FMT_LZ4 entries of a bundle in memory, nearly every entry, are had inline.
     std::optional<std::span<const std::uint8_t>> ReadEntryBytes(const ConfEntry& entry) {
-        if (entry.format == std::uint32_t(ConfFormat::FMT_LZ4) && _sourceData != nullptr &&
-            entry.stream_pos >= 0 && entry.stream_size >= 4 &&
+        if (entry.format <= std::uint32_t(ConfFormat::FMT_LZ4) && _sourceData != nullptr &&
+            entry.stream_pos >= 0 && entry.stream_size > 0 &&
             std::uint64_t(entry.stream_pos) <= _sourceLength &&
             std::uint64_t(entry.stream_size) <= _sourceLength - std::uint64_t(entry.stream_pos))
             [[likely]] {
-            return DecodeLz4(std::span<const std::uint8_t>(_sourceData + entry.stream_pos,
-                                                           std::size_t(entry.stream_size)));
+            const std::span<const std::uint8_t> stored(_sourceData + entry.stream_pos,
+                                                       std::size_t(entry.stream_size));
+            if (entry.format == std::uint32_t(ConfFormat::FMT_BIN)) {
+                return stored;
+            }
+            return DecodeLz4(stored);
         }
         return ReadEntryBytesAny(entry);
     }
