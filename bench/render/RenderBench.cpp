@@ -1,6 +1,7 @@
 // Frame time of the render showcase, software-rendered (llvmpipe in a virtual display of its
 // own), with 500 extra visible models beside the same scene with shadows off and with 50 models;
-// each reports its draw calls per frame.
+// each reports its draw calls per frame. Beside them, a full screen of interface (a grid of
+// 1 000 labelled buttons over a panel) laid out and drawn, frame by frame.
 
 #include "tests/render/gl/Xvfb.h"
 
@@ -18,12 +19,20 @@
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -85,6 +94,54 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
     world.Shutdown();
 }
 
+// A screen filled with interface: a panel and a grid of 1 000 buttons (rounded and plain
+// images, each with a short label), drawn over a cleared screen by a camera that sees nothing.
+void BM_FullScreenInterface(benchmark::State& state) {
+    Platform& platform = ThePlatform();
+    if (!platform.window) {
+        state.SkipWithError("no window under Xvfb");
+        return;
+    }
+    Screen::SetSize(platform.window->drawableWidth(), platform.window->drawableHeight());
+    World world;
+    world.SetFrameTime(1.0 / 60.0);
+    auto& renderer = world.AddSystem<GlRenderer>(*platform.window);
+    UiSystem::Of(world);
+    GameObject* root = world.CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    GameObject* panel = world.CreateObject("Panel", root);
+    RectOf(*panel).Stretch();
+    panel->AddComponent<Image>()->SetShape(ImageShape::RoundedRect);
+    auto* grid = panel->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {8.5f, 24};
+    grid->spacing = {0.5f, 1};
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 40;
+    for (int i = 0; i < 1000; ++i) {
+        GameObject* cell = world.CreateObject("Cell" + std::to_string(i), panel);
+        RectOf(*cell);
+        auto* image = cell->AddComponent<Image>();
+        image->SetShape(i % 3 == 0 ? ImageShape::RoundedRect : ImageShape::None);
+        image->SetColor(Color(0.2f + float(i % 7) * 0.1f, 0.3f, 0.5f, 1.0f));
+        cell->AddComponent<Button>();
+        GameObject* label = world.CreateObject("Label", cell);
+        RectOf(*label).Stretch();
+        auto* text = label->AddComponent<Text>();
+        text->SetText(std::to_string(i % 100));
+        text->SetFontSize(6);
+    }
+    for (int i = 0; i < 5; ++i)
+        world.Step(); // the atlas filled, the meshes made
+    double drawCalls = 0;
+    for (auto _ : state) {
+        world.Step();
+        drawCalls += renderer.stats().interfaceDrawCalls;
+    }
+    state.counters["interface_draw_calls_per_frame"] = drawCalls / double(state.iterations());
+    state.SetItemsProcessed(state.iterations() * 2000); // the images and the labels
+    world.Shutdown();
+}
+
 void BM_Showcase500Shadows(benchmark::State& state) { Showcase(state, 500, true); }
 void BM_Showcase500NoShadows(benchmark::State& state) { Showcase(state, 500, false); }
 void BM_Showcase50Shadows(benchmark::State& state) { Showcase(state, 50, true); }
@@ -92,6 +149,7 @@ void BM_Showcase50Shadows(benchmark::State& state) { Showcase(state, 50, true); 
 BENCHMARK(BM_Showcase500Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase500NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase50Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullScreenInterface)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
