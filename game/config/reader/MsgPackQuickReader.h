@@ -58,7 +58,7 @@ public:
 
     // A fixarray of exactly fields elements (at most 15): the array of a record of that type.
     bool BeginRecord(std::uint32_t fields) {
-        if (_p == _end || *_p != (0x90 | fields)) {
+        if (fields > 15 || _p == _end || *_p != (0x90 | fields)) {
             return false;
         }
         ++_p;
