@@ -3,12 +3,15 @@
 // Input: byte 0 picks the record type (modulo the number of types); byte 1 is the length k of an
 // operation script that follows; bytes 2..2+k drive the typed reader directly, one operation per
 // byte, over the rest; then the rest is decoded as a record of the picked type. A record that
-// reads must write back to bytes that read to the same record again.
+// reads must write back to bytes that read to the same record again. The container's quick
+// reader must give the same record and end position as the full reader, or decline; a record it
+// declined halfway must then read in full as a new one does.
 
 #include "game/config/bundle/BundleBuilder.h"
 #include "game/config/reader/MemoryStream.h"
 #include "game/config/reader/MsgPackDataReader.h"
 #include "game/config/reader/MsgPackFormatError.h"
+#include "game/config/reader/MsgPackQuickReader.h"
 #include "game/config/records/AutogenBundle.h"
 #include "game/config/sync/Meta.h"
 
@@ -63,17 +66,46 @@ void DriveReader(std::span<const std::uint8_t> script, std::span<const std::uint
     }
 }
 
-// Decodes bytes as a record of the type; nullptr when they do not read.
-std::unique_ptr<game::IMetaStruct> Decode(std::uint32_t classId,
-                                          std::span<const std::uint8_t> data) {
+// Reads bytes into the record with the full reader; the end position of the read, or -1 when
+// the bytes do not read.
+std::int64_t ReadFull(std::span<const std::uint8_t> data, game::IMetaStruct& record) {
     game::MemoryStream stream(data);
     game::MsgPackDataReader reader(stream);
-    std::unique_ptr<game::IMetaStruct> record = game::AutogenBundle::createById(classId);
     const auto ctx = game::MetaSyncContext::NewForRead(game::AutogenBundle::Factory(), reader);
-    if (game::Meta::SyncSafe(ctx, *record) != game::MetaIoError::NONE) {
-        return nullptr;
+    if (game::Meta::SyncSafe(ctx, record) != game::MetaIoError::NONE) {
+        return -1;
     }
-    return record;
+    return static_cast<std::int64_t>(stream.Position());
+}
+
+// Decodes bytes as a record of the type; nullptr when they do not read.
+std::unique_ptr<game::IMetaStruct> Decode(std::uint32_t classId,
+                                          std::span<const std::uint8_t> data,
+                                          std::int64_t* end = nullptr) {
+    std::unique_ptr<game::IMetaStruct> record = game::AutogenBundle::createById(classId);
+    const std::int64_t read = ReadFull(data, *record);
+    if (end) {
+        *end = read;
+    }
+    return read < 0 ? nullptr : std::move(record);
+}
+
+// The quick reader against the full one over the same bytes.
+void CompareQuickRead(const game::RecordType& type, std::span<const std::uint8_t> bytes,
+                      game::IMetaStruct* full, std::int64_t fullEnd) {
+    std::unique_ptr<game::SchemaRecord> quick = type.create();
+    game::MsgPackQuickReader in(bytes);
+    if (quick->ReadQuick(in)) {
+        if (!full || static_cast<std::int64_t>(in.Consumed()) != fullEnd ||
+            game::BundleBuilder::EncodeRecord(*quick) != game::BundleBuilder::EncodeRecord(*full)) {
+            std::abort(); // the quick reader took bytes the full reader reads otherwise
+        }
+        return;
+    }
+    if (full && (ReadFull(bytes, *quick) != fullEnd ||
+                 game::BundleBuilder::EncodeRecord(*quick) != game::BundleBuilder::EncodeRecord(*full))) {
+        std::abort(); // a record left halfway by the quick reader reads differently in full
+    }
 }
 
 } // namespace
@@ -90,7 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     DriveReader(script, bytes);
 
-    std::unique_ptr<game::IMetaStruct> record = Decode(type.classId, bytes);
+    std::int64_t end = -1;
+    std::unique_ptr<game::IMetaStruct> record = Decode(type.classId, bytes, &end);
+    CompareQuickRead(type, bytes, record.get(), end);
     if (!record) {
         return 0;
     }
