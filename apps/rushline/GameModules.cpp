@@ -17,6 +17,7 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "engine/vcam/VirtualCameraSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -87,10 +88,19 @@ std::string ScreenshotResult(engine::World& world) {
 }
 
 // Every template and every typed data asset under the asset root, built and loaded without
-// running any hook; one problem per fault, naming the file, the object and the field.
+// running any hook; one problem per fault, naming the file, the object and the field. The layer
+// names come first from the content's layer file, as the game's start loads them, so that
+// templates may name their layers.
 static std::vector<std::string>
 CheckTemplatesAndDataAssets(const ContentCheckContext& /*context*/) {
     std::vector<std::string> problems;
+    if (engine::Assets::Exists(engine::PhysicsLayers::CONTENT_PATH)) {
+        try {
+            engine::PhysicsLayers::LoadFromContent();
+        } catch (const std::exception& error) {
+            problems.push_back(std::string("layers not loaded: ") + error.what());
+        }
+    }
     for (const engine::AssetError& fault : engine::Assets::CheckAll()) {
         problems.push_back(fault.what());
     }

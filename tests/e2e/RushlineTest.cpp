@@ -307,4 +307,24 @@ TEST_F(RushlineTest, ContentCheckRunsOverTheBuiltAssets) {
     EXPECT_TRUE(r.out.starts_with("content check: ")) << r.out;
 }
 
+TEST_F(RushlineTest, ContentCheckKnowsTheLayerNamesOfTheLayerFile) {
+    // A scene that names its layers, on a copy of the game's assets; then the same scene with a
+    // layer that no layer file names.
+    const fs::path assets = _folder / "assets";
+    fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const auto writeScene = [&](const std::string& layer) {
+        std::ofstream(assets / "Scenes" / "Named.json", std::ios::trunc)
+            << R"({"name": "Named", "children": [{"name": "Model", "layer": ")" << layer << R"("}]})";
+    };
+    writeScene("UI");
+    Result r = Run({"--headless", "--check-content", "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    writeScene("Scenery");
+    r = Run({"--headless", "--check-content", "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("Scenes/Named.json: Named/Model: layer: unknown layer \"Scenery\""),
+              std::string::npos)
+        << r.out;
+}
+
 } // namespace
