@@ -7,8 +7,7 @@
 
 #include <GL/glew.h>
 
-#include <algorithm>
-#include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -79,10 +78,65 @@ unsigned GlInterface::AtlasFor(const GlyphAtlas& atlas) {
     return texture.id;
 }
 
+void GlInterface::UseStateOf(const UiDrawItem& item, const ShaderProgram& program,
+                             GlResources& resources) {
+    if (const auto scissor = UiScissorOf(item)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(scissor->x0, scissor->y0, scissor->x1 - scissor->x0, scissor->y1 - scissor->y0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (item.additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    unsigned texture = resources.white();
+    bool coverage = false;
+    switch (item.textureKind) {
+    case UiTextureKind::None:
+        break;
+    case UiTextureKind::Sprite:
+    case UiTextureKind::Texture:
+        texture = resources.TextureFor(item.texture);
+        break;
+    case UiTextureKind::FontAtlas:
+        if (item.atlas) {
+            texture = AtlasFor(*item.atlas);
+            coverage = true;
+        }
+        break;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    program.Set("uCoverage", coverage ? 1.0f : 0.0f);
+    program.Set("uMask", item.textureIsMask ? 1.0f : 0.0f);
+}
+
 int GlInterface::Draw(const UiDrawList& list, const ShaderProgram& program, GlResources& resources,
                       int width, int height, const ModelDrawer& drawModels) {
     if (list.items.empty() || width <= 0 || height <= 0)
         return 0;
+    const UiBatchPlan& plan = _batcher.Plan(list.items, width, height, _batching);
+
+    // Every batch's triangles in one upload, each item's indices moved past the vertices before.
+    _vertices.clear();
+    _indices.clear();
+    _batchIndexStart.clear();
+    for (const UiBatch& batch : plan.batches) {
+        _batchIndexStart.push_back(_indices.size());
+        if (batch.models)
+            continue;
+        for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
+            const UiDrawItem& item = list.items[plan.order[k]];
+            const auto base = std::uint32_t(_vertices.size() / FLOATS_PER_VERTEX);
+            for (const UiVertex& v : item.vertices)
+                _vertices.insert(_vertices.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y,
+                                                   v.color.r, v.color.g, v.color.b, v.color.a});
+            for (const std::uint32_t index : item.indices)
+                _indices.push_back(base + index);
+        }
+    }
+
     // The interface's state, set at the start and again after each run of models.
     const auto begin = [&] {
         glViewport(0, 0, width, height);
@@ -99,67 +153,30 @@ int GlInterface::Draw(const UiDrawList& list, const ShaderProgram& program, GlRe
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
     };
     begin();
+    if (!_indices.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(float)),
+                     _vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(std::uint32_t)),
+                     _indices.data(), GL_STREAM_DRAW);
+    }
     int draws = 0;
-    for (const UiDrawItem& item : list.items) {
-        if (item.kind == UiItemKind::Models) {
-            if (drawModels && !item.models.empty()) {
+    for (std::size_t b = 0; b < plan.batches.size(); ++b) {
+        const UiBatch& batch = plan.batches[b];
+        const UiDrawItem& first = list.items[plan.order[batch.first]];
+        if (batch.models) {
+            if (drawModels && !first.models.empty()) {
                 glBindVertexArray(0);
-                draws += drawModels(item);
+                draws += drawModels(first);
                 begin();
             }
             continue;
         }
-        if (item.indices.empty() || item.vertices.empty())
-            continue;
-        if (item.clipped) {
-            const GLint x0 = GLint(std::floor(item.clipRect.x)),
-                        y0 = GLint(std::floor(item.clipRect.y));
-            const GLint x1 = GLint(std::ceil(item.clipRect.z)),
-                        y1 = GLint(std::ceil(item.clipRect.w));
-            if (x1 <= x0 || y1 <= y0)
-                continue; // clipped away entirely
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        if (item.additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                                GL_ONE_MINUS_SRC_ALPHA);
-
-        unsigned texture = resources.white();
-        bool coverage = false;
-        switch (item.textureKind) {
-        case UiTextureKind::None:
-            break;
-        case UiTextureKind::Sprite:
-        case UiTextureKind::Texture:
-            texture = resources.TextureFor(item.texture);
-            break;
-        case UiTextureKind::FontAtlas:
-            if (item.atlas) {
-                texture = AtlasFor(*item.atlas);
-                coverage = true;
-            }
-            break;
-        }
-        glBindTexture(GL_TEXTURE_2D, texture);
-        program.Set("uCoverage", coverage ? 1.0f : 0.0f);
-        program.Set("uMask", item.textureIsMask ? 1.0f : 0.0f);
-
-        _vertices.clear();
-        _vertices.reserve(item.vertices.size() * FLOATS_PER_VERTEX);
-        for (const UiVertex& v : item.vertices)
-            _vertices.insert(_vertices.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y,
-                                               v.color.r, v.color.g, v.color.b, v.color.a});
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(float)),
-                     _vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     GLsizeiptr(item.indices.size() * sizeof(std::uint32_t)), item.indices.data(),
-                     GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, GLsizei(item.indices.size()), GL_UNSIGNED_INT, nullptr);
+        const std::size_t start = _batchIndexStart[b];
+        const std::size_t end =
+            b + 1 < plan.batches.size() ? _batchIndexStart[b + 1] : _indices.size();
+        UseStateOf(first, program, resources);
+        glDrawElements(GL_TRIANGLES, GLsizei(end - start), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(start * sizeof(std::uint32_t)));
         ++draws;
     }
     glBindVertexArray(0);
