@@ -23,10 +23,12 @@ constexpr double PIXEL_LIMIT = double(1 << 24);
 constexpr int MIN_CELL_SIZE = 8;
 constexpr int CELLS_ALONG = 64;
 
+// A pixel coordinate from a whole number of any size.
 int ToPixel(double v) {
     return int(std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT));
 }
 
+// Whether an item draws triangles that stay within its own vertices and scissor.
 bool DrawsTriangles(const UiDrawItem& item) {
     if (item.kind != UiItemKind::Triangles || item.indices.empty() || item.vertices.empty())
         return false;
@@ -39,10 +41,12 @@ bool DrawsTriangles(const UiDrawItem& item) {
     return true;
 }
 
+// Whether the kind samples a picture or texture found by the item's name.
 bool SamplesByName(UiTextureKind kind) {
     return kind == UiTextureKind::Sprite || kind == UiTextureKind::Texture;
 }
 
+// A hash of what UiSameDrawState compares.
 std::size_t StateHash(const UiDrawItem& item) {
     std::size_t h = std::size_t(item.textureKind);
     const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };

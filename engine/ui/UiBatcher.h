@@ -64,9 +64,10 @@ struct UiBatchPlan {
 // without batching, to compare with.
 class UiBatcher {
 public:
+    // Plans the items for a width x height framebuffer; the plan stays valid until the next call.
     const UiBatchPlan& Plan(const std::vector<UiDrawItem>& items, int width, int height,
                             bool merge = true);
-    const UiBatchPlan& plan() const { return _plan; }
+    const UiBatchPlan& plan() const { return _plan; } // the last one made
 
 private:
     struct Placed {
@@ -83,9 +84,13 @@ private:
         std::vector<std::uint32_t> partial;
     };
 
+    // Batches the placed items begin .. end - 1, which no Models item separates.
     void PlanSegment(std::size_t begin, std::size_t end);
+    // Empties the grid over the framebuffer.
     void ResetGrid();
+    // The depth of the deepest item in the grid whose pixels overlap bounds (0: none).
     int DeepestUnder(const UiPixelRect& bounds);
+    // Puts a placed item, its depth known, into the cells it reaches.
     void Insert(std::uint32_t placed);
 
     UiBatchPlan _plan;
