@@ -1,4 +1,4 @@
-#include "tests/render/gl/Xvfb.h"
+#include "tests/render/gl/SuiteWindow.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -44,32 +44,12 @@ namespace fs = std::filesystem;
 // again afterwards, so the other drawing tests of the binary go on with theirs.
 class CanvasRender : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        previousWindow = SDL_GL_GetCurrentWindow();
-        previousContext = SDL_GL_GetCurrentContext();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            xvfb = std::make_unique<test::Xvfb>();
-            if (!xvfb->error().empty()) {
-                error = xvfb->error();
-                return;
-            }
-        }
-        try {
-            window = std::make_unique<Window>(Window::Options{"Rushline canvas tests"});
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        window.reset();
-        if (previousWindow && previousContext)
-            SDL_GL_MakeCurrent(previousWindow, previousContext);
-        xvfb.reset();
-    }
+    static void SetUpTestSuite() { suite.Open("Rushline canvas tests"); }
+    static void TearDownTestSuite() { suite.Close(); }
 
     void SetUp() override {
-        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_TRUE(suite.error().empty()) << suite.error();
+        window = suite.window();
         Assets::SetRoot(fs::path(RUSHLINE_SOURCE_DIR) / "content");
         RegisterRenderComponents();
         RegisterRenderPlatformComponents();
@@ -141,11 +121,8 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    static inline std::unique_ptr<test::Xvfb> xvfb;
-    static inline std::unique_ptr<Window> window;
-    static inline std::string error;
-    static inline SDL_Window* previousWindow = nullptr;
-    static inline SDL_GLContext previousContext = nullptr;
+    static inline test::SuiteWindow suite;
+    Window* window = nullptr;
 
     std::unique_ptr<World> world;
     GlRenderer* renderer = nullptr;

@@ -1,4 +1,4 @@
-#include "tests/render/gl/Xvfb.h"
+#include "tests/render/gl/SuiteWindow.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -42,32 +42,12 @@ namespace fs = std::filesystem;
 // context current before is made current again afterwards for the binary's other drawing tests.
 class InterfaceBatch : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        previousWindow = SDL_GL_GetCurrentWindow();
-        previousContext = SDL_GL_GetCurrentContext();
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) {
-            xvfb = std::make_unique<test::Xvfb>();
-            if (!xvfb->error().empty()) {
-                error = xvfb->error();
-                return;
-            }
-        }
-        try {
-            window = std::make_unique<Window>(Window::Options{"Rushline interface batch tests"});
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
-    }
-    static void TearDownTestSuite() {
-        window.reset();
-        if (previousWindow && previousContext)
-            SDL_GL_MakeCurrent(previousWindow, previousContext);
-        xvfb.reset();
-    }
+    static void SetUpTestSuite() { suite.Open("Rushline interface batch tests"); }
+    static void TearDownTestSuite() { suite.Close(); }
 
     void SetUp() override {
-        ASSERT_TRUE(error.empty()) << error;
+        ASSERT_TRUE(suite.error().empty()) << suite.error();
+        window = suite.window();
         width = window->drawableWidth();
         height = window->drawableHeight();
         Screen::SetSize(width, height);
@@ -135,11 +115,8 @@ protected:
         return pixels;
     }
 
-    static inline std::unique_ptr<test::Xvfb> xvfb;
-    static inline std::unique_ptr<Window> window;
-    static inline std::string error;
-    static inline SDL_Window* previousWindow = nullptr;
-    static inline SDL_GLContext previousContext = nullptr;
+    static inline test::SuiteWindow suite;
+    Window* window = nullptr;
 
     int width = 0;
     int height = 0;
