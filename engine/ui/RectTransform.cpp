@@ -9,6 +9,26 @@
 
 namespace engine {
 
+glm::vec3 RectTransform::anchoredPosition3D() const {
+    if (TransformMoved()) {
+        const glm::vec3& local = transform().localPosition();
+        return {local.x - _placement.anchorPoint.x, local.y - _placement.anchorPoint.y, local.z};
+    }
+    return _anchoredPosition;
+}
+
+bool RectTransform::TransformMoved() const {
+    return _placement.placed && _placement.parent.get() == transform().parent() &&
+           transform().localPosition() != _placement.local;
+}
+
+void RectTransform::FollowTransform() {
+    if (TransformMoved()) {
+        _anchoredPosition = anchoredPosition3D();
+        _placement.local = transform().localPosition();
+    }
+}
+
 glm::vec2 RectTransform::offsetMin() const {
     return anchoredPosition() - _sizeDelta * _pivot;
 }
@@ -18,43 +38,51 @@ glm::vec2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
+    FollowTransform();
     _anchorMin = v;
     Apply();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
+    FollowTransform();
     _anchorMax = v;
     Apply();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    FollowTransform();
     _anchorMin = min;
     _anchorMax = max;
     Apply();
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
+    FollowTransform();
     _pivot = v;
     Apply();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+    FollowTransform();
     _anchoredPosition.x = v.x;
     _anchoredPosition.y = v.y;
     Apply();
 }
 
 void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
+    FollowTransform();
     _anchoredPosition = v;
     Apply();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
+    FollowTransform();
     _sizeDelta = v;
     Apply();
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
+    FollowTransform();
     const glm::vec2 offset = v - offsetMin();
     _sizeDelta -= offset;
     _anchoredPosition.x += offset.x * (1.0f - _pivot.x);
@@ -63,6 +91,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
+    FollowTransform();
     const glm::vec2 offset = v - offsetMax();
     _sizeDelta += offset;
     _anchoredPosition.x += offset.x * _pivot.x;
@@ -71,6 +100,7 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    FollowTransform();
     const UiRect parent = parentRect();
     const float span =
         (axis == 0 ? parent.width : parent.height) * (_anchorMax[axis] - _anchorMin[axis]);
@@ -79,6 +109,7 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 void RectTransform::Stretch(glm::vec2 min, glm::vec2 max) {
+    FollowTransform();
     _anchorMin = {0.0f, 0.0f};
     _anchorMax = {1.0f, 1.0f};
     _anchoredPosition.x = 0.0f;
@@ -110,14 +141,24 @@ void RectTransform::Apply() {
     if (own && own->isRootCanvas()) {
         return; // the canvas places itself from the screen or its camera
     }
+    FollowTransform();
     const UiRect parent = parentRect();
     const glm::vec2 anchorLow = parent.min() + _anchorMin * parent.size();
     const glm::vec2 anchorHigh = parent.min() + _anchorMax * parent.size();
-    const glm::vec2 pivotPoint = anchorLow + (anchorHigh - anchorLow) * _pivot + anchoredPosition();
-    const glm::vec3 local(pivotPoint, _anchoredPosition.z);
+    const glm::vec2 anchorPoint = anchorLow + (anchorHigh - anchorLow) * _pivot;
+    const glm::vec3 local(anchorPoint + glm::vec2(_anchoredPosition), _anchoredPosition.z);
     if (transform().localPosition() != local) {
         transform().SetLocalPosition(local);
     }
+    _placement.placed = true;
+    _placement.parent = transform().parent();
+    _placement.local = transform().localPosition();
+    _placement.anchorPoint = anchorPoint;
+}
+
+void RectTransform::Awake() {
+    _placement = Placement{}; // a copy's placement was its original's
+    Apply();
 }
 
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
@@ -142,6 +183,16 @@ Canvas* RectTransform::canvas() const {
 }
 
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
+    glm::vec3 hit;
+    if (!ScreenPointToWorldPoint(screen, hit)) {
+        return false;
+    }
+    const glm::vec3 p = transform().InverseTransformPoint(hit);
+    local = {p.x, p.y};
+    return true;
+}
+
+bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, glm::vec3& world) const {
     const Canvas* c = canvas();
     glm::vec3 origin(screen, -1.0f);
     glm::vec3 direction(0.0f, 0.0f, 1.0f);
@@ -161,9 +212,7 @@ bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) 
     if (distance < 0.0f && c && c->usesCamera()) {
         return false; // behind the camera
     }
-    const glm::vec3 hit = origin + direction * distance;
-    const glm::vec3 p = t.InverseTransformPoint(hit);
-    local = {p.x, p.y};
+    world = origin + direction * distance;
     return true;
 }
 
@@ -178,6 +227,7 @@ glm::vec2 RectTransform::WorldToScreenPoint(const glm::vec3& world) const {
 }
 
 void RectTransform::Reflect(Reflector& r) {
+    FollowTransform();
     r.Field("anchorMin", _anchorMin);
     r.Field("anchorMax", _anchorMax);
     r.Field("pivot", _pivot);

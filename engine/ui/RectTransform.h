@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 
 #include <array>
 
@@ -32,14 +34,20 @@ struct UiRect {
 // rectangle (0..1 on each axis), the pivot in its own (0..1), the anchored position of the
 // pivot from the anchors (with a z part), and the size beyond the anchors' span. The object's
 // local position is derived from these; its local scale and rotation stay the Transform's.
+// Moving the Transform itself (setting its position, a move or shake tween, an animation) moves
+// the anchored position with it, so the object stays where it was put and keeps that offset from
+// its anchors when the parent is resized; a new parent places it by its anchors afresh.
 // The order of siblings is the drawing order: later siblings are drawn in front.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin() const { return _anchorMin; }
     glm::vec2 anchorMax() const { return _anchorMax; }
     glm::vec2 pivot() const { return _pivot; }
-    glm::vec2 anchoredPosition() const { return {_anchoredPosition.x, _anchoredPosition.y}; }
-    glm::vec3 anchoredPosition3D() const { return _anchoredPosition; }
+    glm::vec2 anchoredPosition() const {
+        const glm::vec3 p = anchoredPosition3D();
+        return {p.x, p.y};
+    }
+    glm::vec3 anchoredPosition3D() const;
     glm::vec2 sizeDelta() const { return _sizeDelta; }
     // The edges' distances from their anchors: lower left and upper right.
     glm::vec2 offsetMin() const;
@@ -77,13 +85,30 @@ public:
     // camera when it has one; false when the point's ray misses the rectangle's plane.
     bool ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const;
     bool ContainsScreenPoint(glm::vec2 screen) const;
+    // Screen pixels to the world point on the rectangle's plane under them (where a mark put
+    // with SetPosition shows under the pointer); false when the ray misses the plane.
+    bool ScreenPointToWorldPoint(glm::vec2 screen, glm::vec3& world) const;
     // The screen point of a world point drawn on this rectangle's canvas.
     glm::vec2 WorldToScreenPoint(const glm::vec3& world) const;
 
-    void Awake() override { Apply(); }
+    void Awake() override;
     void Reflect(Reflector& r) override;
 
 private:
+    // Takes a move of the Transform since the last placement into the anchored position.
+    void FollowTransform();
+    bool TransformMoved() const;
+
+    // Where the last placement put the Transform, under which parent, and the anchors' point it
+    // measured from; a copy is placed afresh when it wakes.
+    struct Placement {
+        bool placed = false;
+        Ref<Transform> parent;
+        glm::vec3 local{0.0f};
+        glm::vec2 anchorPoint{0.0f};
+    };
+    Placement _placement;
+
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};
     glm::vec2 _pivot{0.5f, 0.5f};

@@ -33,6 +33,18 @@ void Selectable::SetInteractable(bool on) {
     UpdateTint(false);
 }
 
+void Selectable::SetTargetGraphic(Graphic* g) {
+    Graphic* old = _targetGraphic.get();
+    if (old == g) {
+        return;
+    }
+    if (old && _transition == Transition::ColorTint) {
+        old->SetTint(Color::White());
+    }
+    _targetGraphic.Set(g);
+    UpdateTint(true);
+}
+
 bool Selectable::IsInteractable() const {
     return _interactable && CanvasGroup::Of(gameObject()).interactable;
 }

@@ -43,7 +43,8 @@ public:
     void SetTransition(Transition t) { _transition = t; }
     ColorBlock& colors() { return _colors; }
     Graphic* targetGraphic() const { return _targetGraphic.get(); }
-    void SetTargetGraphic(Graphic* g) { _targetGraphic.Set(g); }
+    // The tint moves to the new graphic at once; the old one gets its designer colour back.
+    void SetTargetGraphic(Graphic* g);
     SelectionState currentState() const;
     bool isPointerInside() const { return _inside; }
     bool isPointerDown() const { return _down; }
