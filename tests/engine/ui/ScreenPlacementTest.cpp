@@ -1,7 +1,9 @@
 #include "UiTestSupport.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Selectable.h"
 
@@ -124,6 +126,37 @@ TEST_F(TransformMoves, ACopyIsPlacedByItsAnchorsAndALayoutGroupStillPlacesItsChi
     icon->transform().SetLocalPosition(placed + glm::vec3(40, 40, 0));
     Layout();
     EXPECT_EQ(icon->transform().localPosition(), placed);
+}
+
+// No pointer at all, so that stepped frames read no outside input.
+class NoPointers : public PointerSource {
+public:
+    void Poll(std::vector<PointerSample>&) override {}
+};
+
+// The boss bar shakes and icons glide by tweens of their Transform, in frames with the
+// interface's layout passes between the tween steps.
+TEST_F(TransformMoves, ShakesAndMovesOfTheTransformShowAndEndWhereTheyShould) {
+    ui->SetPointerSource(std::make_unique<NoPointers>());
+    world.SetFrameTime(0.1);
+    Random::InitState(5);
+    const glm::vec3 rest = icon->transform().localPosition();
+    Tweens::ShakePosition(icon->transform(), 0.5f, 3.0f, 10, 90.0f, false, true);
+    RectTransform& glider = Rect("Glider", &panel->gameObject(), {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    Tweens::LocalMove(glider.transform(), {20, 30, 0}, 0.5f);
+    float farthest = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        world.Step();
+        farthest = std::max(farthest, glm::length(icon->transform().localPosition() - rest));
+    }
+    EXPECT_GT(farthest, 0.1f); // the layout passes did not put it back
+    for (int i = 0; i < 3; ++i) {
+        world.Step();
+    }
+    EXPECT_EQ(icon->transform().localPosition(), rest);
+    ExpectNear(icon->anchoredPosition(), {-20, 0}, "shaken");
+    ExpectNear(glm::vec2(glider.transform().localPosition()), {20, 30}, "glided");
+    ExpectNear(glider.anchoredPosition(), {120, 80}, "glided"); // from the lower-left corner
 }
 
 // The tap mark and the hit marks are put where the screen was touched: the world point under
