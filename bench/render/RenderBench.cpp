@@ -58,18 +58,27 @@ Platform& ThePlatform() {
     return platform;
 }
 
-// The showcase with models extra boxes in rows along the road, all in front of the camera.
-void Showcase(benchmark::State& state, int models, bool shadows) {
+// The world's renderer on the run's window at 60 frames a second; none (the benchmark skipped)
+// without a window.
+GlRenderer* DrawnBy(benchmark::State& state, World& world) {
     Platform& platform = ThePlatform();
     if (!platform.window) {
         state.SkipWithError("no window under Xvfb");
-        return;
+        return nullptr;
     }
     Screen::SetSize(platform.window->drawableWidth(), platform.window->drawableHeight());
-    World world;
     world.SetFrameTime(1.0 / 60.0);
+    return &world.AddSystem<GlRenderer>(*platform.window);
+}
+
+// The showcase with models extra boxes in rows along the road, all in front of the camera.
+void Showcase(benchmark::State& state, int models, bool shadows) {
+    World world;
+    GlRenderer* drawn = DrawnBy(state, world);
+    if (!drawn)
+        return;
+    GlRenderer& renderer = *drawn;
     ParticleSimulation::Of(world);
-    auto& renderer = world.AddSystem<GlRenderer>(*platform.window);
     renderer.SetShadowsEnabled(shadows);
     Assets::Instantiate("Scenes/Showcase");
     auto box = Primitives::Shared("Box");
@@ -95,17 +104,13 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
 }
 
 // A screen filled with interface: a panel and a grid of 1 000 buttons (rounded and plain
-// images, each with a short label), drawn over a cleared screen by a camera that sees nothing.
+// images, each with a short label), drawn over the cleared screen of a world without cameras.
 void BM_FullScreenInterface(benchmark::State& state) {
-    Platform& platform = ThePlatform();
-    if (!platform.window) {
-        state.SkipWithError("no window under Xvfb");
-        return;
-    }
-    Screen::SetSize(platform.window->drawableWidth(), platform.window->drawableHeight());
     World world;
-    world.SetFrameTime(1.0 / 60.0);
-    auto& renderer = world.AddSystem<GlRenderer>(*platform.window);
+    GlRenderer* drawn = DrawnBy(state, world);
+    if (!drawn)
+        return;
+    GlRenderer& renderer = *drawn;
     UiSystem::Of(world);
     GameObject* root = world.CreateObject("Canvas");
     root->AddComponent<Canvas>();

@@ -46,7 +46,9 @@ public:
             _error = "Xvfb did not start (is the xvfb package installed?)";
             return;
         }
-        _display = ":" + std::string(buffer, buffer + got - (buffer[got - 1] == '\n' ? 1 : 0));
+        char name[sizeof buffer + 1] = {};
+        std::snprintf(name, sizeof name, ":%.*s", int(got - (buffer[got - 1] == '\n' ? 1 : 0)), buffer);
+        _display = name;
         setenv("DISPLAY", _display.c_str(), 1);
     }
     ~Xvfb() {
