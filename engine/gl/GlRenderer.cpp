@@ -1,10 +1,15 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlInterface.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/Shader.h"
+#include "engine/gl/Window.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -12,14 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/gl/GlInterface.h"
-#include "engine/render/gl/GlResources.h"
-#include "engine/render/gl/Shader.h"
-#include "engine/render/gl/Window.h"
 #include "engine/ui/UiSystem.h"
-#if RUSHLINE_DRAW_PARTICLES
-#include "engine/particles/ParticleSystem.h"
-#endif
 
 #include <GL/glew.h>
 #include <stb_image_write.h>
@@ -469,7 +467,6 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
             items.back().castShadows = false;
         }
     }
-#if RUSHLINE_DRAW_PARTICLES
     const glm::vec3 right = camera.transform().right();
     const glm::vec3 up = camera.transform().up();
     std::vector<ParticleSystem*> systems;
@@ -503,7 +500,6 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
         item.distance = glm::length(system->transform().position() - eye);
         items.push_back(item);
     }
-#endif
 }
 
 void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame, bool inCanvas) {
