@@ -1,6 +1,7 @@
 #include "engine/gl/GlRenderer.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -9,6 +10,7 @@
 #include "engine/gl/GlResources.h"
 #include "engine/gl/Shader.h"
 #include "engine/gl/Window.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -399,7 +401,8 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
             if (auto* renderer = dynamic_cast<Renderer*>(component))
                 renderers.push_back(renderer);
     } else {
-        renderers = world().FindObjectsOfType<Renderer>();
+        if (const auto* registry = ComponentRegistry<Renderer>::Find(world()))
+            renderers = registry->members();
         std::erase_if(renderers, [this](const Renderer* r) { return _canvasModels.contains(r); });
     }
     for (Renderer* renderer : renderers) {
@@ -475,7 +478,8 @@ void GlRenderer::CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem
             if (auto* system = dynamic_cast<ParticleSystem*>(component))
                 systems.push_back(system);
     } else {
-        systems = world().FindObjectsOfType<ParticleSystem>();
+        if (const auto* simulation = world().GetSystem<ParticleSimulation>())
+            systems = simulation->systems();
         std::erase_if(systems, [this](const ParticleSystem* p) { return _canvasModels.contains(p); });
     }
     for (ParticleSystem* system : systems) {

@@ -45,6 +45,8 @@ public:
     virtual Bounds bounds() const = 0;
 
     void Awake() override;
+    void OnEnable() override;  // joins the world's ComponentRegistry<Renderer>
+    void OnDisable() override; // leaves it
     // Designer fields: the shadow switches and the first material's shader and colour.
     void Reflect(Reflector& reflector) override;
 
