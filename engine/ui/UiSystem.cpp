@@ -3,7 +3,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -19,10 +18,9 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -418,18 +416,22 @@ std::vector<UiDrawList> UiSystem::BuildDrawLists() const {
     return lists;
 }
 
+namespace {
+
+// The alpha (0..1) of RGBA pixels, rows bottom to top, at a texture coordinate; edges clamp.
+float AlphaAt(int width, int height, const std::uint8_t* rgba, glm::vec2 uv) {
+    const int x =
+        std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0, width - 1);
+    const int y =
+        std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0, height - 1);
+    const std::size_t pixel =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    return static_cast<float>(rgba[pixel * 4 + 3]) / 255.0f;
+}
+
+} // namespace
+
 std::optional<float> UiSystem::SpriteAlpha(const std::string& name, glm::vec2 uv) {
-    const auto sample = [uv](int width, int height, const std::uint8_t* rgba) {
-        const int x = std::clamp(static_cast<int>(std::floor(uv.x * static_cast<float>(width))), 0,
-                                 width - 1);
-        const int y = std::clamp(static_cast<int>(std::floor(uv.y * static_cast<float>(height))), 0,
-                                 height - 1);
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x)) *
-                                   4 +
-                               3;
-        return static_cast<float>(rgba[at]) / 255.0f;
-    };
     if (name.empty() || RenderTexture::Find(name)) {
         return std::nullopt; // drawn on the GPU: nothing to read here
     }
@@ -440,42 +442,13 @@ std::optional<float> UiSystem::SpriteAlpha(const std::string& name, glm::vec2 uv
                                 static_cast<std::size_t>(memory->height()) * 4) {
             return std::nullopt;
         }
-        return sample(memory->width(), memory->height(), pixels.data());
+        return AlphaAt(memory->width(), memory->height(), pixels.data(), uv);
     }
-    auto found = _pictures.find(name);
-    if (found == _pictures.end()) {
-        Picture picture;
-        try {
-            // Pictures are named with or without their ".png", as the renderer finds them.
-            const std::string file =
-                !Assets::Exists(name) && Assets::Exists(name + ".png") ? name + ".png" : name;
-            const std::vector<std::uint8_t> bytes = Assets::ReadBytes(file);
-            int channels = 0;
-            stbi_set_flip_vertically_on_load(1); // rows bottom to top, as the renderer keeps them
-            stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
-                                                    &picture.width, &picture.height, &channels, 4);
-            if (pixels) {
-                picture.rgba.assign(pixels, pixels + static_cast<std::size_t>(picture.width) *
-                                                         static_cast<std::size_t>(picture.height) *
-                                                         4);
-                stbi_image_free(pixels);
-            } else {
-                picture.width = picture.height = 0;
-                Log::Warning("Picture " + name + " is not a readable image (" +
-                             stbi_failure_reason() + "); all of its rectangle takes the pointer");
-            }
-        } catch (const std::exception& e) {
-            picture.width = picture.height = 0;
-            Log::Warning("Picture " + name + " not found (" + e.what() +
-                         "); all of its rectangle takes the pointer");
-        }
-        found = _pictures.emplace(name, std::move(picture)).first;
-    }
-    const Picture& picture = found->second;
-    if (picture.width <= 0 || picture.height <= 0) {
+    const auto picture = Assets::LoadPicture(name);
+    if (!picture || picture->width <= 0 || picture->height <= 0) {
         return std::nullopt;
     }
-    return sample(picture.width, picture.height, picture.rgba.data());
+    return AlphaAt(picture->width, picture->height, picture->rgba.data(), uv);
 }
 
 void UiSystem::SetPointerSource(std::unique_ptr<PointerSource> source) {

@@ -92,9 +92,9 @@ public:
     static UiDrawList BuildDrawList(const Canvas& canvas);
 
     // The alpha (0..1) of a picture at a texture coordinate (origin bottom left): a memory
-    // texture as it is now, or a picture asset decoded once and kept. Nothing for a render
+    // texture as it is now, or a picture asset (Assets::LoadPicture). Nothing for a render
     // texture or a picture that cannot be read.
-    std::optional<float> SpriteAlpha(const std::string& name, glm::vec2 uv);
+    static std::optional<float> SpriteAlpha(const std::string& name, glm::vec2 uv);
 
     // Null goes back to the game's input.
     void SetPointerSource(std::unique_ptr<PointerSource> source);
@@ -114,13 +114,6 @@ private:
     std::unique_ptr<PointerSource> _source;
     std::map<int, std::unique_ptr<PointerState>> _pointers;
     std::vector<PointerSample> _samples;
-    // Decoded pictures for alpha hit tests: RGBA rows bottom to top; width 0 when unreadable.
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> rgba;
-    };
-    std::map<std::string, Picture, std::less<>> _pictures;
 };
 
 } // namespace engine
