@@ -291,7 +291,8 @@ void GlRenderer::ShadowPass(Frame& frame) {
         ++_stats.drawCalls;
         ++_stats.shadowCasters;
     };
-    for (Renderer* renderer : world().FindObjectsOfType<Renderer>()) {
+    const auto* registry = ComponentRegistry<Renderer>::Find(world());
+    for (Renderer* renderer : registry ? registry->members() : std::vector<Renderer*>()) {
         // A canvas's model is part of the interface: it throws no shadow into the world.
         if (!renderer->isVisible() || !renderer->castShadows() || _canvasModels.contains(renderer))
             continue;
