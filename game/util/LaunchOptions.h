@@ -3,22 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace game {
 
-// A command line the game cannot run with; the message is the reason, naming the option.
-class LaunchOptionError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// What the game was started with: the command line of the rushline executable, parsed. The
-// executable parses it once at start and publishes it through Current(), where later layers
-// (services, content checks, autoplay) read what concerns them.
+// What the game was started with: the values of the rushline command line. The executable
+// parses the command line once at start (apps/rushline/CommandLine.h) and publishes the values
+// through Current(), where the game's layers (services, content checks, autoplay) read what
+// concerns them. The values live down here so that every layer may read them while only the
+// executable knows the command line.
 struct LaunchOptions {
     bool headless = false;     // no window, no GPU, no sound
     bool autoplay = false;     // the game plays itself (input injection)
@@ -47,10 +40,6 @@ struct LaunchOptions {
     std::optional<double> screenshotAt;
 
     static constexpr const char* DEFAULT_SCENE = "Scenes/Main";
-
-    // Parses the arguments after the program name; throws LaunchOptionError.
-    static LaunchOptions Parse(std::span<const std::string_view> args);
-    static std::string HelpText(); // one line per option
 
     static const LaunchOptions& Current(); // the options of this run; defaults before Publish
     static void Publish(LaunchOptions options);

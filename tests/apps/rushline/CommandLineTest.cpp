@@ -1,4 +1,4 @@
-#include "apps/rushline/LaunchOptions.h"
+#include "apps/rushline/CommandLine.h"
 #include "apps/rushline/ContentChecks.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@ using namespace game;
 namespace {
 
 LaunchOptions ParseLine(std::vector<std::string_view> args) {
-    return LaunchOptions::Parse(args);
+    return CommandLine::Parse(args);
 }
 
-TEST(LaunchOptionsTest, ReadsEveryOptionInBothForms) {
+TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     const LaunchOptions o = ParseLine({"--headless",
                                        "--autoplay",
                                        "--frames",
@@ -70,7 +70,7 @@ TEST(LaunchOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_TRUE(defaults.dataDir.empty() && defaults.scene.empty());
 }
 
-TEST(LaunchOptionsTest, BadCommandLinesNameTheOptionAndTheReason) {
+TEST(CommandLineTest, BadCommandLinesNameTheOptionAndTheReason) {
     struct Case {
         std::vector<std::string_view> args;
         const char* reason;
@@ -106,8 +106,8 @@ TEST(LaunchOptionsTest, BadCommandLinesNameTheOptionAndTheReason) {
     }
 }
 
-TEST(LaunchOptionsTest, HelpListsEveryOptionOnALineOfItsOwn) {
-    const std::string help = LaunchOptions::HelpText();
+TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
+    const std::string help = CommandLine::HelpText();
     for (const char* option :
          {"--headless", "--autoplay", "--frames N", "--seconds S", "--fixed-dt S", "--seed N",
           "--data-dir DIR", "--assets DIR", "--scene PATH", "--dump-scene FILE",

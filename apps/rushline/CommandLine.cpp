@@ -1,4 +1,4 @@
-#include "apps/rushline/LaunchOptions.h"
+#include "apps/rushline/CommandLine.h"
 
 #include <charconv>
 #include <cmath>
@@ -123,15 +123,10 @@ void Apply(LaunchOptions& o, const OptionInfo& option, std::string_view value) {
         o.screenshot = std::string(value);
 }
 
-LaunchOptions& Published() {
-    static LaunchOptions options;
-    return options;
-}
-
 } // namespace
 
 // Reads "--name value" and "--name=value"; a later option overrides an earlier one.
-LaunchOptions LaunchOptions::Parse(std::span<const std::string_view> args) {
+LaunchOptions CommandLine::Parse(std::span<const std::string_view> args) {
     LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
@@ -169,7 +164,7 @@ LaunchOptions LaunchOptions::Parse(std::span<const std::string_view> args) {
 }
 
 // The usage line and one line per option.
-std::string LaunchOptions::HelpText() {
+std::string CommandLine::HelpText() {
     std::string text = "usage: rushline [options]\n";
     for (const OptionInfo& option : OPTIONS) {
         std::string left = std::string("  ") + option.name;
@@ -182,14 +177,6 @@ std::string LaunchOptions::HelpText() {
         text += left + option.help + "\n";
     }
     return text;
-}
-
-const LaunchOptions& LaunchOptions::Current() {
-    return Published();
-}
-
-void LaunchOptions::Publish(LaunchOptions options) {
-    Published() = std::move(options);
 }
 
 } // namespace game
