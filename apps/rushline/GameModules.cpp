@@ -34,7 +34,7 @@
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleTypes.h"
-#include "game/flow/CatalogueCheck.h"
+#include "game/catalogue/CatalogueCheck.h"
 #include "game/flow/G.h"
 #include "game/config/crosspromo/CrossPromoComponents.h"
 #include "game/services/DeviceServiceComponents.h"

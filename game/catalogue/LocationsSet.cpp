@@ -1,7 +1,6 @@
-#include "game/flow/LocationsSet.h"
+#include "game/catalogue/LocationsSet.h"
 
-#include "game/flow/LocationAppearance.h"
-#include "game/persistence/Save.h"
+#include "game/catalogue/LocationAppearance.h"
 
 namespace game {
 
@@ -20,11 +19,6 @@ LocationAppearance* LocationAppearance::Current() {
 
 void LocationAppearance::Install(std::shared_ptr<LocationAppearance> appearance) {
     Installed() = std::move(appearance);
-}
-
-const LocationConfig& LocationsSet::GetCurrentLocation(const Save& save) const {
-    return GetCurrentLocation(save.TutorialIsOver(), save.LevelNumber(),
-                              save.TutorialLevelsCount());
 }
 
 const LocationConfig& LocationsSet::GetCurrentLocation(bool tutorialIsOver, unsigned levelNumber,
@@ -46,8 +40,9 @@ const LocationConfig& LocationsSet::GetCurrentLocation(bool tutorialIsOver, unsi
     return *location;
 }
 
-void LocationsSet::ApplyCurrentLocationSettings(const Save& save) const {
-    ApplyLocationSettings(GetCurrentLocation(save));
+void LocationsSet::ApplyCurrentLocationSettings(bool tutorialIsOver, unsigned levelNumber,
+                                                unsigned tutorialCount) const {
+    ApplyLocationSettings(GetCurrentLocation(tutorialIsOver, levelNumber, tutorialCount));
 }
 
 const LocationConfig& LocationsSet::GetLocationFromComplitedLocationsCount(int count) const {

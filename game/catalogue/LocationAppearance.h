@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "game/flow/LocationConfig.h"
+#include "game/catalogue/LocationConfig.h"
 
 #include <memory>
 

@@ -1,13 +1,13 @@
-#include "game/flow/CatalogueCheck.h"
+#include "game/catalogue/CatalogueCheck.h"
 
 #include "engine/assets/Assets.h"
-#include "game/economy/BuffCatalogue.h"
-#include "game/economy/EarningBuff.h"
-#include "game/economy/JumpBuff.h"
-#include "game/economy/MaxSpeedBuff.h"
-#include "game/economy/OfflineEarningBuff.h"
-#include "game/flow/LevelSettings.h"
-#include "game/flow/LocationsSet.h"
+#include "game/catalogue/BuffCatalogue.h"
+#include "game/catalogue/EarningBuff.h"
+#include "game/catalogue/JumpBuff.h"
+#include "game/catalogue/LevelSettings.h"
+#include "game/catalogue/LocationsSet.h"
+#include "game/catalogue/MaxSpeedBuff.h"
+#include "game/catalogue/OfflineEarningBuff.h"
 
 #include <algorithm>
 #include <exception>

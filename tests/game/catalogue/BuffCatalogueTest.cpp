@@ -1,13 +1,14 @@
-#include "game/economy/BuffCatalogue.h"
+#include "game/catalogue/BuffCatalogue.h"
 #include "engine/assets/Assets.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/economy/BuffSettings.h"
-#include "game/economy/EarningBuff.h"
-#include "game/economy/JumpBuff.h"
-#include "game/economy/MaxSpeedBuff.h"
-#include "game/economy/OfflineEarningBuff.h"
-#include "game/flow/LevelSettings.h"
+#include "game/catalogue/BuffSettings.h"
+#include "game/catalogue/EarningBuff.h"
+#include "game/catalogue/JumpBuff.h"
+#include "game/catalogue/LevelSettings.h"
+#include "game/catalogue/MaxSpeedBuff.h"
+#include "game/catalogue/OfflineEarningBuff.h"
+#include "game/economy/EarningPayout.h"
 #include "game/persistence/Save.h"
 #include "game/persistence/Settings.h"
 
@@ -112,25 +113,25 @@ TEST_F(BuffTest, OwnedLevelFollowsTheStoredLevel) {
         R"({"Title": "E", "ActiveFlag": 0, "Levels": [{"Price": 0, "BonusValue": 500}, {"BonusValue": 800}]})");
     Settings::Buffs = std::make_shared<BuffSettings>(BuffCatalogue::Load());
     const EarningBuff* owned = nullptr;
-    EXPECT_FALSE(Settings::Buffs->TryGetBuff(owned));
+    EXPECT_FALSE(Save::TryGetBuff(*Settings::Buffs, owned));
 
     const LevelSettings levels;
     Save save(levels);
     const EarningBuff* first = nullptr;
     ASSERT_TRUE(Settings::Buffs->TryGetBuffByLevel(1, first));
-    first->Apply(save);
+    EarningPayout::Pay(*first, save);
     Save::UpgradeBuff(*first);
     EXPECT_EQ(save.Coins(), 500u);
     EXPECT_EQ(PlayerPrefs::GetInt("coins"), 500);
-    ASSERT_TRUE(Settings::Buffs->TryGetBuff(owned));
+    ASSERT_TRUE(Save::TryGetBuff(*Settings::Buffs, owned));
     EXPECT_EQ(owned, first);
 
     // A stored level beyond the catalogue (levels were removed) owns the last one.
     PlayerPrefs::SetInt("EarningBuff", 9);
-    ASSERT_TRUE(Settings::Buffs->TryGetBuff(owned));
+    ASSERT_TRUE(Save::TryGetBuff(*Settings::Buffs, owned));
     EXPECT_EQ(owned->BonusValue, 800);
     PlayerPrefs::SetInt("EarningBuff", 0);
-    EXPECT_FALSE(Settings::Buffs->TryGetBuff(owned));
+    EXPECT_FALSE(Save::TryGetBuff(*Settings::Buffs, owned));
 }
 
 TEST_F(BuffTest, TheGamesBuffAssetsHaveRisingPrices) {

@@ -1,13 +1,13 @@
-#include "game/economy/BuffCatalogue.h"
+#include "game/catalogue/BuffCatalogue.h"
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonFieldReader.h"
-#include "game/economy/BuffData.h"
-#include "game/economy/EarningBuff.h"
-#include "game/economy/JumpBuff.h"
-#include "game/economy/MaxSpeedBuff.h"
-#include "game/economy/OfflineEarningBuff.h"
+#include "game/catalogue/BuffData.h"
+#include "game/catalogue/EarningBuff.h"
+#include "game/catalogue/JumpBuff.h"
+#include "game/catalogue/MaxSpeedBuff.h"
+#include "game/catalogue/OfflineEarningBuff.h"
 
 #include <functional>
 #include <map>

@@ -1,4 +1,4 @@
-#include "game/flow/LevelSettings.h"
+#include "game/catalogue/LevelSettings.h"
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"

@@ -2,7 +2,7 @@
 
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Reflect.h"
-#include "game/flow/LevelPack.h"
+#include "game/catalogue/LevelPack.h"
 
 #include <memory>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/economy/BuffConfig.h"
-#include "game/persistence/Save.h"
+#include "game/catalogue/BuffConfig.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -22,12 +22,12 @@ public:
     template <class T> int GetMaxLevelBuff() const { return MaxLevelOf(typeid(T)); }
     int MaxLevelOf(std::type_index kind) const;
 
-    // The level the player owns: level n (stored by the save) of kind T, clamped to the kind's
-    // last level; false when none is stored or the kind is missing.
-    template <class T> bool TryGetBuff(const T*& buff) const {
+    // The level a player who bought `storedLevel` levels of kind T owns (the save keeps the
+    // number, see Save::TryGetBuff): that level, clamped to the kind's last level; false when
+    // the number is below 1 or the kind is missing.
+    template <class T> bool TryGetOwnedBuff(int storedLevel, const T*& buff) const {
         buff = nullptr;
-        int level = 0;
-        if (!Save::TryGetBuffLevel<T>(level) || level < 1) {
+        if (storedLevel < 1) {
             return false;
         }
         const BuffConfig* kind = Find(typeid(T));
@@ -35,7 +35,8 @@ public:
             return false;
         }
         // A stored level above the kind's levels (the designers removed some) owns the last one.
-        const std::size_t index = std::min<std::size_t>(std::size_t(level), kind->Levels.size());
+        const std::size_t index =
+            std::min<std::size_t>(std::size_t(storedLevel), kind->Levels.size());
         buff = static_cast<const T*>(kind->Levels[index - 1].get());
         return true;
     }

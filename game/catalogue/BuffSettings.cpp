@@ -1,4 +1,4 @@
-#include "game/economy/BuffSettings.h"
+#include "game/catalogue/BuffSettings.h"
 
 namespace game {
 

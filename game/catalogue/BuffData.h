@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Reflect.h"
-#include "game/economy/BuffConfig.h"
+#include "game/catalogue/BuffConfig.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/economy/BaseBuff.h"
+#include "game/catalogue/BaseBuff.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/economy/BuffSettings.h"
+#include "game/catalogue/BuffSettings.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Reflect.h"
-#include "game/flow/EnumSettingsActivity.h"
-#include "game/flow/LevelPackItem.h"
+#include "game/catalogue/EnumSettingsActivity.h"
+#include "game/catalogue/LevelPackItem.h"
 
 #include <vector>
 

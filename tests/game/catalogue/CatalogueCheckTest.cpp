@@ -1,4 +1,4 @@
-#include "game/flow/CatalogueCheck.h"
+#include "game/catalogue/CatalogueCheck.h"
 
 #include "engine/assets/Assets.h"
 

@@ -1,6 +1,6 @@
-#include "game/flow/LocationsSet.h"
+#include "game/catalogue/LocationsSet.h"
 #include "engine/assets/Assets.h"
-#include "game/flow/LocationAppearance.h"
+#include "game/catalogue/LocationAppearance.h"
 
 #include <gtest/gtest.h>
 

@@ -3,14 +3,12 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/core/Reflect.h"
-#include "game/flow/LocationConfig.h"
+#include "game/catalogue/LocationConfig.h"
 
 #include <stdexcept>
 #include <vector>
 
 namespace game {
-
-class Save;
 
 // The environments of the game: a special one for the tutorial, then a new one every ten levels,
 // cycling through the list.
@@ -27,14 +25,15 @@ public:
         r.Field("locations", locations);
     }
 
-    // The location of the save's next level: the tutorial location until the tutorial is over,
+    // The location of the next level, from the save's progress (Save::TutorialIsOver,
+    // LevelNumber and TutorialLevelsCount, T): the tutorial location until the tutorial is over,
     // then locations[((level - T - 1) div 10) mod count]. std::logic_error when the needed
     // location is missing.
-    const LocationConfig& GetCurrentLocation(const Save& save) const;
     const LocationConfig& GetCurrentLocation(bool tutorialIsOver, unsigned levelNumber,
                                              unsigned tutorialCount) const;
     // Applies the current location's sky and fog.
-    void ApplyCurrentLocationSettings(const Save& save) const;
+    void ApplyCurrentLocationSettings(bool tutorialIsOver, unsigned levelNumber,
+                                      unsigned tutorialCount) const;
     // The location of the count-th block of ten (the map's pictures).
     const LocationConfig& GetLocationFromComplitedLocationsCount(int count) const;
     int LocationCount() const { return int(locations.size()); }
