@@ -36,7 +36,7 @@
 #include "engine/particles/ParticleTypes.h"
 #include "game/catalogue/CatalogueCheck.h"
 #include "game/flow/G.h"
-#include "game/config/crosspromo/CrossPromoComponents.h"
+#include "game/crosspromo/CrossPromoComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"

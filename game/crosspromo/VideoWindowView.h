@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/config/crosspromo/VideoData.h"
+#include "game/crosspromo/VideoData.h"
 
 #include <string>
 

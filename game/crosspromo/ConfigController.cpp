@@ -1,4 +1,4 @@
-#include "game/config/crosspromo/ConfigController.h"
+#include "game/crosspromo/ConfigController.h"
 
 #include "engine/core/Application.h"
 #include "engine/platform/Reachability.h"

@@ -1,4 +1,4 @@
-#include "game/config/crosspromo/CrossPromoSettings.h"
+#include "game/crosspromo/CrossPromoSettings.h"
 
 #include "engine/core/Application.h"
 #include "game/services/ServiceSettings.h"

@@ -1,11 +1,11 @@
-#include "game/config/crosspromo/CrossPromoComponents.h"
+#include "game/crosspromo/CrossPromoComponents.h"
 
 #include "engine/assets/ComponentTypes.h"
 #include "engine/platform/VideoPlayer.h"
-#include "game/config/crosspromo/ConfigController.h"
-#include "game/config/crosspromo/ExampleCrossPromoCall.h"
-#include "game/config/crosspromo/VideoWindowMediator.h"
-#include "game/config/crosspromo/VideoWindowView.h"
+#include "game/crosspromo/ConfigController.h"
+#include "game/crosspromo/ExampleCrossPromoCall.h"
+#include "game/crosspromo/VideoWindowMediator.h"
+#include "game/crosspromo/VideoWindowView.h"
 
 namespace game {
 

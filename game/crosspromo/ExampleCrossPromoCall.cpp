@@ -1,7 +1,7 @@
-#include "game/config/crosspromo/ExampleCrossPromoCall.h"
+#include "game/crosspromo/ExampleCrossPromoCall.h"
 
 #include "engine/core/World.h"
-#include "game/config/crosspromo/VideoWindowMediator.h"
+#include "game/crosspromo/VideoWindowMediator.h"
 
 namespace game {
 

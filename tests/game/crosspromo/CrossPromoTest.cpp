@@ -9,11 +9,11 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/config/crosspromo/ConfigController.h"
-#include "game/config/crosspromo/VideoWindowMediator.h"
-#include "game/config/crosspromo/VideoWindowView.h"
+#include "game/crosspromo/ConfigController.h"
+#include "game/crosspromo/VideoWindowMediator.h"
+#include "game/crosspromo/VideoWindowView.h"
 #include "tests/engine/platform/LocalHttpServer.h"
-#include "tests/game/config/crosspromo/TestVideo.h"
+#include "tests/game/crosspromo/TestVideo.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,8 +3,8 @@
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/config/crosspromo/ConfigController.h"
-#include "game/config/crosspromo/VideoWindowView.h"
+#include "game/crosspromo/ConfigController.h"
+#include "game/crosspromo/VideoWindowView.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/config/crosspromo/VideoWindowView.h"
+#include "game/crosspromo/VideoWindowView.h"
 
 #include "engine/core/Application.h"
 #include "engine/platform/AttributionClient.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/config/crosspromo/ConfigController.h"
+#include "game/crosspromo/ConfigController.h"
 #include "game/services/ServiceSettings.h"
 
 namespace game {

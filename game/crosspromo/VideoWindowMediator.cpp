@@ -1,7 +1,7 @@
-#include "game/config/crosspromo/VideoWindowMediator.h"
+#include "game/crosspromo/VideoWindowMediator.h"
 
-#include "game/config/crosspromo/ConfigController.h"
-#include "game/config/crosspromo/VideoWindowView.h"
+#include "game/crosspromo/ConfigController.h"
+#include "game/crosspromo/VideoWindowView.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/VideoDecoder.h"
 #include "engine/render/Texture2D.h"
-#include "tests/game/config/crosspromo/TestVideo.h"
+#include "tests/game/crosspromo/TestVideo.h"
 
 #include <gtest/gtest.h>
 

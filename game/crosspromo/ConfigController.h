@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
-#include "game/config/crosspromo/CrossPromoSettings.h"
-#include "game/config/crosspromo/VideoData.h"
+#include "game/crosspromo/CrossPromoSettings.h"
+#include "game/crosspromo/VideoData.h"
 
 #include <optional>
 #include <string>
