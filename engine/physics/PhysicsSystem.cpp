@@ -21,6 +21,7 @@
 #include <tuple>
 #include <typeinfo>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
@@ -264,6 +265,10 @@ struct PhysicsSystem::Impl {
     std::size_t sendDepth = 0;
     // Pairs a fast trigger's sweep crossed during this step.
     std::vector<std::pair<ColliderState*, ColliderState*>> swept;
+    // The boxes of the static colliders the current sync moved, for finding the bodies to wake;
+    // empty between syncs. The tree allocates a node or two per box: such moves are few a frame.
+    btDbvt movedBoxes;
+    btNodeStack searchStack; // kept for its capacity
 
     Impl() {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -913,20 +918,39 @@ bool FollowTransform(PhysicsSystem::Impl& impl, ColliderState& cs) {
     return true;
 }
 
-// Wakes the bodies whose boxes touch a moved static collider's box: Bullet wakes nobody for the
-// move of a static object, and a body asleep on it would not notice it.
-void WakeBodiesTouching(PhysicsSystem::Impl& impl, const ColliderState& cs) {
+// Notes the box of a static collider that moved, for WakeBodiesNearMoves.
+void NoteMove(PhysicsSystem::Impl& impl, const ColliderState& cs) {
     btVector3 lo;
     btVector3 hi;
     cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), lo, hi);
+    impl.movedBoxes.insert(btDbvtVolume::FromMM(lo, hi), nullptr);
+}
+
+// Wakes the bodies whose boxes touch a box NoteMove noted, and forgets the boxes: Bullet wakes
+// nobody for the move of a static object, and a body asleep on it would not notice. The boxes
+// are in a tree that each body asks once, so that many colliders moved among many bodies cost
+// the bodies times the tree's depth rather than the bodies times the colliders.
+void WakeBodiesNearMoves(PhysicsSystem::Impl& impl) {
+    if (impl.movedBoxes.empty()) {
+        return;
+    }
+    struct Touch : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        bool any = false;
+        void Process(const btDbvtNode*) override { any = true; }
+    };
     for (auto& bs : impl.bodies) {
-        btVector3 blo;
-        btVector3 bhi;
-        bs->rigid->getAabb(blo, bhi);
-        if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) {
+        btVector3 lo;
+        btVector3 hi;
+        bs->rigid->getAabb(lo, hi);
+        Touch touch;
+        impl.movedBoxes.collideTVNoStackAlloc(impl.movedBoxes.m_root, btDbvtVolume::FromMM(lo, hi),
+                                              impl.searchStack, touch);
+        if (touch.any) {
             bs->rigid->activate(true);
         }
     }
+    impl.movedBoxes.clear();
 }
 
 } // namespace
@@ -1070,7 +1094,7 @@ void PhysicsSystem::SyncColliderObjects(bool anyDirty, bool matrixChanged) {
     for (ColliderState* csp : impl.inWorld) {
         ColliderState& cs = *csp;
         if (FollowTransform(impl, cs) && !cs.trigger) {
-            WakeBodiesTouching(impl, cs);
+            NoteMove(impl, cs);
         }
         const int layer = cs.collider->gameObject().layer();
         if (layer != cs.layer || matrixChanged) {
@@ -1079,6 +1103,7 @@ void PhysicsSystem::SyncColliderObjects(bool anyDirty, bool matrixChanged) {
             impl.world.addCollisionObject(cs.object.get());
         }
     }
+    WakeBodiesNearMoves(impl);
 }
 
 // ---------------------------------------------------------------------------------------------
