@@ -265,8 +265,9 @@ struct PhysicsSystem::Impl {
     std::size_t sendDepth = 0;
     // Pairs a fast trigger's sweep crossed during this step.
     std::vector<std::pair<ColliderState*, ColliderState*>> swept;
-    // The boxes of the static colliders the current sync moved, for finding the bodies to wake;
-    // empty between syncs. The tree allocates a node or two per box: such moves are few a frame.
+    // The boxes of the static colliders the current sync moved, where they were and where they
+    // are, for finding the bodies to wake; empty between syncs. The tree allocates a node or two
+    // per box: such moves are few a frame.
     btDbvt movedBoxes;
     btNodeStack searchStack; // kept for its capacity
 
@@ -905,28 +906,35 @@ bool FollowChildColliders(BodyState& bs) {
     return anyMoved;
 }
 
-// Moves a collider's own object to its transform's pose when the transform moved since the last
-// sync; gives whether it did.
-bool FollowTransform(PhysicsSystem::Impl& impl, ColliderState& cs) {
-    const std::uint64_t version = cs.transform->poseVersion();
-    if (version == cs.poseVersion) {
-        return false;
-    }
-    cs.poseVersion = version;
-    cs.object->setWorldTransform(ShapePose(*cs.collider));
-    impl.world.updateSingleAabb(cs.object.get());
-    return true;
-}
-
-// Notes the box of a static collider that moved, for WakeBodiesNearMoves.
-void NoteMove(PhysicsSystem::Impl& impl, const ColliderState& cs) {
+// Notes the box of a static collider's object where it is now, for WakeBodiesNearMoves.
+void NoteBox(PhysicsSystem::Impl& impl, const ColliderState& cs) {
     btVector3 lo;
     btVector3 hi;
     cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), lo, hi);
     impl.movedBoxes.insert(btDbvtVolume::FromMM(lo, hi), nullptr);
 }
 
-// Wakes the bodies whose boxes touch a box NoteMove noted, and forgets the boxes: Bullet wakes
+// Moves a collider's own object to its transform's pose when the transform moved since the last
+// sync. A static collider notes its box before and after the move: the bodies resting where it
+// was must notice that it has gone (a platform dropped or taken away), and those where it is now
+// that it has come.
+void FollowTransform(PhysicsSystem::Impl& impl, ColliderState& cs) {
+    const std::uint64_t version = cs.transform->poseVersion();
+    if (version == cs.poseVersion) {
+        return;
+    }
+    cs.poseVersion = version;
+    if (!cs.trigger) {
+        NoteBox(impl, cs);
+    }
+    cs.object->setWorldTransform(ShapePose(*cs.collider));
+    impl.world.updateSingleAabb(cs.object.get());
+    if (!cs.trigger) {
+        NoteBox(impl, cs);
+    }
+}
+
+// Wakes the bodies whose boxes touch a box NoteBox noted, and forgets the boxes: Bullet wakes
 // nobody for the move of a static object, and a body asleep on it would not notice. The boxes
 // are in a tree that each body asks once, so that many colliders moved among many bodies cost
 // the bodies times the tree's depth rather than the bodies times the colliders.
@@ -1079,7 +1087,8 @@ void PhysicsSystem::SyncBodies(bool matrixChanged) {
 }
 
 // 4. Moves the static colliders and triggers to their transforms' poses, wakes the bodies that a
-//    moved static collider touches, and re-filters those whose layer or the layer matrix changed.
+//    moved static collider touches where it was or where it is, and re-filters those whose layer
+//    or the layer matrix changed.
 void PhysicsSystem::SyncColliderObjects(bool anyDirty, bool matrixChanged) {
     Impl& impl = *_impl;
     if (anyDirty) {
@@ -1093,9 +1102,7 @@ void PhysicsSystem::SyncColliderObjects(bool anyDirty, bool matrixChanged) {
     }
     for (ColliderState* csp : impl.inWorld) {
         ColliderState& cs = *csp;
-        if (FollowTransform(impl, cs) && !cs.trigger) {
-            NoteMove(impl, cs);
-        }
+        FollowTransform(impl, cs);
         const int layer = cs.collider->gameObject().layer();
         if (layer != cs.layer || matrixChanged) {
             cs.layer = layer;

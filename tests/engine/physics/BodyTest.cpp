@@ -241,20 +241,25 @@ TEST_F(BodyTest, SleepWakeAndValuesSetBeforeTheBodyIsLive) {
     EXPECT_NEAR(o->transform().position().z, 0.5f, 1e-3f);
 }
 
-// A static collider moved by its transform wakes the bodies asleep on it, and only those: many
-// platforms at once, each with a crate, some of them moved, as a level's obstacles are.
+// A static collider moved by its transform wakes the bodies asleep on it, and only those, whether
+// it still touches them or has gone from under them: many platforms at once, each with a crate,
+// some of them moved, as a level's obstacles and lifts are.
 TEST_F(BodyTest, MovingAStaticColliderWakesTheBodiesOnItAndNoOthers) {
     struct Move {
         const char* what;
         glm::vec3 by;
         bool wakes;
+        bool falls;
     };
     const Move MOVES[] = {
-        {"stays where it is", glm::vec3(0.0f), false},
-        {"rises a centimetre", {0.0f, 0.01f, 0.0f}, true},
-        {"slides a little", {0.05f, 0.0f, 0.0f}, true},
+        {"stays where it is", glm::vec3(0.0f), false, false},
+        {"rises a centimetre", {0.0f, 0.01f, 0.0f}, true, false},
+        {"slides a little", {0.05f, 0.0f, 0.0f}, true, false},
+        {"drops 30 centimetres", {0.0f, -0.3f, 0.0f}, true, true},
+        {"is taken away", {0.0f, -50.0f, 0.0f}, true, true},
     };
-    constexpr int COUNT = 36;
+    constexpr int KINDS = static_cast<int>(std::size(MOVES));
+    constexpr int COUNT = 6 * KINDS; // rows of 6, so that neighbours are moved differently
     std::vector<GameObject*> platforms;
     std::vector<Rigidbody*> crates;
     for (int i = 0; i < COUNT; ++i) {
@@ -270,17 +275,27 @@ TEST_F(BodyTest, MovingAStaticColliderWakesTheBodiesOnItAndNoOthers) {
         ASSERT_TRUE(crate->IsSleeping()) << crate->gameObject().name();
     }
 
+    std::vector<float> heights;
     for (int i = 0; i < COUNT; ++i) {
-        if (MOVES[i % 3].wakes) {
+        heights.push_back(crates[static_cast<std::size_t>(i)]->transform().position().y);
+        if (MOVES[i % KINDS].wakes) {
             Transform& t = platforms[static_cast<std::size_t>(i)]->transform();
-            t.SetPosition(t.position() + MOVES[i % 3].by);
+            t.SetPosition(t.position() + MOVES[i % KINDS].by);
         }
     }
     Steps(1);
     for (int i = 0; i < COUNT; ++i) {
-        const Move& move = MOVES[i % 3];
+        const Move& move = MOVES[i % KINDS];
         EXPECT_EQ(!crates[static_cast<std::size_t>(i)]->IsSleeping(), move.wakes)
             << "crate " << i << " on a platform that " << move.what;
+    }
+    Steps(25);
+    for (int i = 0; i < COUNT; ++i) {
+        const Move& move = MOVES[i % KINDS];
+        const float drop = heights[static_cast<std::size_t>(i)] -
+                           crates[static_cast<std::size_t>(i)]->transform().position().y;
+        EXPECT_EQ(drop > 0.1f, move.falls)
+            << "crate " << i << " on a platform that " << move.what << " fell " << drop;
     }
 }
 
