@@ -167,138 +167,271 @@ float SoundRecipe::NoteFrequency(std::string_view note) {
     return 440.0f * std::pow(2.0f, float(fromA4) / 12.0f);
 }
 
-SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& file) {
-    SoundRecipe recipe;
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int number = 0;
-    enum class Section { Top, Voice, Track, Drums } section = Section::Top;
-    auto fail = [&](const std::string& what) -> SoundRecipeError {
-        return SoundRecipeError(file + ":" + std::to_string(number) + ": " + what);
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        const std::vector<std::string> w = Words(line);
-        if (w.empty())
+namespace {
+
+// One line of a recipe: its words, and errors that name the recipe file and the line.
+class RecipeLine {
+public:
+    RecipeLine(const std::string& file, int number, std::vector<std::string> words)
+        : _file(file), _number(number), _words(std::move(words)) {}
+
+    const std::string& key() const { return _words[0]; }
+    std::size_t size() const { return _words.size(); }
+    const std::string& operator[](std::size_t i) const { return _words[i]; }
+
+    // "<file>:<line>: <what>".
+    SoundRecipeError Error(const std::string& what) const {
+        return SoundRecipeError(_file + ":" + std::to_string(_number) + ": " + what);
+    }
+    // Word i as a number from low to high; an error names the key and the word.
+    float Number(std::size_t i, float low, float high) const;
+    // Word i as the name of a wave.
+    const std::string& Wave(std::size_t i) const;
+
+private:
+    const std::string& _file;
+    int _number;
+    std::vector<std::string> _words; // never empty
+};
+
+float RecipeLine::Number(std::size_t i, float low, float high) const {
+    if (i >= _words.size()) {
+        throw Error(key() + " needs a value");
+    }
+    const std::string& word = _words[i];
+    float value = 0.0f;
+    try {
+        std::size_t used = 0;
+        value = std::stof(word, &used);
+        if (used != word.size()) {
+            throw std::invalid_argument(word);
+        }
+    } catch (const std::exception&) {
+        throw Error(key() + ": \"" + word + "\" is not a number");
+    }
+    if (!(value >= low && value <= high)) {
+        throw Error(key() + ": " + word + " is outside " + std::to_string(low) + ".." +
+                    std::to_string(high));
+    }
+    return value;
+}
+
+const std::string& RecipeLine::Wave(std::size_t i) const {
+    if (i >= _words.size() || std::find(WAVES.begin(), WAVES.end(), _words[i]) == WAVES.end()) {
+        throw Error("unknown wave \"" + (i < _words.size() ? _words[i] : std::string()) + "\"");
+    }
+    return _words[i];
+}
+
+// A voice key that takes one number, with its bounds.
+struct VoiceNumber {
+    std::string_view key;
+    float SoundRecipe::Voice::*field;
+    float low;
+    float high;
+};
+
+constexpr VoiceNumber VOICE_NUMBERS[] = {
+    {"start", &SoundRecipe::Voice::start, 0.0f, 60.0f},
+    {"attack", &SoundRecipe::Voice::attack, 0.0f, 60.0f},
+    {"decay", &SoundRecipe::Voice::decay, 0.0f, 60.0f},
+    {"sustain", &SoundRecipe::Voice::sustain, 0.0f, 1.0f},
+    {"hold", &SoundRecipe::Voice::hold, 0.0f, 60.0f},
+    {"release", &SoundRecipe::Voice::release, 0.0f, 60.0f},
+    {"lowpass", &SoundRecipe::Voice::lowpass, 10.0f, 20000.0f},
+    {"highpass", &SoundRecipe::Voice::highpass, 10.0f, 20000.0f},
+    {"gain", &SoundRecipe::Voice::gain, 0.0f, 4.0f},
+};
+
+// Reads a recipe line by line into a SoundRecipe. The recipe's settings and the lines that
+// start a part (music, a voice, a track, the drums) may come anywhere; the other keys belong to
+// the part last started: a voice's keys to a voice, notes to a track, drum lines to the drums.
+class RecipeReader {
+public:
+    explicit RecipeReader(SoundRecipe& recipe) : _recipe(recipe) {}
+
+    void Read(const RecipeLine& line);
+
+private:
+    enum class Part { Top, Voice, Track, Drums };
+
+    void ReadSetting(const RecipeLine& line);
+    void StartMusic();
+    void StartVoice(const RecipeLine& line);
+    void StartTrack(const RecipeLine& line);
+    void StartDrums(const RecipeLine& line);
+    void ReadNotes(const RecipeLine& line);
+    void ReadDrumSteps(const RecipeLine& line);
+    void ReadVoiceKey(const RecipeLine& line);
+
+    SoundRecipe& _recipe;
+    Part _part = Part::Top;
+};
+
+void RecipeReader::Read(const RecipeLine& line) {
+    const std::string& key = line.key();
+    if (key == "length" || key == "volume" || key == "tempo" || key == "repeat") {
+        ReadSetting(line);
+    } else if (key == "music") {
+        StartMusic();
+    } else if (key == "voice") {
+        StartVoice(line);
+    } else if (key == "track") {
+        StartTrack(line);
+    } else if (key == "drums") {
+        StartDrums(line);
+    } else if (key == "notes") {
+        ReadNotes(line);
+    } else if (_part == Part::Drums && std::find(DRUMS.begin(), DRUMS.end(), key) != DRUMS.end()) {
+        ReadDrumSteps(line);
+    } else if (_part == Part::Voice) {
+        ReadVoiceKey(line);
+    } else {
+        throw line.Error("unknown key \"" + key + "\"");
+    }
+}
+
+// "length", "volume", "tempo" or "repeat": a number for the whole recipe.
+void RecipeReader::ReadSetting(const RecipeLine& line) {
+    const std::string& key = line.key();
+    if (key == "length") {
+        _recipe.length = line.Number(1, 0.01f, 600.0f);
+    } else if (key == "volume") {
+        _recipe.volume = line.Number(1, 0.0f, 1.0f);
+    } else if (key == "tempo") {
+        _recipe.tempo = line.Number(1, 20.0f, 400.0f);
+    } else {
+        _recipe.repeat = int(line.Number(1, 1.0f, 64.0f));
+    }
+}
+
+// "music": the recipe is music, made of tracks and drums.
+void RecipeReader::StartMusic() {
+    _recipe.music = true;
+    _part = Part::Top;
+}
+
+// "voice": a new voice of a sound effect, which the voice keys after it describe.
+void RecipeReader::StartVoice(const RecipeLine& line) {
+    if (_recipe.music) {
+        throw line.Error("music has tracks, not voices");
+    }
+    _recipe.voices.emplace_back();
+    _part = Part::Voice;
+}
+
+// "track NAME WAVE LEVEL [lowpass HZ]": a new melodic track of the music.
+void RecipeReader::StartTrack(const RecipeLine& line) {
+    if (!_recipe.music) {
+        throw line.Error("a track belongs to music");
+    }
+    SoundRecipe::Track track;
+    track.name = line.size() > 1 ? line[1] : "";
+    track.wave = line.Wave(2);
+    track.gain = line.Number(3, 0.0f, 1.0f);
+    if (line.size() > 5 && line[4] == "lowpass") {
+        track.lowpass = line.Number(5, 10.0f, 20000.0f);
+    }
+    _recipe.tracks.push_back(track);
+    _part = Part::Track;
+}
+
+// "drums LEVEL": the music's drum track, whose drum lines follow.
+void RecipeReader::StartDrums(const RecipeLine& line) {
+    if (!_recipe.music) {
+        throw line.Error("drums belong to music");
+    }
+    _recipe.drumGain = line.Number(1, 0.0f, 1.0f);
+    _part = Part::Drums;
+}
+
+// "notes ...": steps of the last track, each a note, "." (rest) or "-" (hold); "|" is only for
+// the eye.
+void RecipeReader::ReadNotes(const RecipeLine& line) {
+    if (_part != Part::Track) {
+        throw line.Error("notes belong to a track");
+    }
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const std::string& step = line[i];
+        if (step == "|") {
             continue;
-        const std::string& key = w[0];
-        auto number_at = [&](std::size_t i, float low, float high) {
-            if (i >= w.size())
-                throw fail(key + " needs a value");
-            float value = 0.0f;
+        }
+        if (step != "." && step != "-") {
             try {
-                std::size_t used = 0;
-                value = std::stof(w[i], &used);
-                if (used != w[i].size())
-                    throw std::invalid_argument(w[i]);
+                SoundRecipe::NoteFrequency(step);
             } catch (const std::exception&) {
-                throw fail(key + ": \"" + w[i] + "\" is not a number");
+                throw line.Error("unknown note \"" + step + "\"");
             }
-            if (!(value >= low && value <= high))
-                throw fail(key + ": " + w[i] + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-            return value;
-        };
-        auto wave_at = [&](std::size_t i) {
-            if (i >= w.size() || std::find(WAVES.begin(), WAVES.end(), w[i]) == WAVES.end())
-                throw fail("unknown wave \"" + (i < w.size() ? w[i] : std::string()) + "\"");
-            return w[i];
-        };
-        if (key == "music") {
-            recipe.music = true;
-            section = Section::Top;
-        } else if (key == "length") {
-            recipe.length = number_at(1, 0.01f, 600.0f);
-        } else if (key == "volume") {
-            recipe.volume = number_at(1, 0.0f, 1.0f);
-        } else if (key == "tempo") {
-            recipe.tempo = number_at(1, 20.0f, 400.0f);
-        } else if (key == "repeat") {
-            recipe.repeat = int(number_at(1, 1.0f, 64.0f));
-        } else if (key == "voice") {
-            if (recipe.music)
-                throw fail("music has tracks, not voices");
-            recipe.voices.emplace_back();
-            section = Section::Voice;
-        } else if (key == "track") {
-            if (!recipe.music)
-                throw fail("a track belongs to music");
-            Track track;
-            track.name = w.size() > 1 ? w[1] : "";
-            track.wave = wave_at(2);
-            track.gain = number_at(3, 0.0f, 1.0f);
-            if (w.size() > 5 && w[4] == "lowpass")
-                track.lowpass = number_at(5, 10.0f, 20000.0f);
-            recipe.tracks.push_back(track);
-            section = Section::Track;
-        } else if (key == "notes") {
-            if (section != Section::Track)
-                throw fail("notes belong to a track");
-            for (std::size_t i = 1; i < w.size(); ++i) {
-                if (w[i] == "|")
-                    continue;
-                if (w[i] != "." && w[i] != "-") {
-                    try {
-                        NoteFrequency(w[i]);
-                    } catch (const std::exception&) {
-                        throw fail("unknown note \"" + w[i] + "\"");
-                    }
-                }
-                recipe.tracks.back().steps.push_back(w[i]);
-            }
-        } else if (key == "drums") {
-            if (!recipe.music)
-                throw fail("drums belong to music");
-            recipe.drumGain = number_at(1, 0.0f, 1.0f);
-            section = Section::Drums;
-        } else if (section == Section::Drums && std::find(DRUMS.begin(), DRUMS.end(), key) != DRUMS.end()) {
-            Drum drum{key, {}};
-            for (std::size_t i = 1; i < w.size(); ++i) {
-                if (w[i] == "|")
-                    continue;
-                if (w[i] != "x" && w[i] != ".")
-                    throw fail(key + ": a step is \"x\" or \".\", not \"" + w[i] + "\"");
-                drum.hits.push_back(w[i] == "x");
-            }
-            recipe.drums.push_back(drum);
-        } else if (section == Section::Voice) {
-            Voice& v = recipe.voices.back();
-            if (key == "wave") {
-                v.wave = wave_at(1);
-            } else if (key == "pitch") {
-                v.startPitch = number_at(1, 10.0f, 20000.0f);
-                v.endPitch = w.size() > 2 ? number_at(2, 10.0f, 20000.0f) : v.startPitch;
-            } else if (key == "start") {
-                v.start = number_at(1, 0.0f, 60.0f);
-            } else if (key == "attack") {
-                v.attack = number_at(1, 0.0f, 60.0f);
-            } else if (key == "decay") {
-                v.decay = number_at(1, 0.0f, 60.0f);
-            } else if (key == "sustain") {
-                v.sustain = number_at(1, 0.0f, 1.0f);
-            } else if (key == "hold") {
-                v.hold = number_at(1, 0.0f, 60.0f);
-            } else if (key == "release") {
-                v.release = number_at(1, 0.0f, 60.0f);
-            } else if (key == "vibrato") {
-                v.vibratoRate = number_at(1, 0.0f, 50.0f);
-                v.vibratoDepth = number_at(2, 0.0f, 1.0f);
-            } else if (key == "lowpass") {
-                v.lowpass = number_at(1, 10.0f, 20000.0f);
-            } else if (key == "highpass") {
-                v.highpass = number_at(1, 10.0f, 20000.0f);
-            } else if (key == "gain") {
-                v.gain = number_at(1, 0.0f, 4.0f);
-            } else {
-                throw fail("unknown key \"" + key + "\"");
-            }
-        } else {
-            throw fail("unknown key \"" + key + "\"");
+        }
+        _recipe.tracks.back().steps.push_back(step);
+    }
+}
+
+// "kick ...", "snare ...", "hat ..." or "clap ...": one drum's steps, "x" (a hit) or "." (none);
+// "|" is only for the eye.
+void RecipeReader::ReadDrumSteps(const RecipeLine& line) {
+    SoundRecipe::Drum drum{line.key(), {}};
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const std::string& step = line[i];
+        if (step == "|") {
+            continue;
+        }
+        if (step != "x" && step != ".") {
+            throw line.Error(line.key() + ": a step is \"x\" or \".\", not \"" + step + "\"");
+        }
+        drum.hits.push_back(step == "x");
+    }
+    _recipe.drums.push_back(drum);
+}
+
+// A key of the last voice: its wave, pitch, vibrato, or one of VOICE_NUMBERS.
+void RecipeReader::ReadVoiceKey(const RecipeLine& line) {
+    SoundRecipe::Voice& v = _recipe.voices.back();
+    const std::string& key = line.key();
+    if (key == "wave") {
+        v.wave = line.Wave(1);
+        return;
+    }
+    if (key == "pitch") {
+        v.startPitch = line.Number(1, 10.0f, 20000.0f);
+        v.endPitch = line.size() > 2 ? line.Number(2, 10.0f, 20000.0f) : v.startPitch;
+        return;
+    }
+    if (key == "vibrato") {
+        v.vibratoRate = line.Number(1, 0.0f, 50.0f);
+        v.vibratoDepth = line.Number(2, 0.0f, 1.0f);
+        return;
+    }
+    for (const VoiceNumber& number : VOICE_NUMBERS) {
+        if (key == number.key) {
+            v.*number.field = line.Number(1, number.low, number.high);
+            return;
         }
     }
-    if (!recipe.music && recipe.voices.empty())
+    throw line.Error("unknown key \"" + key + "\"");
+}
+
+} // namespace
+
+// Reads the recipe line by line; a recipe without anything to play is refused as a whole.
+SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& file) {
+    SoundRecipe recipe;
+    RecipeReader reader(recipe);
+    std::istringstream in{std::string(text)};
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        std::vector<std::string> words = Words(line);
+        if (!words.empty()) {
+            reader.Read(RecipeLine(file, number, std::move(words)));
+        }
+    }
+    if (!recipe.music && recipe.voices.empty()) {
         throw SoundRecipeError(file + ": a sound needs at least one voice");
-    if (recipe.music && recipe.tracks.empty() && recipe.drums.empty())
+    }
+    if (recipe.music && recipe.tracks.empty() && recipe.drums.empty()) {
         throw SoundRecipeError(file + ": music needs a track or drums");
+    }
     return recipe;
 }
 
