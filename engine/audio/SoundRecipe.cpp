@@ -15,8 +15,9 @@ std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string w; in >> w;) {
-        if (w[0] == '#')
+        if (w[0] == '#') {
             break;
+        }
         words.push_back(w);
     }
     return words;
@@ -36,31 +37,39 @@ struct Noise {
     }
 };
 
+// One sample of the wave at the phase (in turns); noise ignores the phase.
 float Oscillator(const std::string& wave, double phase, Noise& noise) {
     const double p = phase - std::floor(phase);
-    if (wave == "sine")
+    if (wave == "sine") {
         return float(std::sin(2.0 * std::numbers::pi * p));
-    if (wave == "square")
+    }
+    if (wave == "square") {
         return p < 0.5 ? 0.8f : -0.8f;
-    if (wave == "saw")
+    }
+    if (wave == "saw") {
         return float(2.0 * p - 1.0) * 0.8f;
-    if (wave == "triangle")
+    }
+    if (wave == "triangle") {
         return float(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+    }
     return noise.Next();
 }
 
 // One-pole filters, applied in place.
 void LowPass(std::vector<float>& s, float cutoff, int rate) {
-    if (cutoff <= 0.0f)
+    if (cutoff <= 0.0f) {
         return;
+    }
     const float a = 1.0f - std::exp(-2.0f * float(std::numbers::pi) * cutoff / float(rate));
     float y = 0.0f;
-    for (float& x : s)
+    for (float& x : s) {
         x = y += a * (x - y);
+    }
 }
 void HighPass(std::vector<float>& s, float cutoff, int rate) {
-    if (cutoff <= 0.0f)
+    if (cutoff <= 0.0f) {
         return;
+    }
     const float a = std::exp(-2.0f * float(std::numbers::pi) * cutoff / float(rate));
     float previousIn = 0.0f, y = 0.0f;
     for (float& x : s) {
@@ -70,25 +79,33 @@ void HighPass(std::vector<float>& s, float cutoff, int rate) {
     }
 }
 
+// The voice's level t seconds after it starts: up in the attack, down to the sustain level in
+// the decay, held, then down to silence in the release.
 float Envelope(const SoundRecipe::Voice& v, float t) {
-    if (t < 0.0f)
+    if (t < 0.0f) {
         return 0.0f;
-    if (t < v.attack)
+    }
+    if (t < v.attack) {
         return t / std::max(v.attack, 1e-5f);
+    }
     t -= v.attack;
-    if (t < v.decay)
+    if (t < v.decay) {
         return 1.0f + (v.sustain - 1.0f) * t / std::max(v.decay, 1e-5f);
+    }
     t -= v.decay;
-    if (t < v.hold)
+    if (t < v.hold) {
         return v.sustain;
+    }
     t -= v.hold;
-    if (t < v.release)
+    if (t < v.release) {
         return v.sustain * (1.0f - t / std::max(v.release, 1e-5f));
+    }
     return 0.0f;
 }
 
 // Adds a voice into the mix from sample offset on.
-void RenderVoice(const SoundRecipe::Voice& v, std::vector<float>& mix, std::size_t offset, int rate, Noise& noise) {
+void RenderVoice(const SoundRecipe::Voice& v, std::vector<float>& mix, std::size_t offset, int rate,
+                 Noise& noise) {
     const float length = v.attack + v.decay + v.hold + v.release;
     const std::size_t count = std::size_t(length * float(rate));
     std::vector<float> out(count);
@@ -97,19 +114,24 @@ void RenderVoice(const SoundRecipe::Voice& v, std::vector<float>& mix, std::size
         const float t = float(i) / float(rate);
         const float progress = length > 0.0f ? t / length : 0.0f;
         float frequency = v.startPitch * std::pow(v.endPitch / v.startPitch, progress);
-        if (v.vibratoRate > 0.0f)
-            frequency *= 1.0f + v.vibratoDepth * std::sin(2.0f * float(std::numbers::pi) * v.vibratoRate * t);
+        if (v.vibratoRate > 0.0f) {
+            frequency *= 1.0f + v.vibratoDepth *
+                                    std::sin(2.0f * float(std::numbers::pi) * v.vibratoRate * t);
+        }
         phase += double(frequency) / rate;
         out[i] = Oscillator(v.wave, phase, noise) * Envelope(v, t) * v.gain;
     }
     LowPass(out, v.lowpass, rate);
     HighPass(out, v.highpass, rate);
-    if (mix.size() < offset + count)
+    if (mix.size() < offset + count) {
         mix.resize(offset + count, 0.0f);
-    for (std::size_t i = 0; i < count; ++i)
+    }
+    for (std::size_t i = 0; i < count; ++i) {
         mix[offset + i] += out[i];
+    }
 }
 
+// The voice of one drum hit: a falling sine for the kick, filtered noise for the others.
 SoundRecipe::Voice DrumVoice(const std::string& kind, float gain) {
     SoundRecipe::Voice v;
     v.gain = gain;
@@ -146,11 +168,13 @@ SoundRecipe::Voice DrumVoice(const std::string& kind, float gain) {
 
 float SoundRecipe::NoteFrequency(std::string_view note) {
     static constexpr std::string_view NAMES = "C D EF G A B";
-    if (note.size() < 2)
+    if (note.size() < 2) {
         throw std::invalid_argument("bad note");
+    }
     const std::size_t letter = NAMES.find(note[0]);
-    if (letter == std::string_view::npos || note[0] == ' ')
+    if (letter == std::string_view::npos || note[0] == ' ') {
         throw std::invalid_argument("bad note");
+    }
     int semitone = int(letter);
     std::size_t at = 1;
     if (note[at] == '#') {
@@ -160,8 +184,9 @@ float SoundRecipe::NoteFrequency(std::string_view note) {
         --semitone;
         ++at;
     }
-    if (at + 1 != note.size() || note[at] < '0' || note[at] > '8')
+    if (at + 1 != note.size() || note[at] < '0' || note[at] > '8') {
         throw std::invalid_argument("bad note");
+    }
     const int octave = note[at] - '0';
     const int fromA4 = semitone - 9 + (octave - 4) * 12;
     return 440.0f * std::pow(2.0f, float(fromA4) / 12.0f);
@@ -435,88 +460,141 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, const std::string& file) {
     return recipe;
 }
 
-float SoundRecipe::Duration() const {
-    if (music) {
-        std::size_t steps = 0;
-        for (const Track& t : tracks)
-            steps = std::max(steps, t.steps.size());
-        for (const Drum& d : drums)
-            steps = std::max(steps, d.hits.size());
-        return float(steps) * 15.0f / tempo * float(repeat);
+namespace {
+
+// The music's loop in steps: its longest track or drum line.
+std::size_t LoopSteps(const SoundRecipe& recipe) {
+    std::size_t steps = 0;
+    for (const SoundRecipe::Track& t : recipe.tracks) {
+        steps = std::max(steps, t.steps.size());
     }
-    if (length > 0.0f)
-        return length;
-    float longest = 0.0f;
-    for (const Voice& v : voices)
-        longest = std::max(longest, v.duration());
-    return longest;
+    for (const SoundRecipe::Drum& d : recipe.drums) {
+        steps = std::max(steps, d.hits.size());
+    }
+    return steps;
 }
 
-PcmSound SoundRecipe::Synthesize(int sampleRate) const {
-    const std::size_t total = std::size_t(Duration() * float(sampleRate));
-    std::vector<float> mix(total, 0.0f);
-    Noise noise;
-    if (!music) {
-        for (const Voice& v : voices)
-            RenderVoice(v, mix, std::size_t(v.start * float(sampleRate)), sampleRate, noise);
-    } else {
-        const float step = 15.0f / tempo; // a sixteenth note
-        std::size_t steps = 0;
-        for (const Track& t : tracks)
-            steps = std::max(steps, t.steps.size());
-        for (const Drum& d : drums)
-            steps = std::max(steps, d.hits.size());
-        for (int r = 0; r < repeat; ++r) {
-            const float base = float(r) * float(steps) * step;
-            for (const Track& track : tracks) {
-                for (std::size_t i = 0; i < track.steps.size(); ++i) {
-                    const std::string& s = track.steps[i];
-                    if (s == "." || s == "-")
-                        continue;
-                    std::size_t held = 1;
-                    while (i + held < track.steps.size() && track.steps[i + held] == "-")
-                        ++held;
-                    Voice v;
-                    v.wave = track.wave;
-                    v.startPitch = v.endPitch = NoteFrequency(s);
-                    v.attack = 0.005f;
-                    v.decay = 0.04f;
-                    v.sustain = 0.7f;
-                    v.hold = std::max(0.0f, float(held) * step - 0.05f);
-                    v.release = 0.04f;
-                    v.gain = track.gain;
-                    v.lowpass = track.lowpass;
-                    RenderVoice(v, mix, std::size_t((base + float(i) * step) * float(sampleRate)), sampleRate, noise);
-                }
-            }
-            for (const Drum& drum : drums) {
-                for (std::size_t i = 0; i < drum.hits.size(); ++i) {
-                    if (drum.hits[i])
-                        RenderVoice(DrumVoice(drum.kind, drumGain), mix,
-                                    std::size_t((base + float(i) * step) * float(sampleRate)), sampleRate, noise);
-                }
-            }
+// The voice of a track's note held for `held` steps of `step` seconds, with a short gap before
+// the next note.
+SoundRecipe::Voice NoteVoice(const SoundRecipe::Track& track, const std::string& note,
+                             std::size_t held, float step) {
+    SoundRecipe::Voice v;
+    v.wave = track.wave;
+    v.startPitch = v.endPitch = SoundRecipe::NoteFrequency(note);
+    v.attack = 0.005f;
+    v.decay = 0.04f;
+    v.sustain = 0.7f;
+    v.hold = std::max(0.0f, float(held) * step - 0.05f);
+    v.release = 0.04f;
+    v.gain = track.gain;
+    v.lowpass = track.lowpass;
+    return v;
+}
+
+// The first sample of a step of a loop that starts `base` seconds in.
+std::size_t StepOffset(float base, std::size_t index, float step, int rate) {
+    return std::size_t((base + float(index) * step) * float(rate));
+}
+
+// Adds a track's notes into the mix, for the loop that starts `base` seconds in.
+void MixTrack(const SoundRecipe::Track& track, float base, float step, std::vector<float>& mix,
+              int rate, Noise& noise) {
+    for (std::size_t i = 0; i < track.steps.size(); ++i) {
+        const std::string& s = track.steps[i];
+        if (s == "." || s == "-") {
+            continue;
+        }
+        std::size_t held = 1;
+        while (i + held < track.steps.size() && track.steps[i + held] == "-") {
+            ++held;
+        }
+        RenderVoice(NoteVoice(track, s, held, step), mix, StepOffset(base, i, step, rate), rate,
+                    noise);
+    }
+}
+
+// Adds a drum's hits into the mix, for the loop that starts `base` seconds in.
+void MixDrum(const SoundRecipe::Drum& drum, float gain, float base, float step,
+             std::vector<float>& mix, int rate, Noise& noise) {
+    for (std::size_t i = 0; i < drum.hits.size(); ++i) {
+        if (drum.hits[i]) {
+            RenderVoice(DrumVoice(drum.kind, gain), mix, StepOffset(base, i, step, rate), rate,
+                        noise);
         }
     }
-    mix.resize(total); // tails past the end are cut, so a loop repeats seamlessly in length
-    // Short fades at the ends keep clicks out.
-    const std::size_t fade = std::min<std::size_t>(total / 4, std::size_t(sampleRate / 200));
+}
+
+// Fades both ends in and out over at most 5 ms, which keeps clicks out.
+void FadeEnds(std::vector<float>& mix, int rate) {
+    const std::size_t total = mix.size();
+    const std::size_t fade = std::min<std::size_t>(total / 4, std::size_t(rate / 200));
     for (std::size_t i = 0; i < fade; ++i) {
         const float k = float(i) / float(fade);
         mix[i] *= k;
         mix[total - 1 - i] *= k;
     }
+}
+
+// The mix as 16-bit samples, its loudest sample at `volume`.
+PcmSound ToPcm(const std::vector<float>& mix, float volume, int rate) {
     float loudest = 0.0f;
-    for (float s : mix)
+    for (float s : mix) {
         loudest = std::max(loudest, std::abs(s));
+    }
     const float scale = loudest > 0.0f ? volume / loudest : 0.0f;
     PcmSound sound;
-    sound.sampleRate = sampleRate;
+    sound.sampleRate = rate;
     sound.channels = 1;
-    sound.samples.resize(total);
-    for (std::size_t i = 0; i < total; ++i)
-        sound.samples[i] = std::int16_t(std::lround(std::clamp(mix[i] * scale, -1.0f, 1.0f) * 32767.0f));
+    sound.samples.resize(mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        sound.samples[i] =
+            std::int16_t(std::lround(std::clamp(mix[i] * scale, -1.0f, 1.0f) * 32767.0f));
+    }
     return sound;
+}
+
+} // namespace
+
+float SoundRecipe::Duration() const {
+    if (music) {
+        return float(LoopSteps(*this)) * 15.0f / tempo * float(repeat);
+    }
+    if (length > 0.0f) {
+        return length;
+    }
+    float longest = 0.0f;
+    for (const Voice& v : voices) {
+        longest = std::max(longest, v.duration());
+    }
+    return longest;
+}
+
+// Mixes the voices, or the music's tracks and drums loop after loop, cuts the mix to the
+// recipe's length, fades its ends and scales it to the recipe's volume.
+PcmSound SoundRecipe::Synthesize(int sampleRate) const {
+    const std::size_t total = std::size_t(Duration() * float(sampleRate));
+    std::vector<float> mix(total, 0.0f);
+    Noise noise;
+    if (!music) {
+        for (const Voice& v : voices) {
+            RenderVoice(v, mix, std::size_t(v.start * float(sampleRate)), sampleRate, noise);
+        }
+    } else {
+        const float step = 15.0f / tempo; // a sixteenth note
+        const std::size_t steps = LoopSteps(*this);
+        for (int r = 0; r < repeat; ++r) {
+            const float base = float(r) * float(steps) * step;
+            for (const Track& track : tracks) {
+                MixTrack(track, base, step, mix, sampleRate, noise);
+            }
+            for (const Drum& drum : drums) {
+                MixDrum(drum, drumGain, base, step, mix, sampleRate, noise);
+            }
+        }
+    }
+    mix.resize(total); // tails past the end are cut, so a loop repeats seamlessly in length
+    FadeEnds(mix, sampleRate);
+    return ToPcm(mix, volume, sampleRate);
 }
 
 } // namespace engine
