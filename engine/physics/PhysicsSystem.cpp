@@ -1189,16 +1189,9 @@ struct SweepAll : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-} // namespace
-
-void PhysicsSystem::OnFixedStep(float dt) {
-    if (!(dt > 0.0f)) {
-        return;
-    }
-    Impl& impl = *_impl;
-    impl.lastStep = dt;
-    SyncTransforms();
-
+// Makes the constraint of every joint marked changed, once both its bodies are live, and gives
+// every constraint the strength it has over a step of dt seconds.
+void PrepareJoints(PhysicsSystem::Impl& impl, float dt) {
     for (auto& jsp : impl.joints) {
         JointState& js = *jsp;
         Joint& joint = *js.joint;
@@ -1228,8 +1221,11 @@ void PhysicsSystem::OnFixedStep(float dt) {
                                                                                 : SIMD_INFINITY);
         }
     }
+}
 
-    // A trigger that moves far in one step is swept, so that it cannot jump over a thin collider.
+// Lists the pairs that each trigger moving further than its sweep distance since the last step
+// passes through on the way, so that a fast trigger cannot jump over a thin collider.
+void SweepFastTriggers(PhysicsSystem::Impl& impl) {
     impl.swept.clear();
     for (ColliderState* csp : impl.inWorld) {
         ColliderState& cs = *csp;
@@ -1254,25 +1250,10 @@ void PhysicsSystem::OnFixedStep(float dt) {
             }
         }
     }
+}
 
-    for (auto& bs : impl.bodies) {
-        bs->preStepVelocity = ToGlm(bs->rigid->getLinearVelocity());
-    }
-    impl.world.stepSimulation(dt, 0, dt);
-    ++_stats.steps;
-
-    // Joints pushed past their strength let go for good.
-    for (auto& jsp : impl.joints) {
-        JointState& js = *jsp;
-        if (js.constraint && !js.constraint->isEnabled()) {
-            impl.world.removeConstraint(js.constraint.get());
-            js.constraint.reset();
-            js.joint->_broken = true;
-            Destroy(static_cast<Component*>(js.joint));
-        }
-    }
-
-    // Dynamic bodies write their new poses to the transforms.
+// Writes the poses of the dynamic bodies that are awake to their transforms.
+void WriteBackPoses(PhysicsSystem::Impl& impl) {
     for (auto& bsp : impl.bodies) {
         BodyState& bs = *bsp;
         if (bs.body->isKinematic() || !bs.rigid->isActive()) {
@@ -1294,13 +1275,48 @@ void PhysicsSystem::OnFixedStep(float dt) {
             bs.poseVersion = t.poseVersion();
         }
     }
+}
+
+// Keeps each trigger's pose as the next step's sweep starts from it.
+void KeepTriggerPoses(PhysicsSystem::Impl& impl) {
     for (ColliderState* cs : impl.inWorld) { // as the sync before the step left them
         if (cs->trigger && cs->inWorld) {
             cs->previous = cs->object->getWorldTransform();
             cs->hasPrevious = true;
         }
     }
+}
 
+} // namespace
+
+// Takes the transforms in, steps the simulation by dt and sends the hooks of the pairs that
+// began, went on or ended.
+void PhysicsSystem::OnFixedStep(float dt) {
+    if (!(dt > 0.0f)) {
+        return;
+    }
+    Impl& impl = *_impl;
+    impl.lastStep = dt;
+    SyncTransforms();
+    PrepareJoints(impl, dt);
+    SweepFastTriggers(impl);
+    for (auto& bs : impl.bodies) {
+        bs->preStepVelocity = ToGlm(bs->rigid->getLinearVelocity());
+    }
+    impl.world.stepSimulation(dt, 0, dt);
+    ++_stats.steps;
+    // Joints pushed past their strength let go for good.
+    for (auto& jsp : impl.joints) {
+        JointState& js = *jsp;
+        if (js.constraint && !js.constraint->isEnabled()) {
+            impl.world.removeConstraint(js.constraint.get());
+            js.constraint.reset();
+            js.joint->_broken = true;
+            Destroy(static_cast<Component*>(js.joint));
+        }
+    }
+    WriteBackPoses(impl);
+    KeepTriggerPoses(impl);
     GatherPairs();
     SendHooks();
 }
