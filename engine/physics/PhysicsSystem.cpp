@@ -266,9 +266,10 @@ struct PhysicsSystem::Impl {
     // Pairs a fast trigger's sweep crossed during this step.
     std::vector<std::pair<ColliderState*, ColliderState*>> swept;
     // The boxes of the static colliders the current sync moved, where they were and where they
-    // are, for finding the bodies to wake; empty between syncs. The tree allocates a node or two
-    // per box: such moves are few a frame.
-    btDbvt movedBoxes;
+    // are, and a tree of them for finding the bodies to wake; both empty between syncs. The tree
+    // allocates a node or two per box: such moves are few a frame.
+    std::vector<btDbvtVolume> movedBoxes;
+    btDbvt movedTree;
     btNodeStack searchStack; // kept for its capacity
 
     Impl() {
@@ -911,7 +912,7 @@ void NoteBox(PhysicsSystem::Impl& impl, const ColliderState& cs) {
     btVector3 lo;
     btVector3 hi;
     cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), lo, hi);
-    impl.movedBoxes.insert(btDbvtVolume::FromMM(lo, hi), nullptr);
+    impl.movedBoxes.push_back(btDbvtVolume::FromMM(lo, hi));
 }
 
 // Moves a collider's own object to its transform's pose when the transform moved since the last
@@ -939,8 +940,17 @@ void FollowTransform(PhysicsSystem::Impl& impl, ColliderState& cs) {
 // are in a tree that each body asks once, so that many colliders moved among many bodies cost
 // the bodies times the tree's depth rather than the bodies times the colliders.
 void WakeBodiesNearMoves(PhysicsSystem::Impl& impl) {
-    if (impl.movedBoxes.empty()) {
+    const std::size_t count = impl.movedBoxes.size();
+    if (count == 0) {
         return;
+    }
+    // Boxes inserted in the order of a row of obstacles make a tree about as deep as the row is
+    // long; a scrambled order keeps it shallow. The step is a prime, so that it visits every box
+    // once for any count below it.
+    constexpr std::uint64_t SCRAMBLE = 2654435761u;
+    for (std::uint64_t j = 0; j < count; ++j) {
+        impl.movedTree.insert(impl.movedBoxes[static_cast<std::size_t>((j * SCRAMBLE) % count)],
+                              nullptr);
     }
     struct Touch : btDbvt::ICollide {
         using btDbvt::ICollide::Process;
@@ -952,12 +962,13 @@ void WakeBodiesNearMoves(PhysicsSystem::Impl& impl) {
         btVector3 hi;
         bs->rigid->getAabb(lo, hi);
         Touch touch;
-        impl.movedBoxes.collideTVNoStackAlloc(impl.movedBoxes.m_root, btDbvtVolume::FromMM(lo, hi),
-                                              impl.searchStack, touch);
+        impl.movedTree.collideTVNoStackAlloc(impl.movedTree.m_root, btDbvtVolume::FromMM(lo, hi),
+                                             impl.searchStack, touch);
         if (touch.any) {
             bs->rigid->activate(true);
         }
     }
+    impl.movedTree.clear();
     impl.movedBoxes.clear();
 }
 
