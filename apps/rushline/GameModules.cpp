@@ -44,6 +44,7 @@
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/UnitComponents.h"
+#include "game/weapons/WeaponComponents.h"
 
 #include <exception>
 #include <memory>
@@ -167,10 +168,11 @@ void RegisterModules() {
     RegisterServiceComponents();
     RegisterDeviceServiceComponents();
     RegisterCrossPromoComponents();
-    // Movement and units: the agent's locomotion, the combatants, their hit points, behaviour
-    // states, fever, shields and figures.
+    // Movement, units and weapons: the agent's locomotion, the combatants, their hit points,
+    // behaviour states, fever, shields and figures, their guns and shots.
     RegisterMovementComponents();
     RegisterUnitComponents();
+    RegisterWeaponComponents();
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",

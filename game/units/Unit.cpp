@@ -56,6 +56,9 @@ void Unit::Awake() {
     _health = GetComponent<Health>();
     _fever = GetComponent<Fever>();
     _isBoss = CompareTag(BOSS_TAG);
+    // The side is known from the start, so that shots and queries made before the first frame
+    // already tell the sides apart.
+    _commandType = _command;
     if (_stateList.empty()) {
         for (const engine::AssetRef<State>& state : _states) {
             _stateList.push_back(state.shared());
