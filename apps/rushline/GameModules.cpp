@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/mesh/SliceOnStart.h"
 #include "engine/path/BezierPath.h"
@@ -43,6 +44,10 @@
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/Fever.h"
+#include "game/units/Health.h"
+#include "game/units/State.h"
+#include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
 #include "game/weapons/WeaponComponents.h"
 
@@ -173,6 +178,16 @@ void RegisterModules() {
     RegisterMovementComponents();
     RegisterUnitComponents();
     RegisterWeaponComponents();
+    SceneDump::AddDumper<Unit>([](Unit& unit) {
+        const auto& targets = unit.GetTargets();
+        return nlohmann::json{{"alive", unit.IsAlive()},
+                              {"hp", unit.health() ? unit.health()->amount() : 0.0f},
+                              {"state", engine::TypeNameOf(unit.currentState())},
+                              {"targets", targets ? int(targets->size()) : -1}};
+    });
+    SceneDump::AddDumper<Fever>([](Fever& fever) {
+        return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
+    });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",

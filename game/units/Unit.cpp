@@ -81,7 +81,12 @@ void Unit::Start() {
                    "\": " + e.what());
     }
     if (record && _health) {
-        _health->Init(*this, record->health, [this](const DeathInfo& info) { Die(info); });
+        engine::Ref<Unit> self(this);
+        _health->Init(*this, record->health, [self](const DeathInfo& info) {
+            if (self) {
+                self->Die(info);
+            }
+        });
     }
     if (_modelController) {
         _modelController->Init(*this);

@@ -4,6 +4,7 @@
 #include "game/units/DefenceState.h"
 #include "game/units/ModelController.h"
 #include "game/units/ShootState.h"
+#include "game/units/TargetIdentifier.h"
 
 namespace game::testing {
 namespace {
@@ -65,6 +66,22 @@ TEST_F(UnitContentTest, DrawingAWeaponMovesItFromTheBackAndTheSwitchEndsBySelf) 
     agent->health()->Kill();
     EXPECT_TRUE(model.isRagdoll());
     EXPECT_EQ(sword->transform().parent(), nullptr);
+}
+
+// The heads-up markers come and go with the agent through the hooks their window hands over.
+TEST_F(UnitContentTest, TheAgentsMarkersOpenWithItAndCloseAtItsDeath) {
+    std::vector<std::string> calls;
+    TargetIdentifier::SetMarkerHooks(
+        {[&calls](Unit& owner) { calls.push_back("show " + owner.name()); },
+         [&calls](Unit& owner) { calls.push_back("close " + owner.name()); }});
+    Unit* agent = Agent();
+    Unit* other = Agent({3.0f, 0.0f, 0.0f});
+    Steps(1);
+    agent->health()->Kill();
+    engine::DestroyImmediate(other->gameObject());
+    Steps(1);
+    TargetIdentifier::SetMarkerHooks({});
+    EXPECT_EQ(calls, (std::vector<std::string>{"show Player", "show Player", "close Player"}));
 }
 
 } // namespace
