@@ -3,7 +3,7 @@
 
 #include "apps/rushline/ContentChecks.h"
 #include "apps/rushline/GameModules.h"
-#include "apps/rushline/LaunchOptions.h"
+#include "apps/rushline/CommandLine.h"
 #include "apps/rushline/SceneDump.h"
 
 #include "engine/assets/Assets.h"
@@ -258,13 +258,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     game::LaunchOptions options;
     try {
-        options = game::LaunchOptions::Parse(args);
+        options = game::CommandLine::Parse(args);
     } catch (const game::LaunchOptionError& e) {
         std::cerr << "rushline: " << e.what() << " (see --help)\n";
         return EXIT_BAD_COMMAND_LINE;
     }
     if (options.help) {
-        std::cout << game::LaunchOptions::HelpText();
+        std::cout << game::CommandLine::HelpText();
         return EXIT_CLEAN;
     }
     game::LaunchOptions::Publish(options);

@@ -2,7 +2,8 @@
 // casts into it, through the physics system and through Bullet's own calls on the same world,
 // in the same run. The wrapper's work is everything on top of Bullet: taking the transforms in,
 // writing the poses back, the pair bookkeeping and the contact hooks, the query filters. At the
-// end it prints the wrapper's overhead over Bullet.
+// end it prints the wrapper's overhead over Bullet. Last, the moves of many static colliders among
+// many bodies taken in, which has no peer.
 #include "bench/common/TimesReporter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,10 +18,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,11 +198,59 @@ void BM_BulletRayTest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * RAYS);
 }
 
+// Static colliders moved by their transforms among many bodies, as moving obstacles and lifts
+// are: taking the moves in wakes every body whose box touches a moved collider's box. Posts and
+// bodies stand in two grids over the same ground, and every iteration shifts every post a little
+// and takes the transforms in, without a step, so that only that work is timed. The cost grows
+// with the bodies plus the posts, not with their product.
+void BM_MovedStaticColliders(benchmark::State& state) {
+    const int bodies = static_cast<int>(state.range(0));
+    const int posts = static_cast<int>(state.range(1));
+    engine::World world;
+    engine::PhysicsSystem& physics = world.AddSystem<engine::PhysicsSystem>();
+    auto gridPoint = [](int i, int count, float y) {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
+        const float spacing = 60.0f / static_cast<float>(side);
+        return glm::vec3(-30.0f + spacing * static_cast<float>(i % side), y,
+                         -30.0f + spacing * static_cast<float>(i / side));
+    };
+    for (int i = 0; i < bodies; ++i) {
+        engine::GameObject* b = world.CreateObject("Body" + std::to_string(i));
+        b->transform().SetPosition(gridPoint(i, bodies, 0.5f));
+        b->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 0.8f});
+        b->AddComponent<engine::Rigidbody>();
+    }
+    std::vector<engine::Transform*> moving;
+    std::vector<glm::vec3> homes;
+    for (int i = 0; i < posts; ++i) {
+        engine::GameObject* p = world.CreateObject("Post" + std::to_string(i));
+        homes.push_back(gridPoint(i, posts, 1.0f) + glm::vec3(0.3f, 0.0f, 0.3f));
+        p->transform().SetPosition(homes.back());
+        p->AddComponent<engine::BoxCollider>()->SetSize({0.5f, 2.0f, 0.5f});
+        moving.push_back(&p->transform());
+    }
+    physics.SyncTransforms();
+    float shift = 0.0f;
+    for (auto _ : state) {
+        shift = shift > 0.0f ? 0.0f : 0.05f;
+        for (std::size_t i = 0; i < moving.size(); ++i) {
+            moving[i]->SetPosition(homes[i] + glm::vec3(shift, 0.0f, 0.0f));
+        }
+        physics.SyncTransforms();
+    }
+    state.SetItemsProcessed(state.iterations() * posts);
+}
+
 BENCHMARK(BM_PhysicsSystemStep)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_BulletStepSimulation)->Unit(benchmark::kMicrosecond)->Iterations(30);
 BENCHMARK(BM_StepSideBySide)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_PhysicsSystemRaycast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BulletRayTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MovedStaticColliders)
+    ->Args({200, 20})
+    ->Args({1000, 100})
+    ->Args({4000, 400})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -66,8 +66,17 @@ private:
         glm::vec3 restEuler{0.0f};
     };
 
-    int Resolve(GameObject& root, const ClipCurve& curve, std::string& why);
+    // The channel a curve binds to, or why it cannot bind.
+    struct Binding {
+        int index = -1;  // the channel; -1 when the curve cannot bind
+        std::string why; // what is missing or wrong, when it cannot
+    };
+
+    Binding Resolve(GameObject& root, const ClipCurve& curve);
     int Add(AnimationChannel channel, const std::string& key);
+    int PoseOf(Transform& transform);
+    static void ApplyPose(const Pose& pose, const std::vector<float>& values,
+                          const std::vector<unsigned char>& touched);
 
     std::vector<AnimationChannel> _channels;
     std::map<std::string, int> _byKey; // "path|component|property" -> channel

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <typeinfo>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
@@ -264,6 +265,12 @@ struct PhysicsSystem::Impl {
     std::size_t sendDepth = 0;
     // Pairs a fast trigger's sweep crossed during this step.
     std::vector<std::pair<ColliderState*, ColliderState*>> swept;
+    // The boxes of the static colliders the current sync moved, where they were and where they
+    // are, and a tree of them for finding the bodies to wake; both empty between syncs. The tree
+    // allocates a node or two per box: such moves are few a frame.
+    std::vector<btDbvtVolume> movedBoxes;
+    btDbvt movedTree;
+    btNodeStack searchStack; // kept for its capacity
 
     Impl() {
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -691,8 +698,9 @@ btTransform LocalToBody(const ColliderState& cs) {
 // refresh of the world matrix.
 bool Untouched(const BodyState& bs) {
     const Transform& t = *bs.transform;
-    return bs.written && bs.object->parent() == nullptr && t.localPosition() == bs.writtenPosition &&
-           t.localRotation() == bs.writtenRotation && t.localScale() == bs.writtenScale;
+    return bs.written && bs.object->parent() == nullptr &&
+           t.localPosition() == bs.writtenPosition && t.localRotation() == bs.writtenRotation &&
+           t.localScale() == bs.writtenScale;
 }
 
 bool NearlyEqual(const btTransform& a, const btTransform& b) {
@@ -700,8 +708,275 @@ bool NearlyEqual(const btTransform& a, const btTransform& b) {
            std::abs(std::abs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
 
+// Whether the collider is a solid child of its body's compound on the body's own object, where it
+// stays fixed in the body's frame.
+bool OnOwnBody(const ColliderState& cs) {
+    return cs.inCompound && cs.transform == cs.body->transform;
+}
+
+// Looks at one collider for the sync's first step: lists it in inWorld when it has an object of
+// its own, notes a new parent for the attachment check, and marks its shape dirty when its trigger
+// switch or its scale changed; gives whether its shape is dirty.
+bool CheckCollider(PhysicsSystem::Impl& impl, ColliderState& cs) {
+    if (cs.inWorld) {
+        impl.inWorld.push_back(&cs);
+    }
+    if (OnOwnBody(cs)) {
+        // On the body's own object: only a move from outside can have changed its scale. A
+        // switch to or from trigger marks the shape changed (SetIsTrigger).
+        if (!cs.body->untouched && cs.transform->poseVersion() != cs.body->poseVersion &&
+            AbsScale(*cs.transform) != cs.builtScale) {
+            cs.shapeDirty = true;
+        }
+        return cs.shapeDirty;
+    }
+    Collider& c = *cs.collider;
+    if (cs.parentSeen != c.gameObject().parent()) {
+        cs.parentSeen = c.gameObject().parent();
+        impl.attachmentsDirty = true;
+    }
+    if (cs.trigger != c.isTrigger()) {
+        cs.shapeDirty = true;
+    }
+    // A scale change is a pose change; the pose a body wrote back itself changed no scale.
+    const std::uint64_t version = cs.transform->poseVersion();
+    const bool ownWriteBack = cs.inCompound && cs.body != nullptr &&
+                              &c.gameObject() == &cs.body->body->gameObject() &&
+                              version == cs.body->poseVersion;
+    if (!ownWriteBack && version != cs.poseVersion && AbsScale(c.transform()) != cs.builtScale) {
+        cs.shapeDirty = true;
+    }
+    return cs.shapeDirty;
+}
+
+// After a parent changed or a body came or went, marks the colliders whose nearest body is not
+// the one they were built for, and the static ones not yet in the world; gives whether any
+// collider's shape is dirty.
+bool CheckAttachments(PhysicsSystem::Impl& impl) {
+    bool anyDirty = false;
+    for (auto& cs : impl.colliders) {
+        if (NearestBody(*cs->collider) != cs->body || (cs->body == nullptr && !cs->inWorld)) {
+            cs->shapeDirty = true;
+        }
+        anyDirty = anyDirty || cs->shapeDirty;
+    }
+    impl.attachmentsDirty = false;
+    return anyDirty;
+}
+
+// How far a trigger may move in one step before the step sweeps it, so that it cannot jump over
+// a thin collider: a quarter of its shortest side; negative (never swept) for a solid collider or
+// a shape that is not convex.
+float SweepDistanceOf(const ColliderState& cs) {
+    if (!cs.trigger || !cs.shape->isConvex()) {
+        return -1.0f;
+    }
+    btVector3 lo;
+    btVector3 hi;
+    cs.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 size = hi - lo;
+    return 0.25f * std::min(size.x(), std::min(size.y(), size.z()));
+}
+
+// Gives a static collider or a trigger a collision object of its own in the world, at its
+// shape's pose, with the collider's friction and bounciness.
+void AddOwnObject(PhysicsSystem::Impl& impl, ColliderState& cs) {
+    Collider& c = *cs.collider;
+    cs.object = std::make_unique<btCollisionObject>();
+    cs.object->setCollisionShape(cs.shape.get());
+    cs.owner.kind = cs.trigger ? PhysicsObject::Kind::Trigger : PhysicsObject::Kind::Static;
+    cs.owner.collider = &cs;
+    cs.object->setUserPointer(&cs.owner);
+    cs.object->setWorldTransform(ShapePose(c));
+    cs.object->setFriction(c.friction());
+    cs.object->setRestitution(c.bounciness());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (cs.trigger) {
+        // Triggers are moved by their transforms and never push: kinematic, no response,
+        // always awake so that a resting body inside one keeps being seen.
+        flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        cs.object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    if (cs.edgeInfo) {
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    }
+    cs.object->setCollisionFlags(flags);
+    impl.world.addCollisionObject(cs.object.get());
+    cs.inWorld = true;
+}
+
+// Builds a collider again from its component for the body it belongs to now: a solid one goes
+// into the body's compound, a static one or a trigger (which follows its transform, on a body or
+// not) gets an object of its own. A collider with nothing to build (a mesh collider without a
+// mesh) stays out of the simulation.
+void RebuildCollider(PhysicsSystem::Impl& impl, ColliderState& cs) {
+    Collider& c = *cs.collider;
+    cs.shapeDirty = false;
+    Detach(impl, cs);
+    cs.trigger = c.isTrigger();
+    cs.body = NearestBody(c);
+    cs.layer = c.gameObject().layer();
+    cs.builtScale = AbsScale(c.transform());
+    const bool dynamicBody = cs.body != nullptr && !cs.body->body->isKinematic();
+    BuildShape(cs, cs.builtScale, !dynamicBody);
+    cs.poseVersion = c.transform().poseVersion();
+    if (!cs.shape) {
+        return;
+    }
+    cs.sweepDistance = SweepDistanceOf(cs);
+    if (cs.body != nullptr && !cs.trigger) {
+        cs.inCompound = true;
+        cs.body->colliders.push_back(&cs);
+        cs.body->compoundDirty = true;
+        return;
+    }
+    AddOwnObject(impl, cs);
+}
+
+// Takes a move of the body's transform made from outside (not the body's own write-back) into
+// the simulation; gives whether there was one.
+bool TakeBodyPose(BodyState& bs) {
+    if (bs.untouched) {
+        return false;
+    }
+    bs.written = false;
+    const std::uint64_t version = bs.transform->poseVersion();
+    const bool moved = version != bs.poseVersion;
+    bs.poseVersion = version;
+    if (!moved) {
+        return false;
+    }
+    btRigidBody& rb = *bs.rigid;
+    const btTransform pose = BodyPose(*bs.body);
+    if (bs.body->isKinematic()) {
+        rb.setWorldTransform(pose); // the step turns the move into the body's velocity
+    } else {
+        rb.setWorldTransform(pose);
+        rb.setInterpolationWorldTransform(pose);
+        rb.activate(true);
+    }
+    return true;
+}
+
+// Builds the body's compound again from its solid colliders, each at its pose relative to the
+// body; the body takes their mean friction and bounciness.
+void RebuildCompound(BodyState& bs) {
+    bs.compoundDirty = false;
+    while (bs.compound->getNumChildShapes() > 0) {
+        bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
+    }
+    float friction = 0.0f;
+    float bounciness = 0.0f;
+    bs.childrenElsewhere = false;
+    for (ColliderState* cs : bs.colliders) {
+        bs.childrenElsewhere = bs.childrenElsewhere || cs->transform != bs.transform;
+        bs.compound->addChildShape(LocalToBody(*cs), cs->shape.get());
+        friction += cs->collider->friction();
+        bounciness += cs->collider->bounciness();
+        cs->poseVersion = cs->collider->transform().poseVersion();
+    }
+    if (!bs.colliders.empty()) {
+        bs.rigid->setFriction(friction / static_cast<float>(bs.colliders.size()));
+        bs.rigid->setRestitution(bounciness / static_cast<float>(bs.colliders.size()));
+    }
+}
+
+// Moves the compound's children whose colliders sit on other objects than the body's and have
+// moved relative to it since; gives whether any did, which changes the body's inertia.
+bool FollowChildColliders(BodyState& bs) {
+    bool anyMoved = false;
+    for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
+        auto* cs = static_cast<ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
+        if (cs->transform == bs.transform) {
+            continue; // fixed in the body's frame until its centre or scale changes
+        }
+        const std::uint64_t childVersion = cs->transform->poseVersion();
+        if (childVersion == cs->poseVersion) {
+            continue;
+        }
+        cs->poseVersion = childVersion;
+        if (&cs->collider->gameObject() == &bs.body->gameObject()) {
+            continue;
+        }
+        const btTransform local = LocalToBody(*cs);
+        if (!NearlyEqual(local, bs.compound->getChildTransform(i))) {
+            bs.compound->updateChildTransform(i, local, true);
+            anyMoved = true;
+        }
+    }
+    return anyMoved;
+}
+
+// Notes the box of a static collider's object where it is now, for WakeBodiesNearMoves.
+void NoteBox(PhysicsSystem::Impl& impl, const ColliderState& cs) {
+    btVector3 lo;
+    btVector3 hi;
+    cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), lo, hi);
+    impl.movedBoxes.push_back(btDbvtVolume::FromMM(lo, hi));
+}
+
+// Moves a collider's own object to its transform's pose when the transform moved since the last
+// sync. A static collider notes its box before and after the move: the bodies resting where it
+// was must notice that it has gone (a platform dropped or taken away), and those where it is now
+// that it has come.
+void FollowTransform(PhysicsSystem::Impl& impl, ColliderState& cs) {
+    const std::uint64_t version = cs.transform->poseVersion();
+    if (version == cs.poseVersion) {
+        return;
+    }
+    cs.poseVersion = version;
+    if (!cs.trigger) {
+        NoteBox(impl, cs);
+    }
+    cs.object->setWorldTransform(ShapePose(*cs.collider));
+    impl.world.updateSingleAabb(cs.object.get());
+    if (!cs.trigger) {
+        NoteBox(impl, cs);
+    }
+}
+
+// Wakes the bodies whose boxes touch a box NoteBox noted, and forgets the boxes: Bullet wakes
+// nobody for the move of a static object, and a body asleep on it would not notice. The boxes
+// are in a tree that each body asks once, so that many colliders moved among many bodies cost
+// the bodies times the tree's depth rather than the bodies times the colliders.
+void WakeBodiesNearMoves(PhysicsSystem::Impl& impl) {
+    const std::size_t count = impl.movedBoxes.size();
+    if (count == 0) {
+        return;
+    }
+    // Boxes inserted in the order of a row of obstacles make a tree about as deep as the row is
+    // long; a scrambled order keeps it shallow. The step is a prime, so that it visits every box
+    // once for any count below it.
+    constexpr std::uint64_t SCRAMBLE = 2654435761u;
+    for (std::uint64_t j = 0; j < count; ++j) {
+        impl.movedTree.insert(impl.movedBoxes[static_cast<std::size_t>((j * SCRAMBLE) % count)],
+                              nullptr);
+    }
+    struct Touch : btDbvt::ICollide {
+        using btDbvt::ICollide::Process;
+        bool any = false;
+        void Process(const btDbvtNode*) override { any = true; }
+    };
+    for (auto& bs : impl.bodies) {
+        btVector3 lo;
+        btVector3 hi;
+        bs->rigid->getAabb(lo, hi);
+        Touch touch;
+        impl.movedTree.collideTVNoStackAlloc(impl.movedTree.m_root, btDbvtVolume::FromMM(lo, hi),
+                                             impl.searchStack, touch);
+        if (touch.any) {
+            bs->rigid->activate(true);
+        }
+    }
+    impl.movedTree.clear();
+    impl.movedBoxes.clear();
+}
+
 } // namespace
 
+// Takes the transforms into the simulation in five steps, each defined below: which bodies'
+// transforms hold their own write-back (0), which colliders changed (1), rebuilding those (2),
+// the bodies (3), and the colliders with objects of their own (4).
 void PhysicsSystem::SyncTransforms() {
     Impl& impl = *_impl;
     // Colliders or bodies added, removed or reshaped, or rebuilt by the last sync: walk them all.
@@ -712,237 +987,123 @@ void PhysicsSystem::SyncTransforms() {
     const bool matrixChanged = impl.matrixVersion != PhysicsLayers::version();
     impl.matrixVersion = PhysicsLayers::version();
 
-    // 0. Which bodies' transforms still hold their write-back, asked once per body.
-    for (auto& bsp : impl.bodies) {
+    MarkUntouchedBodies();
+    const bool anyDirty = FindChangedColliders(walkAll);
+    // What is loose changes only where a collider is rebuilt.
+    impl.looseValid = !anyDirty;
+    if (anyDirty) {
+        RebuildColliders();
+    }
+    SyncBodies(matrixChanged);
+    SyncColliderObjects(anyDirty, matrixChanged);
+}
+
+// 0. Notes which bodies' transforms still hold the pose the body wrote back, once per body:
+//    steps 1 and 3 both ask, and the answer costs a comparison of poses.
+void PhysicsSystem::MarkUntouchedBodies() {
+    for (auto& bsp : _impl->bodies) {
         bsp->untouched = Untouched(*bsp);
     }
+}
 
-    // 1. Which body each collider belongs to, and whether it must be rebuilt. The colliders
-    //    with objects of their own are listed on the way for step 4 and the step's sweeps.
-    //    Otherwise only the colliders not on their body's own object (the loose ones, listed by
-    //    the last walk over all) and the own colliders of bodies moved from outside are looked
-    //    at: nothing else can have changed.
+// 1. Finds the colliders to rebuild (a new body, parent, trigger switch or scale) and lists
+//    those with objects of their own for step 4 and the step's sweeps; gives whether any must be
+//    rebuilt. Unless walkAll, only the colliders not on their body's own object (the loose ones,
+//    listed by the last walk over all) and the own colliders of bodies moved from outside are
+//    looked at: nothing else can have changed.
+bool PhysicsSystem::FindChangedColliders(bool walkAll) {
+    Impl& impl = *_impl;
     impl.inWorld.clear();
     bool anyDirty = false;
-    auto visit = [&](ColliderState& cs) {
-        if (cs.inWorld) {
-            impl.inWorld.push_back(&cs);
-        }
-        if (cs.inCompound && cs.transform == cs.body->transform) {
-            // On the body's own object: only a move from outside can have changed its scale. A
-            // switch to or from trigger marks the shape changed (SetIsTrigger).
-            if (!cs.body->untouched && cs.transform->poseVersion() != cs.body->poseVersion &&
-                AbsScale(*cs.transform) != cs.builtScale) {
-                cs.shapeDirty = true;
-            }
-            anyDirty = anyDirty || cs.shapeDirty;
-            return;
-        }
-        Collider& c = *cs.collider;
-        if (cs.parentSeen != c.gameObject().parent()) {
-            cs.parentSeen = c.gameObject().parent();
-            impl.attachmentsDirty = true;
-        }
-        if (cs.trigger != c.isTrigger()) {
-            cs.shapeDirty = true;
-        }
-        // A scale change is a pose change; the pose a body wrote back itself changed no scale.
-        const std::uint64_t version = cs.transform->poseVersion();
-        const bool ownWriteBack = cs.inCompound && cs.body != nullptr &&
-                                  &c.gameObject() == &cs.body->body->gameObject() &&
-                                  version == cs.body->poseVersion;
-        if (!ownWriteBack && version != cs.poseVersion &&
-            AbsScale(c.transform()) != cs.builtScale) {
-            cs.shapeDirty = true;
-        }
-        anyDirty = anyDirty || cs.shapeDirty;
-    };
     if (walkAll) {
         impl.loose.clear();
         for (auto& csp : impl.colliders) {
-            ColliderState& cs = *csp;
-            if (!(cs.inCompound && cs.transform == cs.body->transform)) {
-                impl.loose.push_back(&cs);
+            if (!OnOwnBody(*csp)) {
+                impl.loose.push_back(csp.get());
             }
-            visit(cs);
+            if (CheckCollider(impl, *csp)) {
+                anyDirty = true;
+            }
         }
     } else {
         for (auto& bsp : impl.bodies) {
-            if (!bsp->untouched) {
-                for (ColliderState* cs : bsp->colliders) {
-                    if (cs->transform == bsp->transform) {
-                        visit(*cs);
-                    }
+            if (bsp->untouched) {
+                continue;
+            }
+            for (ColliderState* cs : bsp->colliders) {
+                if (cs->transform == bsp->transform && CheckCollider(impl, *cs)) {
+                    anyDirty = true;
                 }
             }
         }
         for (ColliderState* cs : impl.loose) { // registration order, as inWorld must be
-            visit(*cs);
-        }
-    }
-    if (impl.attachmentsDirty) {
-        for (auto& cs : impl.colliders) {
-            if (NearestBody(*cs->collider) != cs->body || (cs->body == nullptr && !cs->inWorld)) {
-                cs->shapeDirty = true;
+            if (CheckCollider(impl, *cs)) {
+                anyDirty = true;
             }
-            anyDirty = anyDirty || cs->shapeDirty;
         }
-        impl.attachmentsDirty = false;
     }
-
-    // What is loose changes only where a collider is rebuilt.
-    impl.looseValid = !anyDirty;
-
-    // 2. Rebuild what changed: a collider goes into its body's compound (solid), or gets an
-    //    object of its own (static, or a trigger, which follows its body's transform).
-    for (auto& csp : impl.colliders) {
-        if (!anyDirty) {
-            break;
-        }
-        ColliderState& cs = *csp;
-        Collider& c = *cs.collider;
-        if (!cs.shapeDirty) {
-            continue;
-        }
-        cs.shapeDirty = false;
-        Detach(impl, cs);
-        cs.trigger = c.isTrigger();
-        cs.body = NearestBody(c);
-        cs.layer = c.gameObject().layer();
-        cs.builtScale = AbsScale(c.transform());
-        const bool dynamicBody = cs.body != nullptr && !cs.body->body->isKinematic();
-        BuildShape(cs, cs.builtScale, !dynamicBody);
-        cs.poseVersion = c.transform().poseVersion();
-        if (!cs.shape) {
-            continue;
-        }
-        cs.sweepDistance = -1.0f;
-        if (cs.trigger && cs.shape->isConvex()) {
-            btVector3 lo;
-            btVector3 hi;
-            cs.shape->getAabb(btTransform::getIdentity(), lo, hi);
-            const btVector3 size = hi - lo;
-            cs.sweepDistance = 0.25f * std::min(size.x(), std::min(size.y(), size.z()));
-        }
-        if (cs.body != nullptr && !cs.trigger) {
-            cs.inCompound = true;
-            cs.body->colliders.push_back(&cs);
-            cs.body->compoundDirty = true;
-            continue;
-        }
-        cs.object = std::make_unique<btCollisionObject>();
-        cs.object->setCollisionShape(cs.shape.get());
-        cs.owner.kind = cs.trigger ? PhysicsObject::Kind::Trigger : PhysicsObject::Kind::Static;
-        cs.owner.collider = &cs;
-        cs.object->setUserPointer(&cs.owner);
-        cs.object->setWorldTransform(ShapePose(c));
-        cs.object->setFriction(c.friction());
-        cs.object->setRestitution(c.bounciness());
-        int flags = btCollisionObject::CF_STATIC_OBJECT;
-        if (cs.trigger) {
-            // Triggers are moved by their transforms and never push: kinematic, no response,
-            // always awake so that a resting body inside one keeps being seen.
-            flags =
-                btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-            cs.object->setActivationState(DISABLE_DEACTIVATION);
-        }
-        if (cs.edgeInfo) {
-            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-        }
-        cs.object->setCollisionFlags(flags);
-        impl.world.addCollisionObject(cs.object.get());
-        cs.inWorld = true;
+    if (impl.attachmentsDirty && CheckAttachments(impl)) {
+        anyDirty = true;
     }
+    return anyDirty;
+}
 
-    // 3. Bodies: compounds, layers, and poses written since the last step.
+// 2. Rebuilds the colliders step 1 marked, each into its body's compound (solid) or as an object
+//    of its own (static, or a trigger).
+void PhysicsSystem::RebuildColliders() {
+    for (auto& csp : _impl->colliders) {
+        if (csp->shapeDirty) {
+            RebuildCollider(*_impl, *csp);
+        }
+    }
+}
+
+// 3. Takes into each body its object's layer, a move of its transform from outside and its
+//    rebuilt compound, puts a new body into the world, and re-filters a body whose layer, compound
+//    or the layer matrix changed, since those decide which pairs it is in.
+void PhysicsSystem::SyncBodies(bool matrixChanged) {
+    Impl& impl = *_impl;
     for (auto& bsp : impl.bodies) {
         BodyState& bs = *bsp;
-        Rigidbody& body = *bs.body;
         btRigidBody& rb = *bs.rigid;
         const int layer = bs.object->layer();
         bool refilter = matrixChanged || layer != bs.layer;
         bs.layer = layer;
-        bool moved = false;
-        if (!bs.untouched) {
-            bs.written = false;
-            const std::uint64_t version = bs.transform->poseVersion();
-            moved = version != bs.poseVersion;
-            bs.poseVersion = version;
-        }
-        if (moved) {
-            const btTransform pose = BodyPose(body);
-            if (body.isKinematic()) {
-                rb.setWorldTransform(pose); // the step turns the move into the body's velocity
-            } else {
-                rb.setWorldTransform(pose);
-                rb.setInterpolationWorldTransform(pose);
-                rb.activate(true);
-            }
-        }
+        const bool moved = TakeBodyPose(bs);
         bool inertiaChanged = false;
         if (bs.compoundDirty) {
-            bs.compoundDirty = false;
-            while (bs.compound->getNumChildShapes() > 0) {
-                bs.compound->removeChildShapeByIndex(bs.compound->getNumChildShapes() - 1);
-            }
-            float friction = 0.0f;
-            float bounciness = 0.0f;
-            bs.childrenElsewhere = false;
-            for (ColliderState* cs : bs.colliders) {
-                bs.childrenElsewhere = bs.childrenElsewhere || cs->transform != bs.transform;
-                bs.compound->addChildShape(LocalToBody(*cs), cs->shape.get());
-                friction += cs->collider->friction();
-                bounciness += cs->collider->bounciness();
-                cs->poseVersion = cs->collider->transform().poseVersion();
-            }
-            if (!bs.colliders.empty()) {
-                rb.setFriction(friction / static_cast<float>(bs.colliders.size()));
-                rb.setRestitution(bounciness / static_cast<float>(bs.colliders.size()));
-            }
+            RebuildCompound(bs);
             inertiaChanged = true;
             refilter = refilter || bs.inWorld;
         } else if (bs.childrenElsewhere) {
             // Child colliders on other objects may have moved relative to the body.
-            for (int i = 0; i < bs.compound->getNumChildShapes(); ++i) {
-                auto* cs =
-                    static_cast<ColliderState*>(bs.compound->getChildShape(i)->getUserPointer());
-                if (cs->transform == bs.transform) {
-                    continue; // fixed in the body's frame until its centre or scale changes
-                }
-                const std::uint64_t childVersion = cs->transform->poseVersion();
-                if (childVersion == cs->poseVersion) {
-                    continue;
-                }
-                cs->poseVersion = childVersion;
-                if (&cs->collider->gameObject() == &body.gameObject()) {
-                    continue;
-                }
-                const btTransform local = LocalToBody(*cs);
-                if (!NearlyEqual(local, bs.compound->getChildTransform(i))) {
-                    bs.compound->updateChildTransform(i, local, true);
-                    inertiaChanged = true;
-                }
-            }
+            inertiaChanged = FollowChildColliders(bs);
         }
         if (inertiaChanged) {
-            BodyChanged(body);
+            BodyChanged(*bs.body);
         }
         if (!bs.inWorld) {
             impl.world.addRigidBody(&rb);
             bs.inWorld = true;
-            BodyChanged(body); // addRigidBody resets gravity
+            BodyChanged(*bs.body); // addRigidBody resets gravity
         } else if (refilter) {
             impl.world.removeRigidBody(&rb);
             impl.world.addRigidBody(&rb);
-            BodyChanged(body);
+            BodyChanged(*bs.body);
         }
         if (moved || inertiaChanged) {
             impl.world.updateSingleAabb(&rb);
         }
     }
+}
 
-    // 4. Static colliders and triggers follow their transforms; layer changes re-filter.
+// 4. Moves the static colliders and triggers to their transforms' poses, wakes the bodies that a
+//    moved static collider touches where it was or where it is, and re-filters those whose layer
+//    or the layer matrix changed.
+void PhysicsSystem::SyncColliderObjects(bool anyDirty, bool matrixChanged) {
+    Impl& impl = *_impl;
     if (anyDirty) {
+        // Step 2 gave objects to some colliders and took them from others: list them again.
         impl.inWorld.clear();
         for (auto& csp : impl.colliders) {
             if (csp->inWorld) {
@@ -952,34 +1113,15 @@ void PhysicsSystem::SyncTransforms() {
     }
     for (ColliderState* csp : impl.inWorld) {
         ColliderState& cs = *csp;
-        Collider& c = *cs.collider;
-        const int layer = c.gameObject().layer();
-        const std::uint64_t version = cs.transform->poseVersion();
-        if (version != cs.poseVersion) {
-            cs.poseVersion = version;
-            cs.object->setWorldTransform(ShapePose(c));
-            impl.world.updateSingleAabb(cs.object.get());
-            if (!cs.trigger) {
-                // Bodies resting on a static collider that moved must notice it.
-                btVector3 lo;
-                btVector3 hi;
-                cs.object->getCollisionShape()->getAabb(cs.object->getWorldTransform(), lo, hi);
-                for (auto& bs : impl.bodies) {
-                    btVector3 blo;
-                    btVector3 bhi;
-                    bs->rigid->getAabb(blo, bhi);
-                    if (TestAabbAgainstAabb2(lo, hi, blo, bhi)) {
-                        bs->rigid->activate(true);
-                    }
-                }
-            }
-        }
+        FollowTransform(impl, cs);
+        const int layer = cs.collider->gameObject().layer();
         if (layer != cs.layer || matrixChanged) {
             cs.layer = layer;
             impl.world.removeCollisionObject(cs.object.get());
             impl.world.addCollisionObject(cs.object.get());
         }
     }
+    WakeBodiesNearMoves(impl);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1058,16 +1200,9 @@ struct SweepAll : btCollisionWorld::ConvexResultCallback {
     }
 };
 
-} // namespace
-
-void PhysicsSystem::OnFixedStep(float dt) {
-    if (!(dt > 0.0f)) {
-        return;
-    }
-    Impl& impl = *_impl;
-    impl.lastStep = dt;
-    SyncTransforms();
-
+// Makes the constraint of every joint marked changed, once both its bodies are live, and gives
+// every constraint the strength it has over a step of dt seconds.
+void PrepareJoints(PhysicsSystem::Impl& impl, float dt) {
     for (auto& jsp : impl.joints) {
         JointState& js = *jsp;
         Joint& joint = *js.joint;
@@ -1097,8 +1232,11 @@ void PhysicsSystem::OnFixedStep(float dt) {
                                                                                 : SIMD_INFINITY);
         }
     }
+}
 
-    // A trigger that moves far in one step is swept, so that it cannot jump over a thin collider.
+// Lists the pairs that each trigger moving further than its sweep distance since the last step
+// passes through on the way, so that a fast trigger cannot jump over a thin collider.
+void SweepFastTriggers(PhysicsSystem::Impl& impl) {
     impl.swept.clear();
     for (ColliderState* csp : impl.inWorld) {
         ColliderState& cs = *csp;
@@ -1123,25 +1261,10 @@ void PhysicsSystem::OnFixedStep(float dt) {
             }
         }
     }
+}
 
-    for (auto& bs : impl.bodies) {
-        bs->preStepVelocity = ToGlm(bs->rigid->getLinearVelocity());
-    }
-    impl.world.stepSimulation(dt, 0, dt);
-    ++_stats.steps;
-
-    // Joints pushed past their strength let go for good.
-    for (auto& jsp : impl.joints) {
-        JointState& js = *jsp;
-        if (js.constraint && !js.constraint->isEnabled()) {
-            impl.world.removeConstraint(js.constraint.get());
-            js.constraint.reset();
-            js.joint->_broken = true;
-            Destroy(static_cast<Component*>(js.joint));
-        }
-    }
-
-    // Dynamic bodies write their new poses to the transforms.
+// Writes the poses of the dynamic bodies that are awake to their transforms.
+void WriteBackPoses(PhysicsSystem::Impl& impl) {
     for (auto& bsp : impl.bodies) {
         BodyState& bs = *bsp;
         if (bs.body->isKinematic() || !bs.rigid->isActive()) {
@@ -1163,13 +1286,48 @@ void PhysicsSystem::OnFixedStep(float dt) {
             bs.poseVersion = t.poseVersion();
         }
     }
+}
+
+// Keeps each trigger's pose as the next step's sweep starts from it.
+void KeepTriggerPoses(PhysicsSystem::Impl& impl) {
     for (ColliderState* cs : impl.inWorld) { // as the sync before the step left them
         if (cs->trigger && cs->inWorld) {
             cs->previous = cs->object->getWorldTransform();
             cs->hasPrevious = true;
         }
     }
+}
 
+} // namespace
+
+// Takes the transforms in, steps the simulation by dt and sends the hooks of the pairs that
+// began, went on or ended.
+void PhysicsSystem::OnFixedStep(float dt) {
+    if (!(dt > 0.0f)) {
+        return;
+    }
+    Impl& impl = *_impl;
+    impl.lastStep = dt;
+    SyncTransforms();
+    PrepareJoints(impl, dt);
+    SweepFastTriggers(impl);
+    for (auto& bs : impl.bodies) {
+        bs->preStepVelocity = ToGlm(bs->rigid->getLinearVelocity());
+    }
+    impl.world.stepSimulation(dt, 0, dt);
+    ++_stats.steps;
+    // Joints pushed past their strength let go for good.
+    for (auto& jsp : impl.joints) {
+        JointState& js = *jsp;
+        if (js.constraint && !js.constraint->isEnabled()) {
+            impl.world.removeConstraint(js.constraint.get());
+            js.constraint.reset();
+            js.joint->_broken = true;
+            Destroy(static_cast<Component*>(js.joint));
+        }
+    }
+    WriteBackPoses(impl);
+    KeepTriggerPoses(impl);
     GatherPairs();
     SendHooks();
 }

@@ -96,6 +96,12 @@ public:
 
 private:
     void SyncForQuery(); // SyncTransforms unless nothing can have moved since the last one
+    // The steps of SyncTransforms, in order.
+    void MarkUntouchedBodies();
+    bool FindChangedColliders(bool walkAll); // whether any collider must be rebuilt
+    void RebuildColliders();
+    void SyncBodies(bool matrixChanged);
+    void SyncColliderObjects(bool anyDirty, bool matrixChanged);
     void GatherPairs();
     void SendHooks();
     void SendExit(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger);

@@ -2,7 +2,7 @@
 // into arguments. A command line is either refused with a reason or gives options that the
 // game can run with.
 
-#include "apps/rushline/LaunchOptions.h"
+#include "apps/rushline/CommandLine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         start = end + 1;
     }
     try {
-        const game::LaunchOptions o = game::LaunchOptions::Parse(args);
+        const game::LaunchOptions o = game::CommandLine::Parse(args);
         const bool runnable = std::isfinite(o.fixedDt) && o.fixedDt > 0.0 &&
                               (!o.seconds || (std::isfinite(*o.seconds) && *o.seconds >= 0.0)) &&
                               (!o.frames || *o.frames >= 0) && std::isfinite(o.remoteConfigDelay) &&

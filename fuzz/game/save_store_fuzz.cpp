@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
-#include "game/flow/LevelSettings.h"
+#include "game/catalogue/LevelSettings.h"
 #include "game/persistence/Save.h"
 
 #include <charconv>

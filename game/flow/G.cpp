@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/catalogue/LocationAppearance.h"
+#include "game/catalogue/LocationsSet.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
 #include "game/config/records/ConfDailyRewards.h"
-#include "game/flow/LocationAppearance.h"
-#include "game/flow/LocationsSet.h"
 #include "game/persistence/DailyReward.h"
 #include "game/persistence/OfflineEarning.h"
 #include "game/persistence/Save.h"
@@ -31,6 +31,9 @@ G::G() : _configs(std::make_shared<Configs>()) {}
 G::~G() {
     if (instance == this) {
         instance = nullptr;
+    }
+    if (Configs::Game() == _configs.get()) {
+        Configs::SetGame(nullptr);
     }
 }
 
@@ -66,6 +69,7 @@ void G::Awake() {
 void G::CreateServices() {
     const std::vector<std::uint8_t> bundle = engine::Assets::ReadBytes(BUNDLE_PATH);
     _configs->Load(std::make_unique<BufferStream>(bundle));
+    Configs::SetGame(_configs);
     Settings::Load(*_configs);
     _save = std::make_unique<Save>();
     CreateRewards();
@@ -102,6 +106,9 @@ void G::OnApplicationQuit() {
 void G::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
+    }
+    if (Configs::Game() == _configs.get()) {
+        Configs::SetGame(nullptr);
     }
 }
 

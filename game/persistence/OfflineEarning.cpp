@@ -1,7 +1,8 @@
 #include "game/persistence/OfflineEarning.h"
 
-#include "game/economy/BuffSettings.h"
-#include "game/economy/OfflineEarningBuff.h"
+#include "game/catalogue/BuffSettings.h"
+#include "game/catalogue/OfflineEarningBuff.h"
+#include "game/persistence/Save.h"
 #include "game/persistence/Settings.h"
 #include "game/persistence/StoredTime.h"
 
@@ -33,7 +34,7 @@ int OfflineEarning::CalculateBonus() {
     StoredTime::Write(TIME_KEY, Clock::Now());
     int rate = EARNING_BONUS;
     const OfflineEarningBuff* buff = nullptr;
-    if (Settings::Buffs && Settings::Buffs->TryGetBuff(buff)) {
+    if (Settings::Buffs && Save::TryGetBuff(*Settings::Buffs, buff)) {
         rate = buff->BonusValue + EARNING_BONUS;
     }
     return rate * int(std::clamp<long long>(hours, 1, MAX_HOURS));

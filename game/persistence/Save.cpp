@@ -2,10 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/economy/BaseBuff.h"
-#include "game/economy/BaseConf.h"
-#include "game/economy/BuffSettings.h"
-#include "game/flow/LevelSettings.h"
+#include "game/catalogue/BaseBuff.h"
+#include "game/catalogue/BaseConf.h"
+#include "game/catalogue/BuffSettings.h"
+#include "game/catalogue/LevelSettings.h"
 #include "game/persistence/Settings.h"
 #include "game/util/Log.h"
 

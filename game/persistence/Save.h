@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "game/catalogue/BuffSettings.h"
 #include "game/persistence/SkullID.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 
 namespace game {
 
-class BaseBuff;
 class BaseConf;
 class LevelSettings;
 
@@ -88,6 +88,13 @@ public:
     }
     static bool TryGetBuffLevel(const BaseBuff& buff, int& level);
     static bool TryGetBuffLevel(std::string_view className, int& level);
+    // The level of kind T the player owns in a buff catalogue: the stored level, clamped to the
+    // kind's last level; false when none is stored or the kind is missing.
+    template <class T> static bool TryGetBuff(const BuffSettings& buffs, const T*& buff) {
+        int level = 0;
+        buff = nullptr;
+        return TryGetBuffLevel<T>(level) && buffs.TryGetOwnedBuff(level, buff);
+    }
     // One more level of the buff's kind, up to the catalogue's maximum; stored, then the run's
     // save is updated.
     template <class T> static void UpgradeBuff(const T& buff) {

@@ -2,10 +2,10 @@
 
 #include "engine/core/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/catalogue/BuffCatalogue.h"
+#include "game/catalogue/LevelSettings.h"
 #include "game/config/bundle/Configs.h"
 #include "game/config/records/ConfOpponents.h"
-#include "game/economy/BuffCatalogue.h"
-#include "game/flow/LevelSettings.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "game/services/AnalyticsStartup.h"
 
-#include "apps/rushline/LaunchOptions.h"
+#include "game/util/LaunchOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"

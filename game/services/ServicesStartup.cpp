@@ -1,6 +1,6 @@
 #include "game/services/ServicesStartup.h"
 
-#include "apps/rushline/LaunchOptions.h"
+#include "game/util/LaunchOptions.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AttributionClient.h"
 #include "engine/platform/LocalNotificationClient.h"

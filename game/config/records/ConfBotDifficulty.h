@@ -1,34 +1,31 @@
 #pragma once
 
 #include "game/config/records/ConfBase.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 
 namespace game {
 
 // How fast a race opponent drives and when it joins in.
-class ConfBotDifficulty final : public ConfBase {
+class ConfBotDifficulty final : public RecordOf<ConfBotDifficulty, ConfBase> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 6;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfBotDifficulty&) const = default;
 
     float max_speed = 0.0f;
     float acceleration = 0.0f;
     float distance_enabled = 0.0f;
     float distance_disabled = 0.0f;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"max_speed", &ConfBotDifficulty::max_speed},
+        Field{"acceleration", &ConfBotDifficulty::acceleration},
+        Field{"distance_enabled", &ConfBotDifficulty::distance_enabled},
+        Field{"distance_disabled", &ConfBotDifficulty::distance_disabled},
+    };
+
+    bool operator==(const ConfBotDifficulty&) const = default;
 
 private:
     // Hides ConfBase's constant: this type's class id is StaticType().classId.

@@ -2,34 +2,31 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfConversionItem.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 
 namespace game {
 
 // The attribution conversions.
-class ConfConversions final : public ConfBase {
+class ConfConversions final : public RecordOf<ConfConversions, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 41931684;
-    static constexpr std::int32_t FIELDS_COUNT = 5;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfConversions&) const = default;
 
     ConfConversionItem reward_video;
     ConfConversionItem interstitial;
     ConfConversionItem banner;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"reward_video", &ConfConversions::reward_video},
+        Field{"interstitial", &ConfConversions::interstitial},
+        Field{"banner", &ConfConversions::banner},
+    };
+
+    bool operator==(const ConfConversions&) const = default;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/config/records/ConfBase.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -8,27 +9,22 @@
 namespace game {
 
 // One day of the daily reward calendar.
-class ConfDailyRewardItem final : public ConfBase {
+class ConfDailyRewardItem final : public RecordOf<ConfDailyRewardItem, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 159583256;
-    static constexpr std::int32_t FIELDS_COUNT = 4;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfDailyRewardItem&) const = default;
 
     std::vector<std::int32_t> items; // item identifiers
     float value = 0.0f;              // coins
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"items", &ConfDailyRewardItem::items},
+        Field{"value", &ConfDailyRewardItem::value},
+    };
+
+    bool operator==(const ConfDailyRewardItem&) const = default;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfDailyRewardItem.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,26 +10,20 @@
 namespace game {
 
 // The daily reward calendar.
-class ConfDailyRewards final : public ConfBase {
+class ConfDailyRewards final : public RecordOf<ConfDailyRewards, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 161331738;
-    static constexpr std::int32_t FIELDS_COUNT = 3;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfDailyRewards&) const = default;
 
     std::vector<ConfDailyRewardItem> items; // one per day
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"items", &ConfDailyRewards::items},
+    };
+
+    bool operator==(const ConfDailyRewards&) const = default;
 };
 
 } // namespace game

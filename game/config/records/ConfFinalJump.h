@@ -1,32 +1,27 @@
 #pragma once
 
 #include "game/config/records/ConfBase.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 
 namespace game {
 
 // The camera effect of the jump at the finish.
-class ConfFinalJump final : public ConfBase {
+class ConfFinalJump final : public RecordOf<ConfFinalJump, ConfBase> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 4;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfFinalJump&) const = default;
 
     float effect_time = 0.0f;
     float max_fov = 0.0f;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"effect_time", &ConfFinalJump::effect_time},
+        Field{"max_fov", &ConfFinalJump::max_fov},
+    };
+
+    bool operator==(const ConfFinalJump&) const = default;
 
 private:
     // Hides ConfBase's constant: this type's class id is StaticType().classId.

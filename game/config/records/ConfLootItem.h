@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/config/records/ConfBase.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <string>
@@ -8,26 +9,20 @@
 namespace game {
 
 // One loot template.
-class ConfLootItem final : public ConfBase {
+class ConfLootItem final : public RecordOf<ConfLootItem, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 117590126;
-    static constexpr std::int32_t FIELDS_COUNT = 3;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfLootItem&) const = default;
 
     std::string templatePath; // path of a loot template
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"templatePath", &ConfLootItem::templatePath},
+    };
+
+    bool operator==(const ConfLootItem&) const = default;
 };
 
 } // namespace game

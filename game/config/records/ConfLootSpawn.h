@@ -2,6 +2,7 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfLootItem.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,28 +10,24 @@
 namespace game {
 
 // What a loot spawner scatters.
-class ConfLootSpawn final : public ConfBase {
+class ConfLootSpawn final : public RecordOf<ConfLootSpawn, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 6530998;
-    static constexpr std::int32_t FIELDS_COUNT = 5;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfLootSpawn&) const = default;
 
     std::int32_t amount = 0;
     std::int32_t itemsCount = 0;
     std::vector<ConfLootItem> templates;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"amount", &ConfLootSpawn::amount},
+        Field{"itemsCount", &ConfLootSpawn::itemsCount},
+        Field{"templates", &ConfLootSpawn::templates},
+    };
+
+    bool operator==(const ConfLootSpawn&) const = default;
 };
 
 } // namespace game

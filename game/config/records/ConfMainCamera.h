@@ -2,32 +2,27 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfVec3.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 
 namespace game {
 
 // How the main camera follows its target.
-class ConfMainCamera final : public ConfBase {
+class ConfMainCamera final : public RecordOf<ConfMainCamera, ConfBase> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 4;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfMainCamera&) const = default;
 
     ConfVec3 target_offset;
     ConfVec3 damping;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"target_offset", &ConfMainCamera::target_offset},
+        Field{"damping", &ConfMainCamera::damping},
+    };
+
+    bool operator==(const ConfMainCamera&) const = default;
 
 private:
     // Hides ConfBase's constant: this type's class id is StaticType().classId.

@@ -2,6 +2,7 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfNewsItem.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,25 +10,18 @@
 namespace game {
 
 // The list of news messages.
-class ConfNews final : public ConfBase {
+class ConfNews final : public RecordOf<ConfNews, ConfBase> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 3;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfNews&) const = default;
 
     std::vector<ConfNewsItem> items;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"items", &ConfNews::items},
+    };
+
+    bool operator==(const ConfNews&) const = default;
 
 private:
     // Hides ConfBase's constant: this type's class id is StaticType().classId.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/config/records/ConfBase.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <string>
@@ -9,26 +10,20 @@
 namespace game {
 
 // The race opponents: their top speeds and nicknames.
-class ConfOpponents final : public ConfBase {
+class ConfOpponents final : public RecordOf<ConfOpponents, ConfBase> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 4;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfOpponents&) const = default;
 
     std::vector<float> max_speed;
     std::vector<std::string> nicknames;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"max_speed", &ConfOpponents::max_speed},
+        Field{"nicknames", &ConfOpponents::nicknames},
+    };
+
+    bool operator==(const ConfOpponents&) const = default;
 
 private:
     // Hides ConfBase's constant: this type's class id is StaticType().classId.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/config/records/ConfBase.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <string>
@@ -9,27 +10,22 @@
 namespace game {
 
 // One analytics counter and the values at which it reports.
-class ConfStatisticItem final : public ConfBase {
+class ConfStatisticItem final : public RecordOf<ConfStatisticItem, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 50488016;
-    static constexpr std::int32_t FIELDS_COUNT = 4;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfStatisticItem&) const = default;
 
     std::string name;
     std::vector<std::int32_t> checkpoints;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"name", &ConfStatisticItem::name},
+        Field{"checkpoints", &ConfStatisticItem::checkpoints},
+    };
+
+    bool operator==(const ConfStatisticItem&) const = default;
 };
 
 } // namespace game

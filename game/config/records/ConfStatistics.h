@@ -2,34 +2,31 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfStatisticItem.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 
 namespace game {
 
 // The analytics checkpoints.
-class ConfStatistics final : public ConfBase {
+class ConfStatistics final : public RecordOf<ConfStatistics, ConfBase> {
 public:
     static constexpr std::uint32_t STATIC_CLASS_ID = 48670575;
-    static constexpr std::int32_t FIELDS_COUNT = 5;
 
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfStatistics&) const = default;
 
     ConfStatisticItem session_start;
     ConfStatisticItem level_finished;
     ConfStatisticItem ad_performed;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"session_start", &ConfStatistics::session_start},
+        Field{"level_finished", &ConfStatistics::level_finished},
+        Field{"ad_performed", &ConfStatistics::ad_performed},
+    };
+
+    bool operator==(const ConfStatistics&) const = default;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/config/records/ConfBase.h"
 #include "game/config/records/ConfHealth.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 #include <vector>
@@ -9,26 +10,20 @@
 namespace game {
 
 // A unit's hit points and its distance bands.
-class ConfUnit final : public ConfBase {
+class ConfUnit final : public RecordOf<ConfUnit, ConfBase> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 4;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfUnit&) const = default;
 
     ConfHealth health;
     std::vector<float> sectors;
+
+    // The fields after ConfBase's, in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"health", &ConfUnit::health},
+        Field{"sectors", &ConfUnit::sectors},
+    };
+
+    bool operator==(const ConfUnit&) const = default;
 
 private:
     // Hides ConfBase's constant: this type's class id is StaticType().classId.

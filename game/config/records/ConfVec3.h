@@ -1,33 +1,28 @@
 #pragma once
 
-#include "game/config/records/SchemaRecord.h"
+#include "game/config/records/RecordFields.h"
 
 #include <cstdint>
 
 namespace game {
 
 // A point or a set of three per-axis values.
-class ConfVec3 final : public SchemaRecord {
+class ConfVec3 final : public RecordOf<ConfVec3, SchemaRecord> {
 public:
-    static constexpr std::int32_t FIELDS_COUNT = 3;
-
     static const RecordType& StaticType();
-    const RecordType& recordType() const override { return StaticType(); }
-
-    std::int32_t getFieldsCount() const override { return FIELDS_COUNT; }
-    std::int32_t getWritableFieldsCount() const override { return FIELDS_COUNT; }
-    void syncFields(const MetaSyncContext& ctx) override;
-    void reset() override;
-    void VisitFields(FieldVisitor& visitor) override;
-    bool ReadQuick(MsgPackQuickReader& in) override;
-    // The fields alone, in the order of syncFields; records that hold this one read it so.
-    bool ReadQuickFields(MsgPackQuickReader& in);
-
-    bool operator==(const ConfVec3&) const = default;
 
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
+
+    // The fields in the order of the record's array.
+    static constexpr auto FIELDS = std::tuple{
+        Field{"x", &ConfVec3::x},
+        Field{"y", &ConfVec3::y},
+        Field{"z", &ConfVec3::z},
+    };
+
+    bool operator==(const ConfVec3&) const = default;
 };
 
 } // namespace game

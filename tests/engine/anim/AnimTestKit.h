@@ -27,6 +27,7 @@ public:
     Color tint = Color::White();
     bool lit = false;
     int level = 0;
+    glm::vec2 spot{1.0f, 1.0f}; // the lit patch's width and depth
     std::string label = "lamp";
 
     void Reflect(Reflector& r) override {
@@ -34,6 +35,7 @@ public:
         r.Field("tint", tint);
         r.Field("lit", lit);
         r.Field("level", level);
+        r.Field("spot", spot);
         r.Field("label", label);
     }
 };

@@ -116,6 +116,48 @@ TEST_F(AnimatorLayersAndClipsTest, CurvesOnMissingTargetsWarnOnceAndTheRestStill
     EXPECT_TRUE(warnings.Mentions("no component type \"Ghost\""));
 }
 
+// Each way a curve can miss its target gives one warning whose reason names what is wrong.
+TEST_F(AnimatorLayersAndClipsTest, ACurveThatCannotBindSaysWhy) {
+    _arm->AddComponent<Lamp>();
+    _arm->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>());
+    struct Case {
+        const char* path;
+        const char* component;
+        const char* property;
+        const char* why;
+    };
+    const std::string TRANSFORM_KINDS = "a transform curve animates localPosition, "
+                                        "localEulerAngles or localScale with .x, .y or .z";
+    const Case CASES[] = {
+        {"Body/Hand", "Transform", "localPosition.x", "no object \"Body/Hand\" below the animator"},
+        {"Body", "Transform", "localRotation.x", TRANSFORM_KINDS.c_str()},
+        {"Body", "Transform", "localScale.w", TRANSFORM_KINDS.c_str()},
+        {"Body", "Transform", "localPosition", TRANSFORM_KINDS.c_str()},
+        {"Leg", "GameObject", "visible", "an object curve animates \"active\""},
+        {"Leg", "Material", "_Color.a", "no renderer on the object for a material curve"},
+        {"Body/Arm", "Material", "_Color.q", "a colour channel is .r, .g, .b or .a"},
+        {"Body/Arm", "Ghost", "alpha", "no component type \"Ghost\""},
+        {"Leg", "Lamp", "alpha", "no Lamp on the object"},
+        {"Body/Arm", "Lamp", "alpha.q",
+         "a vector or colour channel is .x, .y, .z, .w or .r, .g, .b, .a"},
+        {"Body/Arm", "Lamp", "glow", "field \"glow\" has no such field"},
+        {"Body/Arm", "Lamp", "label", "field \"label\" is a string, which a curve cannot drive"},
+        {"Body/Arm", "Lamp", "tint", "field \"tint\" needs a channel suffix (.x, .r, ...)"},
+        {"Body/Arm", "Lamp", "alpha.x",
+         "field \"alpha\" is a single number and takes no channel suffix"},
+        {"Body/Arm", "Lamp", "spot.z", "field \"spot\" has no channel .z"},
+    };
+    for (const Case& c : CASES) {
+        WarningLog warnings;
+        auto clip = Clip(
+            1, false, {Curve(c.path, c.component, c.property, AnimationCurve::Constant(0, 1, 5))});
+        _animator->SetController(Controller({}, {Layer("Base", {State("A", clip)})}));
+        _animator->Evaluate(0.1f);
+        ASSERT_EQ(warnings.lines.size(), 1u) << c.path << " " << c.component << "." << c.property;
+        EXPECT_TRUE(warnings.lines[0].ends_with(std::string(": ") + c.why)) << warnings.lines[0];
+    }
+}
+
 TEST_F(AnimatorLayersAndClipsTest, EventsFireOncePerPassAtTheirTime) {
     auto* counter = _root->AddComponent<AnimationEventCounter>();
     auto clip = Clip(1, true, {}, {Event(0.0f, "Start"), Event(0.5f, "Step")});

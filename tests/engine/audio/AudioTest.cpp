@@ -226,6 +226,12 @@ TEST(SoundRecipeTest, MistakesNameTheFileAndLine) {
         {"music\ndrums 0.5\nkick x o\n", "X.sound:3: kick: a step is \"x\" or \".\", not \"o\""},
         {"notes C4\n", "X.sound:1: notes belong to a track"},
         {"music\nvoice\n", "X.sound:2: music has tracks, not voices"},
+        {"track lead sine 0.3\n", "X.sound:1: a track belongs to music"},
+        {"voice\ndrums 0.5\n", "X.sound:2: drums belong to music"},
+        {"music\ntempo 120\n", "X.sound: music needs a track or drums"},
+        {"voice\n attack soon\n", "X.sound:2: attack: \"soon\" is not a number"},
+        {"music\ndrums 0.5\nwave sine\n", "X.sound:3: unknown key \"wave\""},
+        {"music\ntrack lead saw 0.3 lowpass 5\n", "X.sound:2: track: 5 is outside"},
     };
     for (const auto& [text, message] : cases) {
         try {

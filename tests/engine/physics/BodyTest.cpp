@@ -241,5 +241,63 @@ TEST_F(BodyTest, SleepWakeAndValuesSetBeforeTheBodyIsLive) {
     EXPECT_NEAR(o->transform().position().z, 0.5f, 1e-3f);
 }
 
+// A static collider moved by its transform wakes the bodies asleep on it, and only those, whether
+// it still touches them or has gone from under them: many platforms at once, each with a crate,
+// some of them moved, as a level's obstacles and lifts are.
+TEST_F(BodyTest, MovingAStaticColliderWakesTheBodiesOnItAndNoOthers) {
+    struct Move {
+        const char* what;
+        glm::vec3 by;
+        bool wakes;
+        bool falls;
+    };
+    const Move MOVES[] = {
+        {"stays where it is", glm::vec3(0.0f), false, false},
+        {"rises a centimetre", {0.0f, 0.01f, 0.0f}, true, false},
+        {"slides a little", {0.05f, 0.0f, 0.0f}, true, false},
+        {"drops 30 centimetres", {0.0f, -0.3f, 0.0f}, true, true},
+        {"is taken away", {0.0f, -50.0f, 0.0f}, true, true},
+    };
+    constexpr int KINDS = static_cast<int>(std::size(MOVES));
+    constexpr int COUNT = 6 * KINDS; // rows of 6, so that neighbours are moved differently
+    std::vector<GameObject*> platforms;
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < COUNT; ++i) {
+        const glm::vec3 at(2.0f * static_cast<float>(i % 6), 0.0f,
+                           2.0f * static_cast<float>(i / 6));
+        const std::string n = std::to_string(i);
+        platforms.push_back(Box("Platform" + n, at - glm::vec3(0.0f, 0.1f, 0.0f), {1, 0.2f, 1}));
+        crates.push_back(Box("Crate" + n, at + glm::vec3(0.0f, 0.3f, 0.0f), glm::vec3(0.6f), 1.0f)
+                             ->GetComponent<Rigidbody>());
+    }
+    Steps(200);
+    for (Rigidbody* crate : crates) {
+        ASSERT_TRUE(crate->IsSleeping()) << crate->gameObject().name();
+    }
+
+    std::vector<float> heights;
+    for (int i = 0; i < COUNT; ++i) {
+        heights.push_back(crates[static_cast<std::size_t>(i)]->transform().position().y);
+        if (MOVES[i % KINDS].wakes) {
+            Transform& t = platforms[static_cast<std::size_t>(i)]->transform();
+            t.SetPosition(t.position() + MOVES[i % KINDS].by);
+        }
+    }
+    Steps(1);
+    for (int i = 0; i < COUNT; ++i) {
+        const Move& move = MOVES[i % KINDS];
+        EXPECT_EQ(!crates[static_cast<std::size_t>(i)]->IsSleeping(), move.wakes)
+            << "crate " << i << " on a platform that " << move.what;
+    }
+    Steps(25);
+    for (int i = 0; i < COUNT; ++i) {
+        const Move& move = MOVES[i % KINDS];
+        const float drop = heights[static_cast<std::size_t>(i)] -
+                           crates[static_cast<std::size_t>(i)]->transform().position().y;
+        EXPECT_EQ(drop > 0.1f, move.falls)
+            << "crate " << i << " on a platform that " << move.what << " fell " << drop;
+    }
+}
+
 } // namespace
 } // namespace engine::testing

@@ -1,7 +1,7 @@
 #include "PersistenceTestSupport.h"
 
+#include "game/catalogue/BaseConf.h"
 #include "game/config/records/ConfDailyRewards.h"
-#include "game/economy/BaseConf.h"
 #include "game/persistence/DailyReward.h"
 #include "game/persistence/Save.h"
 

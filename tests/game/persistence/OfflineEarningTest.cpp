@@ -1,7 +1,7 @@
 #include "PersistenceTestSupport.h"
 
-#include "game/economy/BuffSettings.h"
-#include "game/economy/OfflineEarningBuff.h"
+#include "game/catalogue/BuffSettings.h"
+#include "game/catalogue/OfflineEarningBuff.h"
 #include "game/persistence/OfflineEarning.h"
 
 #include <chrono>

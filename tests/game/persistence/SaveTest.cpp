@@ -1,10 +1,10 @@
 #include "PersistenceTestSupport.h"
 
 #include "engine/core/Random.h"
-#include "game/economy/BaseConf.h"
-#include "game/economy/BuffSettings.h"
-#include "game/economy/EarningBuff.h"
-#include "game/economy/JumpBuff.h"
+#include "game/catalogue/BaseConf.h"
+#include "game/catalogue/BuffSettings.h"
+#include "game/catalogue/EarningBuff.h"
+#include "game/catalogue/JumpBuff.h"
 #include "game/persistence/Save.h"
 
 #include <functional>

@@ -1,13 +1,13 @@
 #include "PersistenceTestSupport.h"
 
 #include "engine/assets/Assets.h"
+#include "game/catalogue/BuffCatalogue.h"
+#include "game/catalogue/BuffSettings.h"
+#include "game/catalogue/JumpBuff.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/BundleBuilder.h"
 #include "game/config/bundle/Configs.h"
 #include "game/config/records/ConfOpponents.h"
-#include "game/economy/BuffCatalogue.h"
-#include "game/economy/BuffSettings.h"
-#include "game/economy/JumpBuff.h"
 
 #include <filesystem>
 #include <fstream>

@@ -5,7 +5,7 @@
 #include "game/services/ServiceSettings.h"
 #include "game/services/ServicesStartup.h"
 
-#include "apps/rushline/LaunchOptions.h"
+#include "apps/rushline/CommandLine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "tests/game/services/ServicesTestSupport.h"
@@ -22,7 +22,7 @@ ServiceSettings WithAppId(std::string id) {
 }
 
 LaunchOptions Options(std::vector<std::string_view> args) {
-    return LaunchOptions::Parse(args);
+    return CommandLine::Parse(args);
 }
 
 TEST(SocialNetworkTest, InitialisesOnTheNextFrameAndOnlyActivatesAfterwards) {

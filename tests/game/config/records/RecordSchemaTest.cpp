@@ -9,12 +9,14 @@
 #include "game/config/records/ConfLootSpawn.h"
 #include "game/config/records/ConfStatisticItem.h"
 #include "game/config/records/ConfStatistics.h"
+#include "game/config/records/RecordList.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace game {
@@ -103,6 +105,74 @@ TEST(AutogenBundle, UnknownIdsGiveNothing) {
     auto spawn = AutogenBundle::createById(6530998);
     ASSERT_NE(spawn, nullptr);
     EXPECT_TRUE(dynamic_cast<ConfLootSpawn&>(*spawn).templates.empty());
+}
+
+// Writes the layout of a record's array: each field as name:kind, in order, nested records by
+// their type's name.
+class LayoutWriter final : public FieldVisitor {
+public:
+    void VisitInt32(std::string_view n, std::int32_t&) override { Put(n, "i32"); }
+    void VisitUInt32(std::string_view n, std::uint32_t&) override { Put(n, "u32"); }
+    void VisitFloat(std::string_view n, float&) override { Put(n, "f32"); }
+    void VisitBool(std::string_view n, bool&) override { Put(n, "bool"); }
+    void VisitString(std::string_view n, std::string&) override { Put(n, "str"); }
+    void VisitRecord(std::string_view n, SchemaRecord& r) override { Put(n, r.recordType().name); }
+    void VisitInt32List(std::string_view n, std::vector<std::int32_t>&) override {
+        Put(n, "[i32]");
+    }
+    void VisitFloatList(std::string_view n, std::vector<float>&) override { Put(n, "[f32]"); }
+    void VisitStringList(std::string_view n, std::vector<std::string>&) override {
+        Put(n, "[str]");
+    }
+    void VisitRecordList(std::string_view n, RecordList& l) override {
+        Put(n, "[" + std::string(l.elementType().name) + "]");
+    }
+    std::string text;
+
+private:
+    void Put(std::string_view name, std::string_view kind) {
+        text += (text.empty() ? "" : " ") + std::string(name) + ":" + std::string(kind);
+    }
+};
+
+// Bundles built earlier are read by position, so a field that moves, changes its kind or its
+// name (which the record sources use) breaks them or their sources.
+TEST(AutogenBundle, FieldLayoutsAsBundlesHaveThem) {
+    const std::map<std::string_view, std::string> layouts = {
+        {"ConfBase", "id:u32 strid:str"},
+        {"ConfVec3", "x:f32 y:f32 z:f32"},
+        {"ConfNewsItem", "id:u32 is_fake:bool title:str text:str signature:str start_stamp:u32 "
+                         "end_stamp:u32 version:str"},
+        {"ConfNews", "id:u32 strid:str items:[ConfNewsItem]"},
+        {"ConfBotDifficulty", "id:u32 strid:str max_speed:f32 acceleration:f32 "
+                              "distance_enabled:f32 distance_disabled:f32"},
+        {"ConfFinalJump", "id:u32 strid:str effect_time:f32 max_fov:f32"},
+        {"ConfMainCamera", "id:u32 strid:str target_offset:ConfVec3 damping:ConfVec3"},
+        {"ConfOpponents", "id:u32 strid:str max_speed:[f32] nicknames:[str]"},
+        {"ConfDailyRewardItem", "id:u32 strid:str items:[i32] value:f32"},
+        {"ConfDailyRewards", "id:u32 strid:str items:[ConfDailyRewardItem]"},
+        {"ConfStatisticItem", "id:u32 strid:str name:str checkpoints:[i32]"},
+        {"ConfStatistics", "id:u32 strid:str session_start:ConfStatisticItem "
+                           "level_finished:ConfStatisticItem ad_performed:ConfStatisticItem"},
+        {"ConfConversionItem", "id:u32 strid:str name:str value:f32"},
+        {"ConfConversions", "id:u32 strid:str reward_video:ConfConversionItem "
+                            "interstitial:ConfConversionItem banner:ConfConversionItem"},
+        {"ConfUnit", "id:u32 strid:str health:ConfHealth sectors:[f32]"},
+        {"ConfHealth",
+         "id:u32 strid:str hp:f32 regeneration:f32 healthBarPath:str needShow:bool height:f32"},
+        {"ConfControlType", "id:u32 strid:str type:u32"},
+        {"ConfLootItem", "id:u32 strid:str templatePath:str"},
+        {"ConfLootSpawn", "id:u32 strid:str amount:i32 itemsCount:i32 templates:[ConfLootItem]"},
+    };
+    ASSERT_EQ(AutogenBundle::types().size(), layouts.size());
+    for (const RecordType* type : AutogenBundle::types()) {
+        SCOPED_TRACE(std::string(type->name));
+        LayoutWriter layout;
+        type->create()->VisitFields(layout);
+        const auto expected = layouts.find(type->name);
+        ASSERT_NE(expected, layouts.end());
+        EXPECT_EQ(layout.text, expected->second);
+    }
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/util/LaunchOptions.h"
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+// A command line the game cannot run with; the message is the reason, naming the option.
+class LaunchOptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The rushline command line: "--name value" or "--name=value" per option, parsed into the
+// launch values that the game's layers read (game/util/LaunchOptions.h).
+struct CommandLine {
+    // Parses the arguments after the program name; throws LaunchOptionError.
+    static LaunchOptions Parse(std::span<const std::string_view> args);
+    static std::string HelpText(); // one line per option
+};
+
+} // namespace game
