@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -58,6 +59,16 @@ void Renderer::Awake() {
         auto made = std::make_shared<Material>(_shader);
         made->SetColor(_color);
         SetSharedMaterial(std::move(made));
+    }
+}
+
+void Renderer::OnEnable() {
+    ComponentRegistry<Renderer>::Of(world()).Add(*this);
+}
+
+void Renderer::OnDisable() {
+    if (auto* registry = ComponentRegistry<Renderer>::Find(world())) {
+        registry->Remove(*this);
     }
 }
 

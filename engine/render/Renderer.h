@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 #include "engine/render/Material.h"
 
 #include <cstddef>
@@ -45,6 +45,8 @@ public:
     virtual Bounds bounds() const = 0;
 
     void Awake() override;
+    void OnEnable() override;  // joins the world's ComponentRegistry<Renderer>
+    void OnDisable() override; // leaves it
     // Designer fields: the shadow switches and the first material's shader and colour.
     void Reflect(Reflector& reflector) override;
 

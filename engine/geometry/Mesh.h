@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 #include <cstdint>
 #include <string>

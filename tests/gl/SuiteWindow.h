@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tests/render/gl/Xvfb.h"
+#include "tests/gl/Xvfb.h"
 
-#include "engine/render/gl/Window.h"
+#include "engine/gl/Window.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "engine/render/gl/GlInterface.h"
+#include "engine/gl/GlInterface.h"
 
-#include "engine/render/gl/GlResources.h"
-#include "engine/render/gl/Shader.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/Shader.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/UiDrawList.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/Shader.h"
+#include "engine/gl/Shader.h"
 
 #include <GL/glew.h>
 

@@ -1,36 +1,36 @@
-#include "tests/render/gl/Xvfb.h"
+#include "tests/gl/Xvfb.h"
 
+#include "engine/anim/AnimationTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/geometry/Primitives.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/Window.h"
+#include "engine/input/Input.h"
+#include "engine/locale/Localization.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/Window.h"
-#include "engine/core/Application.h"
-#include "engine/input/Input.h"
-#include "engine/locale/Localization.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/anim/AnimationTypes.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/BackgroundController.h"
@@ -217,7 +217,7 @@ protected:
 };
 
 fs::path ReferencePath(const std::string& scene = "Showcase") {
-    return fs::path(RUSHLINE_SOURCE_DIR) / "tests/render/reference" / (scene + ".png");
+    return fs::path(RUSHLINE_SOURCE_DIR) / "tests/gl/reference" / (scene + ".png");
 }
 
 // Writes a frame next to the test binaries (to look at when a comparison fails) and, when

@@ -1,14 +1,11 @@
-#include "engine/render/gl/GlResources.h"
+#include "engine/gl/GlResources.h"
 
 #include "engine/assets/Assets.h"
-#include "engine/core/Log.h"
 
 #include <GL/glew.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <vector>
 
 namespace engine {
@@ -224,24 +221,9 @@ unsigned GlResources::TextureFor(std::string_view name) {
     auto found = _images.find(name);
     if (found == _images.end()) {
         std::unique_ptr<GlTexture> loaded;
-        try {
-            // A picture may be named without its ".png" ("Sprites/Flags/English").
-            std::string file(name);
-            if (!Assets::Exists(file) && Assets::Exists(file + ".png"))
-                file += ".png";
-            const std::vector<std::uint8_t> bytes = Assets::ReadBytes(file);
-            int w = 0, h = 0, channels = 0;
-            stbi_set_flip_vertically_on_load(1); // rows bottom to top, as GL reads them
-            stbi_uc* pixels = stbi_load_from_memory(bytes.data(),
-                                                    int(bytes.size()), &w, &h, &channels, 4);
-            if (!pixels) {
-                Log::Warning("Texture " + std::string(name) + " is not a readable image: " + stbi_failure_reason());
-            } else {
-                loaded = std::make_unique<GlTexture>(w, h, pixels);
-                stbi_image_free(pixels);
-            }
-        } catch (const std::exception& e) {
-            Log::Warning("Texture " + std::string(name) + " not found: " + e.what());
+        if (const auto picture = Assets::LoadPicture(std::string(name))) {
+            loaded = std::make_unique<GlTexture>(picture->width, picture->height,
+                                                 picture->rgba.data());
         }
         found = _images.emplace(std::string(name), std::move(loaded)).first;
     }

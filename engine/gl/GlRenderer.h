@@ -20,8 +20,14 @@ class GlInterface;
 class GlResources;
 class GlShadowMap;
 class GlStream;
+class LineRenderer;
 class Material;
+class MeshRenderer;
+class ParticleSystem;
+class Renderer;
 class ShaderLibrary;
+class ShaderProgram;
+class SkinnedMeshRenderer;
 class Window;
 struct ShaderInfo;
 struct UiDrawItem;
@@ -30,7 +36,7 @@ struct UiDrawList;
 // What the last frame cost the GPU side.
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;   // every draw, the shadow pass and the sky included
+    int drawCalls = 0; // every draw, the shadow pass and the sky included
     int shadowCasters = 0;
     int interfaceDrawCalls = 0; // the interface's share of drawCalls
 };
@@ -76,15 +82,37 @@ public:
 private:
     struct DrawItem;
     struct Frame;
+    struct Collection;
+    struct Pass;
+    struct Surface;
     void DrawCamera(Camera& camera, Frame& frame);
     // What camera sees: every renderer and particle system but the canvases' own, or only
     // those of `only` (a canvas's run of models).
     void CollectItems(Camera& camera, Frame& frame, std::vector<DrawItem>& items,
                       const std::vector<Component*>* only = nullptr);
+    std::vector<Renderer*> RenderersToCollect(const std::vector<Component*>* only) const;
+    std::vector<ParticleSystem*>
+    ParticleSystemsToCollect(const std::vector<Component*>* only) const;
+    void CollectMesh(const MeshRenderer& renderer, Collection& collection);
+    void CollectSkinned(const SkinnedMeshRenderer& renderer, Collection& collection);
+    void CollectLine(const LineRenderer& line, Collection& collection);
+    void CollectParticles(const ParticleSystem& system, Collection& collection);
+    void AddRendererItem(DrawItem item, const Material* material, const Renderer& renderer,
+                         Collection& collection);
     void ShadowPass(Frame& frame);
     void DrawSky(Camera& camera, const Material& sky);
     // inCanvas: models of a canvas, drawn without fog and shadows.
-    void DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame, bool inCanvas = false);
+    void DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& frame,
+                   bool inCanvas = false);
+    static void SortForDrawing(std::vector<DrawItem>& items);
+    static Pass PassOf(const Camera& camera, const Frame& frame, bool inCanvas);
+    static void StartProgram(const ShaderProgram& program, const ShaderInfo& shader,
+                             const Pass& pass);
+    static void ApplyBlendAndDepth(const ShaderInfo& shader, bool cull);
+    void ApplyMaterial(const ShaderProgram& program, const ShaderInfo& shader, const DrawItem& item,
+                       const Pass& pass);
+    Surface SurfaceOf(const DrawItem& item, const ShaderInfo& shader);
+    void Submit(const ShaderProgram& program, const DrawItem& item, Frame& frame);
     const ShaderInfo& ShaderOf(const Material& material);
     void WriteScreenshot();
     void DrawInterface(const UiDrawList& list, const Camera* camera, Frame& frame);

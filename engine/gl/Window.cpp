@@ -1,4 +1,4 @@
-#include "engine/render/gl/Window.h"
+#include "engine/gl/Window.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"

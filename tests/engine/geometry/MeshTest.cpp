@@ -1,5 +1,5 @@
-#include "engine/render/Mesh.h"
-#include "engine/render/Primitives.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/Primitives.h"
 
 #include <functional>
 #include <string>
