@@ -37,12 +37,14 @@
 #include "engine/particles/ParticleTypes.h"
 #include "game/flow/CatalogueCheck.h"
 #include "game/flow/G.h"
+#include "game/movement/MovementComponents.h"
 #include "game/config/crosspromo/CrossPromoComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/UnitComponents.h"
 
 #include <exception>
 #include <memory>
@@ -167,6 +169,10 @@ void RegisterModules() {
     RegisterServiceComponents();
     RegisterDeviceServiceComponents();
     RegisterCrossPromoComponents();
+    // Movement and units: the agent's locomotion, the combatants, their hit points, behaviour
+    // states, fever, shields and figures.
+    RegisterMovementComponents();
+    RegisterUnitComponents();
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",

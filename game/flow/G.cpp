@@ -32,6 +32,9 @@ G::~G() {
     if (instance == this) {
         instance = nullptr;
     }
+    if (Configs::Game() == _configs.get()) {
+        Configs::SetGame(nullptr);
+    }
 }
 
 G* G::Instance() {
@@ -66,6 +69,7 @@ void G::Awake() {
 void G::CreateServices() {
     const std::vector<std::uint8_t> bundle = engine::Assets::ReadBytes(BUNDLE_PATH);
     _configs->Load(std::make_unique<BufferStream>(bundle));
+    Configs::SetGame(_configs);
     Settings::Load(*_configs);
     _save = std::make_unique<Save>();
     CreateRewards();
@@ -102,6 +106,9 @@ void G::OnApplicationQuit() {
 void G::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
+    }
+    if (Configs::Game() == _configs.get()) {
+        Configs::SetGame(nullptr);
     }
 }
 

@@ -142,6 +142,13 @@ public:
     // A process-wide id for records made at run time, from MIN_GEN_ID upwards.
     static std::uint32_t GenId();
 
+    // The game's bundle: the documented single instance that gameplay below the root object
+    // (units, weapons) reads its records from, since it may not reach the root object itself. The
+    // root object sets it when it has loaded the bundle and clears it when it goes; tests set
+    // their own. Null while nobody has set one.
+    static Configs* Game() { return s_game.get(); }
+    static void SetGame(std::shared_ptr<Configs> configs) { s_game = std::move(configs); }
+
 private:
     // In strict mode raises ConfigsError(text); otherwise logs it as an error. Returns false.
     bool Fail(const std::string& text) const;
@@ -202,6 +209,8 @@ private:
     IdIndex _strids;              // non-zero strid -> index in _data
     std::vector<ConfEntry> _data; // in header order
     std::int32_t _resolved = 0;
+
+    static inline std::shared_ptr<Configs> s_game;
 };
 
 // Loading into a container that may hold an earlier bundle.

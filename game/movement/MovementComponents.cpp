@@ -1,0 +1,13 @@
+#include "game/movement/MovementComponents.h"
+
+#include "engine/assets/ComponentTypes.h"
+#include "game/movement/PlayerMovement.h"
+
+namespace game {
+
+// The jump and fall triggers, trampolines and the nitro pickup join here when they come.
+void RegisterMovementComponents() {
+    engine::RegisterComponent<PlayerMovement>("PlayerMovement");
+}
+
+} // namespace game

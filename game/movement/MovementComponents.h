@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+// Makes the movement's components known to templates: "PlayerMovement". Called once at start,
+// before any asset is read.
+void RegisterMovementComponents();
+
+} // namespace game

@@ -1,0 +1,69 @@
+#include "game/movement/PlayerMovement.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/movement/MovementAnimation.h"
+
+#include <glm/geometric.hpp>
+
+namespace game {
+
+PlayerMovement::PlayerMovement(const PlayerMovement& other)
+    : engine::Component(other), _speed(other._speed), _stayDistance(other._stayDistance),
+      _obstacleMask(other._obstacleMask) {}
+
+void PlayerMovement::Reflect(engine::Reflector& r) {
+    r.Field("speed", _speed);
+    r.Field("stayDistance", _stayDistance);
+    r.Field("obstacleMask", _obstacleMask);
+}
+
+// The figure may sit on a child (the model), so it is looked for below as well.
+void PlayerMovement::Awake() {
+    _rigidbody = GetComponent<engine::Rigidbody>();
+    _collider = GetComponent<engine::Collider>();
+    if (auto* animation = GetComponentInChildren<MovementAnimation>(true)) {
+        _animation = dynamic_cast<engine::Component*>(animation);
+    }
+}
+
+MovementAnimation* PlayerMovement::Animation() const {
+    return dynamic_cast<MovementAnimation*>(_animation.get());
+}
+
+float PlayerMovement::currentSpeed() const {
+    return _rigidbody ? glm::length(_rigidbody->velocity()) : 0.0f;
+}
+
+void PlayerMovement::Run() {
+    if (_inJump || _inFalling) {
+        return;
+    }
+    const engine::Transform& self = transform();
+    if (engine::Physics::Raycast(self.position(), self.forward(), _stayDistance, _obstacleMask)) {
+        Stay();
+        return;
+    }
+    const float vertical = _rigidbody ? _rigidbody->velocity().y : 0.0f;
+    const glm::vec3 velocity(0.0f, vertical, _speed);
+    if (_rigidbody) {
+        _rigidbody->SetVelocity(velocity);
+    }
+    if (MovementAnimation* animation = Animation()) {
+        // A run speed of 0 would make every pace infinite; such a unit simply shows no run.
+        animation->SetSpeed(_speed != 0.0f ? glm::length(velocity) / _speed : 0.0f);
+    }
+}
+
+void PlayerMovement::Stay() {
+    if (MovementAnimation* animation = Animation()) {
+        animation->SetSpeed(0.0f);
+    }
+    if (_rigidbody) {
+        _rigidbody->SetVelocity(glm::vec3(0.0f));
+    }
+}
+
+} // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "game/movement/JumpCurve.h"
+
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Collider;
+class Rigidbody;
+} // namespace engine
+
+namespace game {
+
+class MovementAnimation;
+
+// The locomotion of every unit that moves along the track (the agent, and the enemies, whose
+// speed target finding reads). The track runs along world +Z and nobody steers: each physics
+// tick the unit's behaviour asks it to run or to stand; jump triggers and trampolines carry it
+// along arcs, fall triggers drop it out of the level. It sits beside the unit, its rigid body
+// and its collider, and tells the unit's figure (a MovementAnimation on the object or below it)
+// how it moves.
+class PlayerMovement : public engine::Component {
+public:
+    PlayerMovement() = default;
+    // A copy has the designer settings and no listeners, and is neither jumping nor falling.
+    PlayerMovement(const PlayerMovement& other);
+
+    // Called once when the current jump lands, then emptied: a listener hears one landing.
+    engine::Event<> OnJumpEnd;
+
+    // One physics tick of running: straight ahead along +Z at the run speed, keeping the body's
+    // vertical speed; stands instead while an obstacle lies within the probe's length ahead.
+    // Does nothing while jumping or falling.
+    void Run();
+    // Stops dead, the vertical speed too.
+    void Stay();
+    // One physics tick of the flying boss keeping ahead of its target at `height` over the road.
+    void FlyAway(const glm::vec3& targetPosition, float distance, float height);
+    // Drops out of the level: from now on Run leaves the body to gravity.
+    void Fall();
+    // Carries the unit along the curve at 20 units a second of arc, then hands it back to
+    // physics and calls the OnJumpEnd listeners.
+    void Jump(std::shared_ptr<const JumpCurve> curve);
+    // Jumps advance at 0.2 of their pace while set (the finish's slow-motion jump).
+    void JumpSlowMo(bool on) { _jumpSlowMo = on; }
+
+    float speed() const { return _speed; } // the run speed, a designer setting
+    float currentSpeed() const;            // the body's speed now
+    bool isJump() const { return _inJump; }
+    bool isFalling() const { return _inFalling; }
+    bool jumpSlowMo() const { return _jumpSlowMo; }
+    float stayDistance() const { return _stayDistance; }
+    engine::LayerMask obstacleMask() const { return _obstacleMask; }
+
+    void Awake() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    MovementAnimation* Animation() const;
+
+    // Designer settings.
+    float _speed = 20.0f;            // world units a second
+    float _stayDistance = 2.0f;      // length of the obstacle probe ahead of the unit
+    engine::LayerMask _obstacleMask; // layers that stop the run
+
+    engine::Ref<engine::Rigidbody> _rigidbody;
+    engine::Ref<engine::Collider> _collider; // its box is where the boss measures the road from
+    // The figure's component that implements MovementAnimation; a Ref, since models are swapped.
+    engine::Ref<engine::Component> _animation;
+    bool _inJump = false;     // a jump routine moves the unit
+    bool _inFalling = false;  // set by Fall, never cleared: the attempt is over
+    bool _jumpSlowMo = false; // jumps advance at 0.2 of their pace
+};
+
+} // namespace game
