@@ -62,9 +62,11 @@ void LookAtObjectController::SetDefaultState() {
     _target = _defaultTarget;
 }
 
+// The offset is taken in world axes, as LookAtTransform adds it: the point lands on `position`
+// however the figure is turned, and moves on with the figure (the finish looks at a point while
+// the agent flies toward it).
 void LookAtObjectController::LootAtWorldPosition(const glm::vec3& position) {
-    _target = std::make_shared<LookAtTransform>(&transform(),
-                                                transform().InverseTransformPoint(position));
+    _target = std::make_shared<LookAtTransform>(&transform(), position - transform().position());
 }
 
 void LookAtObjectController::LootAtTransform(engine::Transform* target, const glm::vec3& offset) {
