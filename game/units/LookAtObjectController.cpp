@@ -21,17 +21,19 @@ void LookAtObjectController::LookAtTransform::Update(float /*deltaTime*/) {
 }
 
 LookAtObjectController::LookAtObjectController(const LookAtObjectController& other)
-    : engine::Component(other), _moveSpeed(other._moveSpeed) {}
+    : engine::Component(other), _moveSpeed(other._moveSpeed), _lookHeight(other._lookHeight) {}
 
 void LookAtObjectController::Reflect(engine::Reflector& r) {
     r.Field("moveSpeed", _moveSpeed);
+    r.Field("lookHeight", _lookHeight);
 }
 
 void LookAtObjectController::Start() {
     engine::Transform* parent = transform().parent();
     engine::GameObject* point =
         world().CreateObject(LOOK_POINT_NAME, parent ? &parent->gameObject() : nullptr);
-    const glm::vec3 ahead = DEFAULT_DISTANCE * transform().forward();
+    const glm::vec3 ahead =
+        DEFAULT_DISTANCE * transform().forward() + glm::vec3(0.0f, _lookHeight, 0.0f);
     point->transform().SetLocalPosition(ahead);
     _lookAtObject = &point->transform();
     _defaultTarget = std::make_shared<LookAtTransform>(&transform(), ahead);

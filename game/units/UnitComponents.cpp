@@ -10,6 +10,7 @@
 #include "game/units/DesignAnimator.h"
 #include "game/units/DesignEffects.h"
 #include "game/units/Fever.h"
+#include "game/units/FigurePose.h"
 #include "game/units/Health.h"
 #include "game/units/IdleState.h"
 #include "game/units/LevelDummy.h"
@@ -38,6 +39,7 @@ void RegisterUnitComponents() {
     engine::RegisterComponent<DesignEffects>("DesignEffects");
     engine::RegisterComponent<DesignAnimator>("DesignAnimator");
     engine::RegisterComponent<Robot>("Robot");
+    engine::RegisterComponent<FigurePose>("FigurePose"); // showcase scenes
 
     // The behaviour states, by the "$type" of their assets under "Data/States/". The melee
     // (BreakingState, BreakingIdleState), blast (ShotgunState), self-destruct (ExplosionState)
