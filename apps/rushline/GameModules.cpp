@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ColorPalette.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/mesh/SliceOnStart.h"
 #include "engine/path/BezierPath.h"
@@ -44,7 +45,12 @@
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/Fever.h"
+#include "game/units/Health.h"
+#include "game/units/State.h"
+#include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
+#include "game/weapons/WeaponComponents.h"
 
 #include <exception>
 #include <memory>
@@ -169,10 +175,21 @@ void RegisterModules() {
     RegisterServiceComponents();
     RegisterDeviceServiceComponents();
     RegisterCrossPromoComponents();
-    // Movement and units: the agent's locomotion, the combatants, their hit points, behaviour
-    // states, fever, shields and figures.
+    // Movement, units and weapons: the agent's locomotion, the combatants, their hit points,
+    // behaviour states, fever, shields and figures, their guns and shots.
     RegisterMovementComponents();
     RegisterUnitComponents();
+    RegisterWeaponComponents();
+    SceneDump::AddDumper<Unit>([](Unit& unit) {
+        const auto& targets = unit.GetTargets();
+        return nlohmann::json{{"alive", unit.IsAlive()},
+                              {"hp", unit.health() ? unit.health()->amount() : 0.0f},
+                              {"state", engine::TypeNameOf(unit.currentState())},
+                              {"targets", targets ? int(targets->size()) : -1}};
+    });
+    SceneDump::AddDumper<Fever>([](Fever& fever) {
+        return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
+    });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",

@@ -1,6 +1,8 @@
 #include "game/movement/PlayerMovement.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -64,6 +66,45 @@ void PlayerMovement::Stay() {
     if (_rigidbody) {
         _rigidbody->SetVelocity(glm::vec3(0.0f));
     }
+}
+
+void PlayerMovement::Jump(std::shared_ptr<const JumpCurve> curve) {
+    if (curve) {
+        StartRoutine(JumpAlong(std::move(curve)));
+    }
+}
+
+engine::Routine PlayerMovement::JumpAlong(std::shared_ptr<const JumpCurve> curve) {
+    const float jumpTime = curve->GetDistance() / JUMP_SPEED;
+    float elapsed = 0.0f;
+    _inJump = true;
+    if (_rigidbody) {
+        _rigidbody->SetIsKinematic(true);
+    }
+    if (MovementAnimation* animation = Animation()) {
+        animation->StartJump();
+    }
+    while (elapsed < jumpTime) {
+        transform().SetPosition(curve->GetPoint(elapsed / jumpTime));
+        elapsed += engine::Time::fixedDeltaTime() * (_jumpSlowMo ? SLOW_MO_RATE : 1.0f);
+        co_await engine::NextFixedStep{};
+    }
+    const glm::vec3 landing = curve->GetPoint(1.0f);
+    transform().SetPosition(landing);
+    _inJump = false;
+    if (_rigidbody) {
+        _rigidbody->SetIsKinematic(false);
+    }
+    if (MovementAnimation* animation = Animation()) {
+        animation->EndJump();
+    }
+    if (std::shared_ptr<engine::Template> effect = curve->LandEffect()) {
+        engine::Assets::Instantiate(*effect, nullptr, landing, effect->nodes().front().rotation);
+    }
+    if (OnJumpEnd.HasListeners()) {
+        OnJumpEnd.Invoke();
+    }
+    OnJumpEnd.Clear();
 }
 
 } // namespace game

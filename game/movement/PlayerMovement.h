@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/movement/JumpCurve.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ class MovementAnimation;
 // how it moves.
 class PlayerMovement : public engine::Component {
 public:
+    static constexpr float JUMP_SPEED = 20.0f;  // along the arc, whatever the run speed
+    static constexpr float SLOW_MO_RATE = 0.2f; // of a jump's pace in slow motion
+
     PlayerMovement() = default;
     // A copy has the designer settings and no listeners, and is neither jumping nor falling.
     PlayerMovement(const PlayerMovement& other);
@@ -41,11 +45,14 @@ public:
     // Stops dead, the vertical speed too.
     void Stay();
     // One physics tick of the flying boss keeping ahead of its target at `height` over the road.
+    // (Defined with the boss's flight.)
     void FlyAway(const glm::vec3& targetPosition, float distance, float height);
-    // Drops out of the level: from now on Run leaves the body to gravity.
+    // Drops out of the level: from now on Run leaves the body to gravity. (Defined with the fall
+    // triggers.)
     void Fall();
-    // Carries the unit along the curve at 20 units a second of arc, then hands it back to
-    // physics and calls the OnJumpEnd listeners.
+    // Carries the unit along the curve, kinematic, at JUMP_SPEED units a second of arc (a fifth
+    // of that in slow motion), one point per physics step; then hands it back to physics, shows
+    // the curve's landing effect and calls the OnJumpEnd listeners once.
     void Jump(std::shared_ptr<const JumpCurve> curve);
     // Jumps advance at 0.2 of their pace while set (the finish's slow-motion jump).
     void JumpSlowMo(bool on) { _jumpSlowMo = on; }
@@ -63,6 +70,7 @@ public:
 
 private:
     MovementAnimation* Animation() const;
+    engine::Routine JumpAlong(std::shared_ptr<const JumpCurve> curve);
 
     // Designer settings.
     float _speed = 20.0f;            // world units a second

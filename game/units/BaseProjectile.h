@@ -43,6 +43,9 @@ public:
     float lifetime() const { return _timeBeforeDestroy; }
     float flyTime() const { return _currentFlyTime; }
     bool hasEnded() const { return _ended; }
+    // A shield has taken the shot away (it goes at the end of the frame).
+    bool isRemoved() const { return _removed; }
+    void MarkRemoved() { _removed = true; }
 
     virtual void SetDamage(float damage) = 0;
     virtual void SetSpeed(float speed) = 0;
@@ -67,6 +70,7 @@ private:
     bool _canBeTarget = true;
     float _timeBeforeDestroy = DEFAULT_LIFETIME;
     bool _ended = false;
+    bool _removed = false;
 };
 
 } // namespace game

@@ -14,6 +14,7 @@ class ParticleSystem;
 
 namespace game {
 
+class BaseProjectile;
 class Unit;
 
 // The barrier the defence behaviours put in front of a unit: every projectile that enters its
@@ -25,6 +26,16 @@ public:
 
     void Init(Unit* owner);
     Unit* owner() const { return _owner.get(); }
+    // Destroys the projectile with the shield's burst, once. A projectile that meets a shield
+    // calls it too, since the hooks of the two sides come in either order and the first one may
+    // already have switched the other's collider off.
+    void RemoveProjectile(BaseProjectile& projectile);
+    // The owner's raised shield that a shot moving from `from` to `to` (a box of half-size
+    // `extents` around its path) passes through, or null. Within one physics step a fast shot
+    // can cross a shield and reach the unit behind it, and the unit's contact may come first:
+    // the shot is still the shield's.
+    static DefenceShield* OnThePath(const Unit& owner, const glm::vec3& from, const glm::vec3& to,
+                                    const glm::vec3& extents);
     int destroyedCount() const { return _destroyedCount; } // projectiles removed so far
 
     void OnTriggerEnter(engine::Collider& other) override;

@@ -56,6 +56,9 @@ void Unit::Awake() {
     _health = GetComponent<Health>();
     _fever = GetComponent<Fever>();
     _isBoss = CompareTag(BOSS_TAG);
+    // The side is known from the start, so that shots and queries made before the first frame
+    // already tell the sides apart.
+    _commandType = _command;
     if (_stateList.empty()) {
         for (const engine::AssetRef<State>& state : _states) {
             _stateList.push_back(state.shared());
@@ -78,7 +81,12 @@ void Unit::Start() {
                    "\": " + e.what());
     }
     if (record && _health) {
-        _health->Init(*this, record->health, [this](const DeathInfo& info) { Die(info); });
+        engine::Ref<Unit> self(this);
+        _health->Init(*this, record->health, [self](const DeathInfo& info) {
+            if (self) {
+                self->Die(info);
+            }
+        });
     }
     if (_modelController) {
         _modelController->Init(*this);

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PrefsStore.h"
+#include "game/config/bundle/Configs.h"
 #include "game/flow/LevelSettings.h"
 #include "game/flow/LocationsSet.h"
 #include "game/persistence/DailyReward.h"
@@ -55,9 +56,11 @@ protected:
             EXPECT_NE(g->offlineReward(), nullptr);
             EXPECT_TRUE(Settings::Levels && Settings::Buffs && Settings::opponents);
             EXPECT_EQ(g->Locations().LocationCount(), 4);
+            EXPECT_EQ(Configs::Game(), &g->configs()); // what gameplay below G reads
             world.Step();
         }
         EXPECT_EQ(G::Instance(), nullptr);
+        EXPECT_EQ(Configs::Game(), nullptr);
         engine::PlayerPrefs::Close();
         Settings::Reset();
         return _lines;

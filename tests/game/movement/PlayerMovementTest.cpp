@@ -1,0 +1,185 @@
+#include "game/movement/PlayerMovement.h"
+
+#include "engine/assets/JsonFieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/movement/JumpCurve.h"
+#include "game/movement/MovementAnimation.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+namespace game {
+namespace {
+
+constexpr int OBSTACLE_LAYER = 11;
+
+// What the movement tells the figure.
+class RecordingFigure : public engine::Component, public MovementAnimation {
+public:
+    void SetSpeed(float s) override { speed = s; }
+    void StartJump() override { ++jumps; }
+    void EndJump() override { ++landings; }
+    void Falling() override {}
+
+    float speed = -1.0f;
+    int jumps = 0;
+    int landings = 0;
+};
+
+// Asks to run every physics tick, as the running behaviours do, and notes what the run set.
+class RunEveryTick : public engine::Component {
+public:
+    void FixedUpdate() override {
+        auto* body = GetComponent<engine::Rigidbody>();
+        before = body->velocity();
+        GetComponent<PlayerMovement>()->Run();
+        velocity = body->velocity();
+    }
+    glm::vec3 before{0.0f};
+    glm::vec3 velocity{0.0f};
+};
+
+// A straight arc of 40 units (2 s of jump) from a to b.
+class StraightArc : public JumpCurve {
+public:
+    StraightArc(glm::vec3 a, glm::vec3 b) : _a(a), _b(b) {}
+    glm::vec3 GetPoint(float t) const override { return _a + (_b - _a) * t; }
+    float GetDistance() const override { return glm::length(_b - _a); }
+
+private:
+    glm::vec3 _a;
+    glm::vec3 _b;
+};
+
+class PlayerMovementTest : public ::testing::Test {
+protected:
+    PlayerMovementTest() {
+        world.AddSystem<engine::PhysicsSystem>();
+        engine::GameObject* floor = world.CreateObject("Floor");
+        floor->transform().SetPosition({0.0f, -0.5f, 100.0f});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 1.0f, 300.0f});
+    }
+
+    // A runner standing at position, the figure on a child as on a unit's model.
+    PlayerMovement* Runner(const glm::vec3& position) {
+        engine::GameObject* runner = world.CreateObject("Runner");
+        runner->SetActive(false);
+        runner->transform().SetPosition(position);
+        auto* box = runner->AddComponent<engine::BoxCollider>();
+        box->SetCenter({0.0f, 1.0f, 0.0f});
+        box->SetSize({0.8f, 2.0f, 0.8f});
+        runner->AddComponent<engine::Rigidbody>()->SetConstraints(engine::FREEZE_ROTATION);
+        auto* movement = runner->AddComponent<PlayerMovement>();
+        const nlohmann::json fields = {{"obstacleMask", {OBSTACLE_LAYER}}};
+        engine::JsonFieldReader reader(fields, {"test", "", "fields"});
+        reader.ReadRecord([movement](engine::Reflector& r) { movement->Reflect(r); });
+        figure = world.CreateObject("Model", runner)->AddComponent<RecordingFigure>();
+        runner->SetActive(true);
+        return movement;
+    }
+    engine::GameObject* Obstacle(float z) {
+        engine::GameObject* wall = world.CreateObject("Obstacle");
+        wall->SetLayer(OBSTACLE_LAYER);
+        wall->transform().SetPosition({0.0f, 0.75f, z});
+        wall->AddComponent<engine::BoxCollider>()->SetSize({3.0f, 2.5f, 0.2f});
+        return wall;
+    }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            world.Step();
+        }
+    }
+
+    engine::World world;
+    RecordingFigure* figure = nullptr;
+};
+
+TEST_F(PlayerMovementTest, RunsAlongTheTrackKeepingItsFall) {
+    for (float height : {0.0f, 6.0f}) {
+        PlayerMovement* movement = Runner({height * 2.0f, height, 0.0f});
+        auto* runner = movement->gameObject().AddComponent<RunEveryTick>();
+        Steps(20);
+        EXPECT_EQ(runner->velocity.x, 0.0f);
+        EXPECT_EQ(runner->velocity.y, runner->before.y);
+        EXPECT_EQ(runner->velocity.z, 20.0f);
+        EXPECT_FLOAT_EQ(figure->speed, glm::length(runner->velocity) / 20.0f);
+        if (height > 0.0f) {
+            EXPECT_GT(figure->speed, 1.0f); // falling: faster than a run on flat road
+        } else {
+            EXPECT_NEAR(figure->speed, 1.0f, 1e-3f);
+        }
+        engine::DestroyImmediate(movement->gameObject());
+    }
+}
+
+TEST_F(PlayerMovementTest, StopsDeadBeforeAnObstacleAndGoesOnWhenItIsGone) {
+    engine::GameObject* wall = Obstacle(10.0f);
+    PlayerMovement* movement = Runner({0.0f, 0.0f, 0.0f});
+    auto* runner = movement->gameObject().AddComponent<RunEveryTick>();
+    Steps(60);
+    const float z = movement->transform().position().z;
+    EXPECT_GT(z, 7.0f);
+    EXPECT_LT(z, 8.0f); // the probe reaches 2 ahead of the unit's position
+    EXPECT_EQ(runner->velocity, glm::vec3(0.0f));
+    EXPECT_EQ(figure->speed, 0.0f);
+
+    wall->SetActive(false);
+    Steps(2);
+    EXPECT_EQ(runner->velocity.z, 20.0f);
+    EXPECT_GT(movement->transform().position().z, z);
+}
+
+TEST_F(PlayerMovementTest, AJumpCarriesTheUnitAtTwentyUnitsASecondOfArc) {
+    PlayerMovement* movement = Runner({0.0f, 0.0f, 0.0f});
+    auto* runner = movement->gameObject().AddComponent<RunEveryTick>();
+    Steps(5);
+    int landed = 0;
+    movement->OnJumpEnd.Add(this, [&landed] { ++landed; });
+    const double start = engine::Time::time();
+    movement->Jump(
+        std::make_shared<StraightArc>(glm::vec3(0.0f, 1.0f, 5.0f), glm::vec3(0.0f, 1.0f, 45.0f)));
+    EXPECT_TRUE(movement->isJump());
+    EXPECT_EQ(figure->jumps, 1);
+    while (movement->isJump() && engine::Time::time() - start < 5.0) {
+        Steps(1);
+        // Running leaves a jumping body to its jump.
+        EXPECT_EQ(runner->velocity, runner->before);
+    }
+    EXPECT_NEAR(engine::Time::time() - start, 2.0, 0.05);
+    EXPECT_EQ(movement->transform().position(), glm::vec3(0.0f, 1.0f, 45.0f));
+    EXPECT_FALSE(movement->GetComponent<engine::Rigidbody>()->isKinematic());
+    EXPECT_EQ(figure->landings, 1);
+    EXPECT_EQ(landed, 1);
+    EXPECT_FALSE(movement->OnJumpEnd.HasListeners()); // heard once, then forgotten
+}
+
+TEST_F(PlayerMovementTest, SlowMotionStretchesTheJumpFromTheNextStep) {
+    PlayerMovement* movement = Runner({0.0f, 0.0f, 0.0f});
+    Steps(1);
+    movement->JumpSlowMo(true);
+    movement->Jump(
+        std::make_shared<StraightArc>(glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.0f, 1.0f, 40.0f)));
+    const double start = engine::Time::time();
+    // 1 s of slow motion covers a tenth of the arc; the rest at the normal rate takes 1.8 s.
+    while (engine::Time::time() - start < 1.0) {
+        Steps(1);
+    }
+    EXPECT_NEAR(movement->transform().position().z, 4.0f, 0.5f);
+    movement->JumpSlowMo(false);
+    int landed = 0;
+    movement->OnJumpEnd.Add(this, [&landed] { ++landed; });
+    while (movement->isJump() && engine::Time::time() - start < 20.0) {
+        Steps(1);
+    }
+    EXPECT_NEAR(engine::Time::time() - start, 2.8, 0.05);
+    EXPECT_EQ(landed, 1);
+}
+
+} // namespace
+} // namespace game
