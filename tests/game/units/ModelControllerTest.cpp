@@ -118,12 +118,17 @@ TEST_F(ModelControllerTest, TwoMeleeRequestsInOneSwingLandOneBlowAtTheClipsHit) 
     RunFor(0.4);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
+    engine::Transform* flash = model->transform().Find("MeleeHit"); // the blow's effect
+    ASSERT_NE(flash, nullptr);
+    EXPECT_NEAR(glm::length(flash->position() - agent->GetCenter()), 0.0f, 1e-3f);
     EXPECT_FALSE(model->isMeleeAttacking());
     EXPECT_FALSE(animator().GetBool(ModelController::ATTACK));
 
     model->MeleeAttack([&second] { ++second; }); // the swing is over: a new one lands
     RunFor(0.5);
     EXPECT_EQ(second, 1);
+    RunFor(2.0);
+    EXPECT_EQ(model->transform().Find("MeleeHit"), nullptr); // played out and gone
 }
 
 TEST_F(ModelControllerTest, TwoHitsWithinAFifthOfASecondFlashOnce) {
