@@ -28,7 +28,9 @@ constexpr const char* VEHICLE = R"({
   ]
 })";
 
-TEST_F(UnitWorld, DesignEffectsStartOffAndFollowWhatTheVehicleDoes) {
+using DesignEffectsTest = UnitWorld;
+
+TEST_F(DesignEffectsTest, EffectsStartOffAndFollowWhatTheVehicleDoes) {
     auto vehicleTemplate =
         engine::Template::Parse("Test/Vehicle", nlohmann::json::parse(VEHICLE), nullptr);
     engine::GameObject* vehicle = vehicleTemplate->Instantiate(world, nullptr, nullptr, nullptr);
