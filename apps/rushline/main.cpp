@@ -1,9 +1,9 @@
 // The game executable: reads the command line, opens the player's data folder and preference
 // store, builds the scene from its template and runs frames until the run is over.
 
+#include "apps/rushline/CommandLine.h"
 #include "apps/rushline/ContentChecks.h"
 #include "apps/rushline/GameModules.h"
-#include "apps/rushline/CommandLine.h"
 #include "apps/rushline/SceneDump.h"
 
 #include "engine/assets/Assets.h"
@@ -100,7 +100,8 @@ std::int64_t RunFrames(engine::World& world, const RunLimits& limits, double fra
     using SteadyClock = std::chrono::steady_clock;
     const auto period =
         std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(frameTime));
-    const bool realTime = limits.Endless() && game::WindowOpen() && limits.options.screenshot.empty();
+    const bool realTime =
+        limits.Endless() && game::WindowOpen() && limits.options.screenshot.empty();
     auto next = SteadyClock::now();
     auto last = next;
     std::int64_t frames = 0;
@@ -143,7 +144,8 @@ int Run(const game::LaunchOptions& options) {
     using engine::Log;
 
     if (!options.screenshot.empty() && options.headless) {
-        std::cerr << "rushline: --screenshot needs the renderer, which a --headless run does not start\n";
+        std::cerr
+            << "rushline: --screenshot needs the renderer, which a --headless run does not start\n";
         return EXIT_FAILED_START;
     }
 

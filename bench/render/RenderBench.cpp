@@ -86,7 +86,8 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
     material->SetColor(Color(0.8f, 0.6f, 0.3f, 1.0f));
     for (int i = 0; i < models; ++i) {
         GameObject* object = world.CreateObject("Crate");
-        object->transform().SetPosition({-3.0f + float(i % 10) * 0.66f, 0.2f, 4.0f + float(i / 10) * 0.8f});
+        object->transform().SetPosition(
+            {-3.0f + float(i % 10) * 0.66f, 0.2f, 4.0f + float(i / 10) * 0.8f});
         object->transform().SetLocalScale(glm::vec3(0.3f));
         auto* r = object->AddComponent<MeshRenderer>();
         r->SetMesh(box);
@@ -147,9 +148,15 @@ void BM_FullScreenInterface(benchmark::State& state) {
     world.Shutdown();
 }
 
-void BM_Showcase500Shadows(benchmark::State& state) { Showcase(state, 500, true); }
-void BM_Showcase500NoShadows(benchmark::State& state) { Showcase(state, 500, false); }
-void BM_Showcase50Shadows(benchmark::State& state) { Showcase(state, 50, true); }
+void BM_Showcase500Shadows(benchmark::State& state) {
+    Showcase(state, 500, true);
+}
+void BM_Showcase500NoShadows(benchmark::State& state) {
+    Showcase(state, 500, false);
+}
+void BM_Showcase50Shadows(benchmark::State& state) {
+    Showcase(state, 50, true);
+}
 
 BENCHMARK(BM_Showcase500Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase500NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);

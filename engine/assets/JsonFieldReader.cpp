@@ -13,8 +13,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/LayerMask.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
 
 namespace engine {
 

@@ -107,10 +107,18 @@ void Audio::Close() {
     s.open = false;
 }
 
-bool Audio::isOpen() { return State().open; }
-bool Audio::isSilent() { return !State().device; }
-float Audio::listenerVolume() { return State().listener; }
-void Audio::SetListenerVolume(float volume) { State().listener = std::clamp(volume, 0.0f, 1.0f); }
+bool Audio::isOpen() {
+    return State().open;
+}
+bool Audio::isSilent() {
+    return !State().device;
+}
+float Audio::listenerVolume() {
+    return State().listener;
+}
+void Audio::SetListenerVolume(float volume) {
+    State().listener = std::clamp(volume, 0.0f, 1.0f);
+}
 
 int Audio::StartChannel(const AudioClip& clip, float pitch, bool loop) {
     if (!State().device)
@@ -137,9 +145,12 @@ void Audio::PauseChannel(int channel, bool paused) {
 
 void Audio::SetChannelVolume(int channel, float volume) {
     if (State().device && channel >= 0)
-        Mix_Volume(channel, int(std::lround(std::clamp(volume * State().listener, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        Mix_Volume(channel, int(std::lround(std::clamp(volume * State().listener, 0.0f, 1.0f) *
+                                            MIX_MAX_VOLUME)));
 }
 
-bool Audio::ChannelPlaying(int channel) { return State().device && channel >= 0 && Mix_Playing(channel) != 0; }
+bool Audio::ChannelPlaying(int channel) {
+    return State().device && channel >= 0 && Mix_Playing(channel) != 0;
+}
 
 } // namespace engine

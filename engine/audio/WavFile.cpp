@@ -37,7 +37,8 @@ double PcmSound::peak() const {
 }
 
 PcmSound ReadWav(std::span<const std::uint8_t> b) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         throw std::runtime_error("not a WAVE file");
     PcmSound sound;
     bool haveFormat = false;
@@ -56,7 +57,8 @@ PcmSound ReadWav(std::span<const std::uint8_t> b) {
             const std::uint16_t bits = U16(b, body + 14);
             if (format != 1 || bits != 16)
                 throw std::runtime_error("only 16-bit PCM is read");
-            if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 1000 || sound.sampleRate > 192000)
+            if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 1000 ||
+                sound.sampleRate > 192000)
                 throw std::runtime_error("unusual channel count or sample rate");
             haveFormat = true;
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {

@@ -80,7 +80,8 @@ Clock::TimePoint Clock::FromLocal(const LocalDateTime& local) {
     tm.tm_sec = local.second;
     tm.tm_isdst = -1;
     std::time_t tt = std::mktime(&tm);
-    return std::chrono::system_clock::from_time_t(tt) + std::chrono::milliseconds(local.millisecond);
+    return std::chrono::system_clock::from_time_t(tt) +
+           std::chrono::milliseconds(local.millisecond);
 }
 
 // Writes t as "YYYY-MM-DD HH:MM:SS" in local time.
@@ -97,8 +98,9 @@ std::string Clock::Format(TimePoint t) {
 std::optional<Clock::TimePoint> Clock::Parse(const std::string& text) {
     LocalDateTime l;
     char tail = 0;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &l.year, &l.month,
-                                         &l.day, &l.hour, &l.minute, &l.second, &tail) != 6)
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &l.year, &l.month, &l.day, &l.hour,
+                    &l.minute, &l.second, &tail) != 6)
         return std::nullopt;
     if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
         return std::nullopt;

@@ -62,10 +62,18 @@ void Emit(LogLevel level, std::string_view message) {
 
 } // namespace
 
-void Log::Info(std::string_view message) { Emit(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Emit(LogLevel::Error, message); }
-void Log::Warning(std::string_view message) { Emit(LogLevel::Warning, message); }
-void Log::Debug(std::string_view message) { Emit(LogLevel::Debug, message); }
+void Log::Info(std::string_view message) {
+    Emit(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Emit(LogLevel::Error, message);
+}
+void Log::Warning(std::string_view message) {
+    Emit(LogLevel::Warning, message);
+}
+void Log::Debug(std::string_view message) {
+    Emit(LogLevel::Debug, message);
+}
 
 // Formats message as a log line stamped with the clock's local time of day.
 std::string Log::FormatLine(std::string_view message) {

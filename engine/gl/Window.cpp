@@ -36,8 +36,8 @@ Window::Window(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!_window) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -59,8 +59,8 @@ Window::Window(const Options& options) {
         SDL_GL_DeleteContext(_context);
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("cannot load OpenGL: " +
-                                 std::string(reinterpret_cast<const char*>(glewGetErrorString(glew))));
+        throw std::runtime_error("cannot load OpenGL: " + std::string(reinterpret_cast<const char*>(
+                                                              glewGetErrorString(glew))));
     }
     SDL_GL_SetSwapInterval(0);
     Screen::SetSize(drawableWidth(), drawableHeight());
@@ -123,6 +123,8 @@ void Window::PumpEvents(World* world) {
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_window);
+}
 
 } // namespace engine

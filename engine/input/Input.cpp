@@ -155,10 +155,18 @@ bool Input::GetKeyUp(KeyCode key) {
     return k && k->up;
 }
 
-bool Input::GetMouseButton(int button) { return button == 0 && GetPointer(0); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && GetPointerDown(0); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && GetPointerUp(0); }
-glm::vec2 Input::mousePosition() { return State().mousePosition; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && GetPointer(0);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && GetPointerDown(0);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && GetPointerUp(0);
+}
+glm::vec2 Input::mousePosition() {
+    return State().mousePosition;
+}
 
 bool Input::GetPointer(int pointer) {
     const PointerState* p = Pointer(pointer);
@@ -173,7 +181,9 @@ bool Input::GetPointerUp(int pointer) {
     return p && p->up;
 }
 
-int Input::touchCount() { return static_cast<int>(State().pointers.size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().pointers.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& pointers = State().pointers;
@@ -186,8 +196,8 @@ Touch Input::GetTouch(int index) {
     touch.fingerId = it->first;
     touch.position = p.position;
     touch.deltaPosition = p.down ? glm::vec2(0.0f) : p.position - p.frameStart;
-    touch.phase = p.down   ? TouchPhase::Began
-                  : p.up   ? TouchPhase::Ended
+    touch.phase = p.down    ? TouchPhase::Began
+                  : p.up    ? TouchPhase::Ended
                   : p.moved ? TouchPhase::Moved
                             : TouchPhase::Stationary;
     return touch;
@@ -235,7 +245,8 @@ void Input::LoadButtonsFromJson(std::string_view text, std::string_view file) {
         Binding binding;
         for (const auto& key : keys) {
             if (!key.is_string())
-                throw AssetError(where, "", name, "expected a key name, got " + std::string(key.type_name()));
+                throw AssetError(where, "", name,
+                                 "expected a key name, got " + std::string(key.type_name()));
             const std::string keyName = key.get<std::string>();
             if (keyName == "mouse 0") {
                 binding.pointer0 = true;
@@ -251,7 +262,9 @@ void Input::LoadButtonsFromJson(std::string_view text, std::string_view file) {
     State().warned.clear();
 }
 
-void Input::Enqueue(const InputEvent& event) { State().queue.push_back(event); }
+void Input::Enqueue(const InputEvent& event) {
+    State().queue.push_back(event);
+}
 
 void Input::BeginFrame() {
     InputState& s = State();

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void InputSystem::OnAdded() { Input::Reset(); }
+void InputSystem::OnAdded() {
+    Input::Reset();
+}
 
 void InputSystem::OnFrameBegin() {
     if (_pump)

@@ -1,12 +1,12 @@
 #include "game/services/AnalyticsStartup.h"
 
-#include "game/util/LaunchOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "game/services/RemoteConfigHandler.h"
 #include "game/services/ServiceSettings.h"
+#include "game/util/LaunchOptions.h"
 #include "game/util/Log.h"
 
 namespace game {

@@ -247,9 +247,10 @@ TEST_F(RushlineTest, BrokenBundleFailsTheStartWithTheBundlesText) {
     fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
     const fs::path bundle = assets / "ext_config" / "configs" / "packed_bundle";
     ASSERT_TRUE(fs::exists(bundle));
-    std::ofstream(bundle, std::ios::binary | std::ios::trunc) << std::string("\x07\0\0\0\0\0\0\0\0", 9);
-    const Result r = Run({"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir",
-                          _data.string()});
+    std::ofstream(bundle, std::ios::binary | std::ios::trunc)
+        << std::string("\x07\0\0\0\0\0\0\0\0", 9);
+    const Result r = Run(
+        {"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir", _data.string()});
     EXPECT_EQ(r.exitCode, 1);
     ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("Unknown format"), std::string::npos) << r.err;
@@ -314,7 +315,8 @@ TEST_F(RushlineTest, ContentCheckKnowsTheLayerNamesOfTheLayerFile) {
     fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
     const auto writeScene = [&](const std::string& layer) {
         std::ofstream(assets / "Scenes" / "Named.json", std::ios::trunc)
-            << R"({"name": "Named", "children": [{"name": "Model", "layer": ")" << layer << R"("}]})";
+            << R"({"name": "Named", "children": [{"name": "Model", "layer": ")" << layer
+            << R"("}]})";
     };
     writeScene("UI");
     Result r = Run({"--headless", "--check-content", "--assets", assets.string()});

@@ -26,8 +26,8 @@ public:
         if (_pid == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "540x960x24", "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "540x960x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -47,7 +47,8 @@ public:
             return;
         }
         char name[sizeof buffer + 1] = {};
-        std::snprintf(name, sizeof name, ":%.*s", int(got - (buffer[got - 1] == '\n' ? 1 : 0)), buffer);
+        std::snprintf(name, sizeof name, ":%.*s", int(got - (buffer[got - 1] == '\n' ? 1 : 0)),
+                      buffer);
         _display = name;
         setenv("DISPLAY", _display.c_str(), 1);
     }
@@ -70,4 +71,3 @@ private:
 };
 
 } // namespace engine::test
-

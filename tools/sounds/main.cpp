@@ -34,7 +34,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void Convert(const fs::path& recipe, const fs::path& out) {
-    const engine::SoundRecipe parsed = engine::SoundRecipe::Parse(ReadFile(recipe), recipe.filename().string());
+    const engine::SoundRecipe parsed =
+        engine::SoundRecipe::Parse(ReadFile(recipe), recipe.filename().string());
     if (!engine::WriteWav(out, parsed.Synthesize(SAMPLE_RATE)))
         throw engine::SoundRecipeError(out.string() + ": cannot be written");
 }
@@ -67,7 +68,8 @@ int main(int argc, char** argv) {
         fs::create_directories(target);
         for (const fs::path& recipe : recipes)
             Convert(recipe, target / (recipe.stem().string() + ".wav"));
-        std::cout << "rushline-sounds: " << recipes.size() << " sounds in " << target.string() << "\n";
+        std::cout << "rushline-sounds: " << recipes.size() << " sounds in " << target.string()
+                  << "\n";
         return 0;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

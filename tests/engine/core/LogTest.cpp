@@ -1,5 +1,5 @@
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Clock.h"
 
 #include <gtest/gtest.h>
 
