@@ -90,10 +90,12 @@ void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
 
 std::string ScreenshotResult(engine::World& world) {
     auto* renderer = world.GetSystem<engine::GlRenderer>();
-    if (!renderer)
+    if (!renderer) {
         return "no renderer";
-    if (!renderer->screenshotTaken())
+    }
+    if (!renderer->screenshotTaken()) {
         return "the run ended before the screenshot's time";
+    }
     return renderer->screenshotError();
 }
 
@@ -163,13 +165,15 @@ void RegisterModules() {
     RegisterWindowComponents();
     SceneDump::AddDumper<WindowsController>([](WindowsController& w) {
         nlohmann::json visible = nlohmann::json::array();
-        for (Window* window : w.visibleWindows())
+        for (Window* window : w.visibleWindows()) {
             visible.push_back(window->name());
+        }
         nlohmann::json state{{"visibleWindows", visible}, {"queued", w.queuedCount()}};
         BackgroundController* fader = w.backgroundController();
-        if (fader && fader->backgroundImage())
+        if (fader && fader->backgroundImage()) {
             state["background"] = {{"shown", fader->backgroundImage()->enabled()},
                                    {"alpha", fader->backgroundImage()->color().a}};
+        }
         return state;
     });
     // The interface showcase's two windows and the script that opens them.
@@ -222,14 +226,16 @@ void SetUpWorld(engine::World& world) {
     engine::VirtualCameraSystem::Of(world);
     engine::UiSystem::Of(world); // pointer events after input, layout after tweens
     // Sound: a device in the window, the silent driver headless (and without a device).
-    if (!engine::Audio::isOpen())
+    if (!engine::Audio::isOpen()) {
         engine::Audio::Open(!window);
+    }
     engine::AudioSystem::Of(world);
     // Drawing, after everything that moves things has run.
     if (window) {
         auto& renderer = world.AddSystem<engine::GlRenderer>(*window);
-        if (screenshotAt >= 0.0)
+        if (screenshotAt >= 0.0) {
             renderer.RequestScreenshotAt(screenshotPath, screenshotAt);
+        }
     }
 }
 

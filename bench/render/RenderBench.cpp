@@ -43,8 +43,9 @@ struct Platform {
     test::Xvfb xvfb;
     std::unique_ptr<Window> window;
     Platform() {
-        if (xvfb.error().empty())
+        if (xvfb.error().empty()) {
             window = std::make_unique<Window>(Window::Options{});
+        }
         Assets::SetRoot(std::filesystem::path(RUSHLINE_SOURCE_DIR) / "content");
         RegisterRenderComponents();
         RegisterRenderPlatformComponents();
@@ -75,8 +76,9 @@ GlRenderer* DrawnBy(benchmark::State& state, World& world) {
 void Showcase(benchmark::State& state, int models, bool shadows) {
     World world;
     GlRenderer* drawn = DrawnBy(state, world);
-    if (!drawn)
+    if (!drawn) {
         return;
+    }
     GlRenderer& renderer = *drawn;
     ParticleSimulation::Of(world);
     renderer.SetShadowsEnabled(shadows);
@@ -93,8 +95,9 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
         r->SetMesh(box);
         r->SetSharedMaterial(material);
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         world.Step(); // warm the caches
+    }
     double drawCalls = 0;
     for (auto _ : state) {
         world.Step();
@@ -109,8 +112,9 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
 void BM_FullScreenInterface(benchmark::State& state) {
     World world;
     GlRenderer* drawn = DrawnBy(state, world);
-    if (!drawn)
+    if (!drawn) {
         return;
+    }
     GlRenderer& renderer = *drawn;
     UiSystem::Of(world);
     GameObject* root = world.CreateObject("Canvas");
@@ -136,8 +140,9 @@ void BM_FullScreenInterface(benchmark::State& state) {
         text->SetText(std::to_string(i % 100));
         text->SetFontSize(6);
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         world.Step(); // the atlas filled, the meshes made
+    }
     double drawCalls = 0;
     for (auto _ : state) {
         world.Step();

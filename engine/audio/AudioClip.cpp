@@ -17,8 +17,9 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     auto found = Cache().find(name);
-    if (found != Cache().end())
+    if (found != Cache().end()) {
         return found->second;
+    }
     std::shared_ptr<AudioClip> clip;
     const std::string path = "sounds/" + name + ".wav";
     try {

@@ -26,8 +26,9 @@ void Clock::Set(TimePoint t) {
 // Moves the frozen clock on by d, freezing it at the current time first if needed.
 void Clock::Advance(Duration d) {
     std::lock_guard lock(clockMutex);
-    if (!setTime)
+    if (!setTime) {
         setTime = std::chrono::system_clock::now();
+    }
     *setTime += d;
 }
 
@@ -100,17 +101,21 @@ std::optional<Clock::TimePoint> Clock::Parse(const std::string& text) {
     char tail = 0;
     if (text.size() != 19 ||
         std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &l.year, &l.month, &l.day, &l.hour,
-                    &l.minute, &l.second, &tail) != 6)
+                    &l.minute, &l.second, &tail) != 6) {
         return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    }
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') {
         return std::nullopt;
+    }
     if (l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour > 23 || l.minute > 59 ||
-        l.second > 59 || l.hour < 0 || l.minute < 0 || l.second < 0)
+        l.second > 59 || l.hour < 0 || l.minute < 0 || l.second < 0) {
         return std::nullopt;
+    }
     const TimePoint t = FromLocal(l);
     const LocalDateTime back = ToLocal(t);
-    if (back.year != l.year || back.month != l.month || back.day != l.day)
+    if (back.year != l.year || back.month != l.month || back.day != l.day) {
         return std::nullopt; // e.g. 2026-02-30
+    }
     return t;
 }
 

@@ -87,8 +87,9 @@ void GlStream::Bind() const {
 }
 
 void GlStream::Draw(const std::vector<float>& vertices) const {
-    if (vertices.empty())
+    if (vertices.empty()) {
         return;
+    }
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
@@ -214,10 +215,12 @@ GlRenderTarget& GlResources::TargetFor(const std::shared_ptr<RenderTexture>& tex
 }
 
 unsigned GlResources::TextureFor(std::string_view name) {
-    if (name.empty())
+    if (name.empty()) {
         return white();
-    if (const auto target = RenderTexture::Find(name))
+    }
+    if (const auto target = RenderTexture::Find(name)) {
         return TargetFor(target).colorTexture();
+    }
     if (const auto memory = Texture2D::Find(name)) {
         auto& entry = _memory[memory.get()];
         if (!entry.copy || entry.source.lock() != memory) {

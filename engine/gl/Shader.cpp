@@ -252,8 +252,9 @@ void ShaderProgram::Use() const {
 
 int ShaderProgram::Location(const std::string& uniform) const {
     auto found = _locations.find(uniform);
-    if (found == _locations.end())
+    if (found == _locations.end()) {
         found = _locations.emplace(uniform, glGetUniformLocation(_program, uniform.c_str())).first;
+    }
     return found->second;
 }
 
@@ -293,8 +294,9 @@ ShaderLibrary::~ShaderLibrary() = default;
 
 const ShaderInfo* ShaderLibrary::Find(std::string_view name) {
     for (const ShaderInfo& info : SHADERS) {
-        if (info.name == name)
+        if (info.name == name) {
             return &info;
+        }
     }
     return nullptr;
 }

@@ -58,8 +58,9 @@ InputState& State() {
 
 const KeyState* Key(KeyCode key) {
     const auto index = static_cast<std::size_t>(key);
-    if (key == KeyCode::None || index >= State().keys.size())
+    if (key == KeyCode::None || index >= State().keys.size()) {
         return nullptr;
+    }
     return &State().keys[index];
 }
 
@@ -75,8 +76,9 @@ void Apply(const InputEvent& event) {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp: {
         const auto index = static_cast<std::size_t>(event.key);
-        if (event.key == KeyCode::None || index >= s.keys.size())
+        if (event.key == KeyCode::None || index >= s.keys.size()) {
             return;
+        }
         KeyState& key = s.keys[index];
         if (event.kind == InputEvent::Kind::KeyDown && !key.held) {
             key.held = true;
@@ -114,28 +116,33 @@ void Apply(const InputEvent& event) {
         break;
     }
     }
-    if (event.pointer == 0)
+    if (event.pointer == 0) {
         s.mousePosition = event.position;
+    }
 }
 
 const Binding* FindButton(std::string_view name) {
     InputState& s = State();
     const auto found = s.buttons.find(name);
-    if (found != s.buttons.end())
+    if (found != s.buttons.end()) {
         return &found->second;
-    if (s.warned.emplace(name).second)
+    }
+    if (s.warned.emplace(name).second) {
         Log::Warning("Input button \"" + std::string(name) + "\" is not defined");
+    }
     return nullptr;
 }
 
 template <class KeyRead, class PointerRead>
 bool ReadButton(std::string_view name, KeyRead readKey, PointerRead readPointer) {
     const Binding* binding = FindButton(name);
-    if (!binding)
+    if (!binding) {
         return false;
+    }
     for (KeyCode key : binding->keys) {
-        if (readKey(key))
+        if (readKey(key)) {
             return true;
+        }
     }
     return binding->pointer0 && readPointer(0);
 }
@@ -187,8 +194,9 @@ int Input::touchCount() {
 
 Touch Input::GetTouch(int index) {
     const auto& pointers = State().pointers;
-    if (index < 0 || index >= static_cast<int>(pointers.size()))
+    if (index < 0 || index >= static_cast<int>(pointers.size())) {
         return {};
+    }
     auto it = pointers.begin();
     std::advance(it, index);
     const PointerState& p = it->second;
@@ -234,19 +242,23 @@ void Input::LoadButtonsFromJson(std::string_view text, std::string_view file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(where, "", "", std::string("not valid JSON: ") + e.what());
     }
-    if (!json.is_object())
+    if (!json.is_object()) {
         throw AssetError(where, "", "", "expected an object of button names");
+    }
     std::map<std::string, Binding, std::less<>> buttons;
     for (const auto& [name, keys] : json.items()) {
-        if (name == "$comment")
+        if (name == "$comment") {
             continue;
-        if (!keys.is_array())
+        }
+        if (!keys.is_array()) {
             throw AssetError(where, "", name, "expected a list of key names");
+        }
         Binding binding;
         for (const auto& key : keys) {
-            if (!key.is_string())
+            if (!key.is_string()) {
                 throw AssetError(where, "", name,
                                  "expected a key name, got " + std::string(key.type_name()));
+            }
             const std::string keyName = key.get<std::string>();
             if (keyName == "mouse 0") {
                 binding.pointer0 = true;

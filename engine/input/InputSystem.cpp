@@ -10,8 +10,9 @@ void InputSystem::OnAdded() {
 }
 
 void InputSystem::OnFrameBegin() {
-    if (_pump)
+    if (_pump) {
         _pump();
+    }
     _injector.Feed(world().timeState().frameCount);
     Input::BeginFrame();
 }

@@ -29,8 +29,9 @@ std::string_view KeyCodeName(KeyCode key) {
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
     for (std::size_t i = 1; i < NAMES.size(); ++i) {
-        if (NAMES[i] == name)
+        if (NAMES[i] == name) {
             return static_cast<KeyCode>(i);
+        }
     }
     return std::nullopt;
 }

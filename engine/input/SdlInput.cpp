@@ -29,20 +29,24 @@ int PointerForFinger(SDL_FingerID finger, bool release) {
         }
         ids[finger] = id;
     }
-    if (release)
+    if (release) {
         ids.erase(finger);
+    }
     return id;
 }
 
 } // namespace
 
 KeyCode SdlInput::KeyFromSdl(int key) {
-    if (key >= SDLK_a && key <= SDLK_z)
+    if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9)
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12)
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
     switch (key) {
     case SDLK_SPACE:
         return KeyCode::Space;
@@ -86,24 +90,28 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event, int width,
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        if (event.key.repeat)
+        if (event.key.repeat) {
             return std::nullopt;
+        }
         const KeyCode key = KeyFromSdl(event.key.keysym.sym);
-        if (key == KeyCode::None)
+        if (key == KeyCode::None) {
             return std::nullopt;
+        }
         return event.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key);
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+        if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
             return std::nullopt;
+        }
         const glm::vec2 at = screen(float(event.button.x), float(event.button.y));
         return event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(0, at)
                                                  : InputEvent::PointerUp(0, at);
     }
     case SDL_MOUSEMOTION:
-        if (event.motion.which == SDL_TOUCH_MOUSEID)
+        if (event.motion.which == SDL_TOUCH_MOUSEID) {
             return std::nullopt;
+        }
         return InputEvent::PointerMove(0, screen(float(event.motion.x), float(event.motion.y)));
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
@@ -111,10 +119,12 @@ std::optional<InputEvent> SdlInput::Translate(const SDL_Event& event, int width,
         const glm::vec2 at =
             screen(event.tfinger.x * float(width), event.tfinger.y * float(height));
         const int pointer = PointerForFinger(event.tfinger.fingerId, event.type == SDL_FINGERUP);
-        if (event.type == SDL_FINGERDOWN)
+        if (event.type == SDL_FINGERDOWN) {
             return InputEvent::PointerDown(pointer, at);
-        if (event.type == SDL_FINGERUP)
+        }
+        if (event.type == SDL_FINGERUP) {
             return InputEvent::PointerUp(pointer, at);
+        }
         return InputEvent::PointerMove(pointer, at);
     }
     default:

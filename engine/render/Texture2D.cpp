@@ -26,8 +26,9 @@ void Texture2D::Resize(int width, int height) {
 
 void Texture2D::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                          std::uint8_t a) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height)
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
+    }
     std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * 4];
     p[0] = r;
     p[1] = g;

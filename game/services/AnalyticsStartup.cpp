@@ -28,8 +28,9 @@ engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine
     remote.Start(world, std::move(remoteSource), remoteDelay);
 
     const double start = engine::Time::time();
-    while (!analytics.IsRemoteConfigsReady() && engine::Time::time() - start <= maxWait)
+    while (!analytics.IsRemoteConfigsReady() && engine::Time::time() - start <= maxWait) {
         co_await engine::NextFrame{};
+    }
     Log::Info(std::string("Remote configs ready: ") +
               (analytics.IsRemoteConfigsReady() ? "True" : "False"));
     co_await engine::NextFrame{};

@@ -27,8 +27,9 @@ void ServicesStartup::OpenClients(const std::filesystem::path& dataFolder) {
 engine::AttributionClient* ServicesStartup::AttributionConnect(const ServiceSettings& settings) {
     engine::AttributionClient* client =
         engine::AttributionClient::GetInstance(settings.AttributionKey);
-    if (client)
+    if (client) {
         client->Connect();
+    }
     return client;
 }
 

@@ -68,8 +68,9 @@ class RenderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         xvfb = std::make_unique<test::Xvfb>();
-        if (!xvfb->error().empty())
+        if (!xvfb->error().empty()) {
             return;
+        }
         try {
             window = std::make_unique<Window>(Window::Options{});
         } catch (const std::exception& e) {
@@ -104,9 +105,10 @@ Image FromScreen(const GlRenderer& renderer) {
     std::vector<std::uint8_t> bottomUp = renderer.ReadScreen(image.width, image.height);
     image.rgba.resize(bottomUp.size());
     const std::size_t row = std::size_t(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
+    for (int y = 0; y < image.height; ++y) {
         std::copy_n(&bottomUp[std::size_t(image.height - 1 - y) * row], row,
                     &image.rgba[std::size_t(y) * row]);
+    }
     return image;
 }
 
@@ -145,8 +147,9 @@ Difference Compare(const Image& a, const Image& b) {
             int count = 0;
             for (int y = ty; y < std::min(ty + TILE, a.height); ++y) {
                 for (int x = tx; x < std::min(tx + TILE, a.width); ++x) {
-                    for (int c = 0; c < 3; ++c)
+                    for (int c = 0; c < 3; ++c) {
                         tile += std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c]));
+                    }
                     ++count;
                 }
             }
@@ -188,14 +191,16 @@ protected:
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
-        if (world)
+        if (world) {
             world->Shutdown();
+        }
         world.reset();
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             world->Step();
+        }
     }
 
     // A camera at the origin looking along +Z, clearing to a colour.
@@ -268,9 +273,11 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
         {"no fog", [&] { scene->GetComponent<RenderSettings>()->SetFog(false); }},
         {"broken lit shader",
          [&] {
-             for (auto* r : world->FindObjectsOfType<MeshRenderer>())
-                 if (r->sharedMaterial() && r->sharedMaterial()->shader() == "Standard")
+             for (auto* r : world->FindObjectsOfType<MeshRenderer>()) {
+                 if (r->sharedMaterial() && r->sharedMaterial()->shader() == "Standard") {
                      r->sharedMaterial()->SetShader("Broken");
+                 }
+             }
          }},
     };
     for (const Fault& fault : faults) {
@@ -285,8 +292,9 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
                                  << d.worstTile;
     }
     Image black = reference;
-    for (std::size_t i = 0; i < black.rgba.size(); ++i)
+    for (std::size_t i = 0; i < black.rgba.size(); ++i) {
         black.rgba[i] = i % 4 == 3 ? 255 : 0;
+    }
     EXPECT_FALSE(Matches(Compare(black, reference)));
 }
 
@@ -336,8 +344,9 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         GameObject* scene = Assets::Instantiate("Scenes/InterfaceShowcase");
         EXPECT_NE(scene, nullptr);
         UiSystem::Of(*world);
-        if (scene && fault)
+        if (scene && fault) {
             fault(*scene);
+        }
         Frames(60);
         return scene;
     };
@@ -364,16 +373,19 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         const GameObject* object = scene->Find(path);
         EXPECT_NE(object, nullptr) << path;
         const Text* title = object ? object->GetComponent<Text>() : nullptr;
-        if (!title)
+        if (!title) {
             return 0;
+        }
         const auto corners = title->rectTransform().GetWorldCorners();
         const glm::vec2 low = title->rectTransform().WorldToScreenPoint(corners[0]);
         const glm::vec2 high = title->rectTransform().WorldToScreenPoint(corners[2]);
         int bright = 0;
-        for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y)
-            for (int x = int(low.x); x < int(high.x); ++x)
+        for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y) {
+            for (int x = int(low.x); x < int(high.x); ++x) {
                 bright += russian.At(std::clamp(x, 0, russian.width - 1),
                                      std::clamp(y, 0, russian.height - 1))[0] > threshold;
+            }
+        }
         return bright;
     };
     // White under half the dimming reads about 127; the panel around it about 15.
@@ -390,8 +402,9 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
     const std::vector<Fault> faults = {
         {"no texts",
          [](GameObject& s) {
-             for (Text* text : s.GetComponentsInChildren<Text>(true))
+             for (Text* text : s.GetComponentsInChildren<Text>(true)) {
                  text->SetEnabled(false);
+             }
          }},
         {"the title missing",
          [](GameObject& s) { s.Find("Interface/Panel/Title")->SetActive(false); }},
@@ -510,9 +523,11 @@ TEST_F(RenderTest, MemoryTextureChangesShowEveryFrameAndTheSkyTurns) {
     MeshRenderer& screen = Model("Unlit/Texture", Color::White(), {0, 0, 3});
     screen.material()->SetTexture("_MainTex", "Video");
     for (std::uint8_t level : {std::uint8_t(40), std::uint8_t(200)}) {
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
                 frameTexture->SetPixel(x, y, level, level, level);
+            }
+        }
         frameTexture->Apply();
         Frames(1);
         EXPECT_NEAR(camera.targetTexture()->pixels()[std::size_t(8 * 16 + 8) * 4], level, 2);
@@ -584,8 +599,9 @@ TEST_F(RenderTest, WindowEventsReachTheGame) {
             e.window.event = windowEvent;
             e.window.windowID = SDL_GetWindowID(environment->window->handle());
         }
-        if (type == SDL_KEYDOWN || type == SDL_KEYUP)
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
             e.key.keysym.sym = key;
+        }
         SDL_PushEvent(&e);
     };
     SDL_PumpEvents();

@@ -20,8 +20,13 @@ public:
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         int fds[2];
-        if (pipe(fds) != 0)
-            return;
+        if (pipe(fds) != 0) {
+            {
+                {
+                    { return; }
+                }
+            }
+        }
         _pid = fork();
         if (_pid == 0) {
             close(fds[0]);
@@ -35,11 +40,21 @@ public:
         std::size_t got = 0;
         while (got + 1 < sizeof buffer) {
             const ssize_t n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
-            if (n <= 0)
-                break;
+            if (n <= 0) {
+                {
+                    {
+                        { break; }
+                    }
+                }
+            }
             got += std::size_t(n);
-            if (buffer[got - 1] == '\n')
-                break;
+            if (buffer[got - 1] == '\n') {
+                {
+                    {
+                        { break; }
+                    }
+                }
+            }
         }
         close(fds[0]);
         if (got == 0) {

@@ -127,8 +127,9 @@ TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
                                "--screenshot FILE",
                                "--at S",
                                "--log-stdout",
-                               "--help"})
+                               "--help"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
 }
 
 TEST(ContentChecksTest, ReportsEachProblemAndFailsOnlyWhenOneIsFound) {

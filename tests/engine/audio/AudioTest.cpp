@@ -52,8 +52,9 @@ protected:
         return *source;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             world.Step();
+        }
     }
 
     World world;
@@ -165,8 +166,9 @@ TEST_F(AudioTest, MusicLoopsAndCrossFades) {
     audio->PlayMusic("MenuBgrNowhere", 0.0f);
     EXPECT_FALSE(audio->music()->isPlaying());
     int mentions = 0;
-    for (const std::string& w : warnings)
+    for (const std::string& w : warnings) {
         mentions += w.find("sounds/MenuBgrNowhere.wav") != std::string::npos;
+    }
     EXPECT_EQ(mentions, 1);
     fs::remove_all(root);
 }
@@ -197,8 +199,9 @@ TEST(SoundRecipeTest, SweepsEnvelopesAndMusicComeOutAsWritten) {
     // Rising pitch: more zero crossings in the last tenth than in the first.
     auto crossings = [&](std::size_t from, std::size_t to) {
         int n = 0;
-        for (std::size_t i = from + 1; i < to; ++i)
+        for (std::size_t i = from + 1; i < to; ++i) {
             n += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
+        }
         return n;
     };
     const std::size_t tenth = sound.samples.size() / 10;

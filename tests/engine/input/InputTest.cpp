@@ -50,8 +50,9 @@ TEST_F(InputTest, KeyIsDownThenHeldThenUpAcrossFrames) {
     for (const Case& c : cases) {
         Input::Reset();
         for (std::size_t f = 0; f < c.frames.size(); ++f) {
-            for (const InputEvent& e : c.frames[f])
+            for (const InputEvent& e : c.frames[f]) {
                 Input::Enqueue(e);
+            }
             Input::BeginFrame();
             EXPECT_EQ(KeyFrame(KeyCode::Space), c.expected[f]) << c.name << ", frame " << f;
         }

@@ -64,8 +64,9 @@ TEST_F(CameraTest, ConversionsRoundTripAndMatchTheDrawingMatrices) {
         camera.SetOrthographicSize(7.0f);
         camera.SetFieldOfView(50.0f);
         camera.SetRect(c.rect);
-        if (c.target)
+        if (c.target) {
             camera.SetTargetTexture(std::make_shared<RenderTexture>("View", 256, 128));
+        }
         const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
         for (const glm::vec3& p : points) {
             const glm::vec3 screen = camera.WorldToScreenPoint(p);

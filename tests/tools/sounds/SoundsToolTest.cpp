@@ -91,13 +91,16 @@ TEST_F(SoundsToolTest, EverySoundTheGamePlaysIsMadeWithAFittingLengthAndLevel) {
         EXPECT_GT(sound.peak(), 0.3) << name << " is too quiet";
         EXPECT_LT(sound.peak(), 0.99) << name << " clips";
     };
-    for (const std::string& name : effects)
+    for (const std::string& name : effects) {
         check(name, 0.02, 4.0);
-    for (const std::string& name : music)
+    }
+    for (const std::string& name : music) {
         check(name, 6.0, 30.0);
+    }
     std::size_t made = 0;
-    for (const auto& entry : fs::directory_iterator(out))
+    for (const auto& entry : fs::directory_iterator(out)) {
         made += entry.path().extension() == ".wav";
+    }
     EXPECT_EQ(made, effects.size() + music.size());
     EXPECT_NE(r.output.find("28 sounds"), std::string::npos) << r.output;
 }
