@@ -13,6 +13,7 @@
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/JsonFieldWriter.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -88,18 +89,6 @@ std::string ReadFile(const fs::path& file, const std::string& name) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
-std::string JsonMessage(const std::exception& error) {
-    std::string text = error.what();
-    if (!text.empty() && text[0] == '[') {
-        std::size_t close = text.find("] ");
-        if (close != std::string::npos) {
-            text.erase(0, close + 2);
-        }
-    }
-    return text;
 }
 
 // Every .json file under a folder of the root, as asset paths, sorted.
@@ -219,11 +208,7 @@ nlohmann::json Assets::ReadJson(const std::string& path) {
     if (!IsFile(file)) {
         throw AssetError(name, "", "", "no such file");
     }
-    try {
-        return nlohmann::json::parse(ReadFile(file, name));
-    } catch (const nlohmann::json::exception& error) {
-        throw AssetError(name, "", "", "invalid JSON: " + JsonMessage(error));
-    }
+    return JsonText::Parse(ReadFile(file, name), name);
 }
 
 std::vector<std::string> Assets::List(const std::string& folder) {
@@ -380,6 +365,12 @@ std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
                 if (std::find(parsing.begin(), parsing.end(), nested) != parsing.end()) {
                     throw AssetError(file, objectPath, "template",
                                      "\"" + nested + "\" contains itself");
+                }
+                // Each nesting parses the nested file inside this one's parse.
+                if (parsing.size() >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
+                    throw AssetError(file, objectPath, "template",
+                                     "templates nested deeper than " +
+                                         std::to_string(JsonText::MAX_DEPTH) + " levels");
                 }
                 if (!IsFile(UnderRoot(nested + ".json"))) {
                     throw AssetError(file, objectPath, "template",

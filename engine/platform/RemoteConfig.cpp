@@ -1,5 +1,6 @@
 #include "engine/platform/RemoteConfig.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -85,12 +86,14 @@ Routine RemoteConfig::Fetch(std::string source, double delaySeconds, std::shared
 // Text that is not a JSON object changes nothing.
 void RemoteConfig::Deliver(std::string_view json, std::string_view source) {
     const std::string where = "Remote configuration " + SourceForLog(source);
-    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error(where + ": not a JSON object of strings");
+    std::string error;
+    const std::optional<nlohmann::json> parsed = JsonText::TryParse(json, error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(where + ": not a JSON object of strings" +
+                   (error.empty() ? "" : " (" + error + ")"));
         return;
     }
-    for (const auto& [key, value] : parsed.items()) {
+    for (const auto& [key, value] : parsed->items()) {
         if (value.is_string()) {
             _values[key] = value.get<std::string>();
         } else {

@@ -320,6 +320,31 @@ TEST_F(RushlineTest, ContentCheckRunsOverTheBuiltAssets) {
     EXPECT_TRUE(r.out.starts_with("content check: ")) << r.out;
 }
 
+// A scene of 20 000 objects inside one another once ended the content check and the game by
+// stack overflow: both report it as a content fault naming the file.
+TEST_F(RushlineTest, ContentNestedPastTheLimitIsReportedNotACrash) {
+    const fs::path assets = _folder / "assets";
+    fs::copy(RUSHLINE_E2E_ASSETS, assets, fs::copy_options::recursive);
+    {
+        std::ofstream deep(assets / "Scenes" / "Deep.json");
+        for (int i = 0; i < 20000; ++i) {
+            deep << R"({"name": "N", "children": [)";
+        }
+        for (int i = 0; i < 20000; ++i) {
+            deep << "]}";
+        }
+    }
+    Result r = Run({"--headless", "--check-content", "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("Scenes/Deep.json: children[0]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nested deeper than 100 levels"), std::string::npos) << r.out;
+    r = Run({"--headless", "--frames", "1", "--assets", assets.string(), "--data-dir",
+             _data.string(), "--scene", "Scenes/Deep"});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("Scenes/Deep.json"), std::string::npos) << r.err;
+}
+
 TEST_F(RushlineTest, ContentCheckKnowsTheLayerNamesOfTheLayerFile) {
     // A scene that names its layers, on a copy of the game's assets; then the same scene with a
     // layer that no layer file names.
