@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,8 +59,15 @@ protected:
     // Starts bin/rushline with args; its HOME and XDG_DATA_HOME point into the test's folder so
     // that no run touches the real player's data.
     pid_t Start(const std::vector<std::string>& args) {
-        const std::string program = std::string(RUSHLINE_BIN_DIR) + "/rushline";
+        std::string program = std::string(RUSHLINE_BIN_DIR) + "/rushline";
         std::vector<std::string> argStrings = {program};
+        // The superuser writes read-only files: a case that needs them read-only runs the game
+        // as nobody.
+        if (_asNobody && ::geteuid() == 0) {
+            argStrings.insert(argStrings.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                                                   "--regid=65534", "--clear-groups"});
+            program = argStrings.front();
+        }
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : argStrings) {
@@ -121,7 +129,17 @@ protected:
 
     fs::path _folder;
     fs::path _data;
+    bool _asNobody = false;
 };
+
+// How often text occurs in a log.
+int Count(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 // The first column of every row of sql in the database at file.
 std::vector<std::string> Query(const fs::path& file, const char* sql) {
@@ -282,6 +300,80 @@ TEST_F(RushlineTest, DamagedStoreIsKeptAsideAndTheGameGoesOn) {
     }
     EXPECT_EQ(keptFiles, 1);
     EXPECT_EQ(Query(_data / "prefs.db", "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// A store that opens but cannot keep what the game writes once passed for a working one: the
+// game said "New save created" on every run, kept nothing and exited 0. A store of another shape
+// or an emptied one is damaged (kept aside, one error line, a fresh store that then keeps the
+// progress); a store that refuses writes is a failed start.
+TEST_F(RushlineTest, StoreThatCannotKeepTheProgressIsNeverTakenForAWorkingOne) {
+    const std::vector<std::string> game = {"--headless",  "--frames",          "5",
+                                           "--assets",    RUSHLINE_ASSETS_DIR, "--data-dir",
+                                           _data.string()};
+    const fs::path store = _data / "prefs.db";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* reason;
+    };
+    const Case damaged[] = {
+        {"prefs table of other columns",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs(name TEXT, data BLOB); "
+                          "INSERT INTO prefs VALUES ('completed', 12)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "its prefs table has the columns name, data"},
+        {"emptied store of a saved game",
+         [&] {
+             ASSERT_EQ(Run(game).exitCode, 0);
+             ASSERT_EQ(Count(Log(), "New save created"), 1) << Log();
+             fs::resize_file(store, 0);
+         },
+         "the file is empty"},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        c.spoil();
+        const std::size_t before = Log().size();
+        Result r = Run(game);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string first = Log().substr(before);
+        EXPECT_EQ(Count(first, "preference store " + store.string() + " is damaged (" + c.reason),
+                  1)
+            << first;
+        EXPECT_EQ(Count(first, "kept it as " + store.string() + ".damaged-"), 1) << first;
+        EXPECT_EQ(Count(first, "cannot store"), 0) << first;
+        EXPECT_EQ(Count(first, "New save created"), 1) << first;
+        // The fresh store keeps what the run saved.
+        r = Run(game);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string second = Log().substr(before + first.size());
+        EXPECT_EQ(Count(second, "New save created"), 0) << second;
+        EXPECT_EQ(Count(second, "Save loaded"), 1) << second;
+        EXPECT_EQ(Count(second, "damaged"), 0) << second;
+    }
+
+    // A store that cannot be written: one line and exit 1, the player's file left as it was.
+    fs::remove_all(_data);
+    ASSERT_EQ(Run(game).exitCode, 0);
+    const std::string saved = ReadFile(store);
+    fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(_folder, fs::perms::all);
+    fs::permissions(_data, fs::perms::all);
+    fs::permissions(_data / "log.txt", fs::perms::all);
+    _asNobody = true;
+    const Result r = Run(game);
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(store.string() + " cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(store), saved);
 }
 
 TEST_F(RushlineTest, DefaultDataFolderAndWindowlessNotice) {
