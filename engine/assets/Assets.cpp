@@ -91,13 +91,14 @@ std::string ReadFile(const fs::path& file, const std::string& name) {
     return text.str();
 }
 
-// Every .json file under a folder of the root, as asset paths, sorted.
-std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
+// Every file of an extension under a folder of the root, as asset paths without the extension,
+// sorted.
+std::vector<std::string> FilesUnder(const fs::path& folder, const char* extension) {
     std::vector<std::string> paths;
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->is_regular_file(error) && it->path().extension() == ".json") {
+        if (it->is_regular_file(error) && it->path().extension() == extension) {
             fs::path relative = fs::relative(it->path(), Assets::Root(), error);
             relative.replace_extension();
             paths.push_back(relative.generic_string());
@@ -105,6 +106,10 @@ std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
+    return FilesUnder(folder, ".json");
 }
 
 // Whether a JSON file without "$type" is a template: it has a tree ("components", "children")
@@ -179,7 +184,7 @@ std::vector<std::uint8_t> Assets::ReadBytes(const std::string& path) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// A failed load is kept too, so that its warning comes once.
+// A failed load is kept too, so that its error line comes once.
 std::shared_ptr<const Picture> Assets::LoadPicture(const std::string& path) {
     AssetState& state = State();
     if (auto cached = state.pictures.find(path); cached != state.pictures.end()) {
@@ -193,10 +198,10 @@ std::shared_ptr<const Picture> Assets::LoadPicture(const std::string& path) {
         if (std::optional<Picture> decoded = Picture::Decode(ReadBytes(file), error)) {
             picture = std::make_shared<const Picture>(std::move(*decoded));
         } else {
-            Log::Warning("Picture " + path + " is not a readable image: " + error);
+            Log::Error("Picture " + file + " is not a readable image: " + error);
         }
     } catch (const std::exception& e) {
-        Log::Warning("Picture " + path + " cannot be read: " + e.what());
+        Log::Error("Picture " + path + " cannot be read: " + e.what());
     }
     state.pictures.emplace(path, picture);
     return picture;
@@ -468,6 +473,19 @@ std::vector<AssetError> Assets::CheckAll() {
             faults.push_back(fault);
         } catch (const std::exception& fault) {
             faults.emplace_back(path + ".json", "", "", fault.what());
+        }
+    }
+    // Pictures are decoded as the game would, so that one too large or unreadable is found here
+    // rather than drawn white.
+    for (const std::string& path : FilesUnder(Root(), ".png")) {
+        const std::string file = path + ".png";
+        std::string error;
+        try {
+            if (!Picture::Decode(ReadBytes(file), error)) {
+                faults.emplace_back(file, "", "", error);
+            }
+        } catch (const AssetError& fault) {
+            faults.push_back(fault);
         }
     }
     return faults;

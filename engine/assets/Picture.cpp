@@ -12,8 +12,21 @@ std::optional<Picture> Picture::Decode(std::span<const std::uint8_t> bytes, std:
         error = bytes.empty() ? "the file is empty" : "the file is too large";
         return std::nullopt;
     }
-    Picture picture;
+    int width = 0;
+    int height = 0;
     int channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                               &channels)) {
+        error = stbi_failure_reason();
+        return std::nullopt;
+    }
+    if (width > MAX_SIDE || height > MAX_SIDE) {
+        error = std::to_string(width) + " x " + std::to_string(height) +
+                " pixels is larger than the limit of " + std::to_string(MAX_SIDE) + " x " +
+                std::to_string(MAX_SIDE);
+        return std::nullopt;
+    }
+    Picture picture;
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()),
                                             &picture.width, &picture.height, &channels, 4);
