@@ -14,7 +14,16 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    engine::Log::SetListener([](engine::LogLevel, const std::string&) {});
+    static const bool quiet = [] {
+        engine::Log::SetStdout(false);
+        return true;
+    }();
+    (void)quiet;
+    // The log keeps its history: cleared after every input, however it ends, so that memory
+    // kept from one input to the next does not turn libFuzzer's leak check off.
+    struct ClearHistory {
+        ~ClearHistory() { engine::Log::ClearHistory(); }
+    } clearHistory;
     game::Settings::Reset();
     engine::RemoteConfig remote;
     remote.Deliver(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
