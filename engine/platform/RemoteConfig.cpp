@@ -32,20 +32,25 @@ std::string SourceForLog(std::string_view source) {
     return std::string(shown);
 }
 
-void RemoteConfig::Start(World& world, std::string source, double delaySeconds) {
+void RemoteConfig::Start(World& world, std::string source, double delaySeconds,
+                         std::optional<std::string> content) {
     if (source.empty()) {
         return;
     }
-    world.scheduler().Start(nullptr, Fetch(std::move(source), delaySeconds, _alive));
+    world.scheduler().Start(nullptr,
+                            Fetch(std::move(source), delaySeconds, std::move(content), _alive));
 }
 
-// Reads the source, waits out what is left of the delay, then delivers; a source that cannot
-// be read is an error line and the values stay as they were.
-Routine RemoteConfig::Fetch(std::string source, double delaySeconds, std::shared_ptr<bool> alive) {
+// Reads the source (unless its content is given), waits out what is left of the delay, then
+// delivers; a source that cannot be read is an error line and the values stay as they were.
+Routine RemoteConfig::Fetch(std::string source, double delaySeconds,
+                            std::optional<std::string> content, std::shared_ptr<bool> alive) {
     const double start = Time::unscaledTime();
     std::string text;
     std::string error;
-    if (source.find("://") != std::string::npos) {
+    if (content) {
+        text = std::move(*content);
+    } else if (source.find("://") != std::string::npos) {
         WebRequest request = WebRequest::Get(source);
         request.SetTimeout(10.0);
         request.Send();

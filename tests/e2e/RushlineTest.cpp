@@ -228,8 +228,15 @@ TEST_F(RushlineTest, HelpListsEveryOption) {
 }
 
 TEST_F(RushlineTest, BadCommandLineFailsWithOneLineOnStandardError) {
+    // A remote configuration that cannot be read was once silently ignored.
     const std::vector<std::vector<std::string>> cases = {
-        {"--fly"}, {"--frames"}, {"--frames", "sixty"}, {"--fixed-dt", "-1"}, {"extra"}};
+        {"--fly"},
+        {"--frames"},
+        {"--frames", "sixty"},
+        {"--fixed-dt", "-1"},
+        {"extra"},
+        {"--remote-config", (_folder / "missing.json").string()},
+        {"--remote-config", _folder.string()}};
     for (const auto& args : cases) {
         const Result r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/persistence/Settings.h"
+#include "game/util/LaunchOptions.h"
 #include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
@@ -347,6 +348,33 @@ TEST(AnalyticsStartupTest, WaitsForRemoteValuesAtMostFiveSecondsAndAppliesLateOn
         EXPECT_TRUE(analytics.adImpressionRecording());
         EXPECT_EQ(analytics.build(), engine::Application::version());
     }
+    Settings::Reset();
+}
+
+// The run's start-up takes the remote configuration as the command line gave it: a file's content
+// read at start (the file may be gone since) arrives after --remote-config-delay, not at once.
+TEST(AnalyticsStartupTest, TheCommandLinesRemoteConfigurationArrivesAfterItsDelay) {
+    TempFolder folder;
+    engine::Application::SetPersistentDataPath(folder.path());
+    LaunchOptions options;
+    options.remoteConfig = (folder / "gone.json").string();
+    options.remoteConfigContent = R"({"ConAppVer": "4.2"})";
+    options.remoteConfigDelay = 1.0;
+    LaunchOptions::Publish(options);
+    Settings::Reset();
+    engine::World world;
+    AnalyticsClient analytics;
+    world.scheduler().Start(nullptr, AnalyticsStartup::Run(analytics, world));
+    StepUntil(
+        world, [&] { return engine::Time::unscaledTime() >= 0.95; }, 600);
+    EXPECT_FALSE(analytics.IsRemoteConfigsReady());
+    StepUntil(
+        world, [&] { return engine::Time::unscaledTime() >= 1.05; }, 600);
+    EXPECT_TRUE(analytics.IsRemoteConfigsReady());
+    EXPECT_EQ(analytics.GetRemoteConfigsValueAsString("ConAppVer", ""), "4.2");
+    EXPECT_EQ(Settings::ConAppVer, "4.2");
+    LaunchOptions::Publish({});
+    engine::Application::SetPersistentDataPath({});
     Settings::Reset();
 }
 
