@@ -33,13 +33,18 @@ std::string PathOf(const std::vector<OpenLevel>& levels) {
     return path;
 }
 
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
+// nlohmann's message without its "[json.exception.parse_error.101] " prefix, and without the
+// text it last read: a message names the place, never the file's content, which may be a secret
+// (services.json holds keys) or bytes that do not belong in a log line.
 std::string Reason(const nlohmann::json::exception& error) {
     std::string text = error.what();
     if (!text.empty() && text[0] == '[') {
         if (const std::size_t close = text.find("] "); close != std::string::npos) {
             text.erase(0, close + 2);
         }
+    }
+    if (const std::size_t read = text.find("; last read: "); read != std::string::npos) {
+        text.erase(read);
     }
     return text;
 }

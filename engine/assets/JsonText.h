@@ -23,7 +23,7 @@ public:
 
     // The value of text. A fault throws AssetError naming `file`, for a level too deep also the
     // path to it ("children[0].children[0]"), and what was wrong (nlohmann's reason and position
-    // for a syntax error, a number out of range).
+    // for a syntax error, a number out of range), never the text around it.
     static nlohmann::json Parse(std::string_view text, const std::string& file);
     // The same for callers that report by themselves: nothing, with the reason in `error`
     // ("line 1, column 3: syntax error ..." or "nested deeper than 100 levels at a[0]...").
