@@ -36,6 +36,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleTypes.h"
 #include "game/catalogue/CatalogueCheck.h"
+#include "game/finish/Finish.h"
+#include "game/finish/FinishComponents.h"
 #include "game/flow/G.h"
 #include "game/crosspromo/CrossPromoComponents.h"
 #include "game/movement/MovementComponents.h"
@@ -187,6 +189,12 @@ void RegisterModules() {
     });
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
+    });
+    // The finish at the end of each level.
+    RegisterFinishComponents();
+    SceneDump::AddDumper<Finish>([](Finish& finish) {
+        return nlohmann::json{{"acting", finish.isActing()},
+                              {"remainDistance", finish.lastRemainDistance()}};
     });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
