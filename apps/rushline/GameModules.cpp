@@ -43,6 +43,9 @@
 #include "game/movement/MovementComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/ui/screens/LevelProgressBar.h"
+#include "game/ui/screens/LoadWindow.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
@@ -190,11 +193,19 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
-    // The finish at the end of each level.
+    // The finish at the end of each level, and the game's windows (loading, fade, menu,
+    // controls, heads-up, end screens).
     RegisterFinishComponents();
     SceneDump::AddDumper<Finish>([](Finish& finish) {
         return nlohmann::json{{"acting", finish.isActing()},
                               {"remainDistance", finish.lastRemainDistance()}};
+    });
+    RegisterScreenComponents();
+    SceneDump::AddDumper<LoadWindow>([](LoadWindow& window) {
+        return nlohmann::json{{"progress", window.progress()}};
+    });
+    SceneDump::AddDumper<LevelProgressBar>([](LevelProgressBar& bar) {
+        return nlohmann::json{{"polls", bar.pollCount()}};
     });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
