@@ -247,6 +247,28 @@ TEST_F(RushlineTest, BadCommandLineFailsWithOneLineOnStandardError) {
     }
 }
 
+// The values of a --remote-config file reach the game's remote configuration, after the delay
+// the command line gives (the start-up waits for them for at most 5 s of game time).
+TEST_F(RushlineTest, RemoteConfigurationFileReachesTheGameAfterItsDelay) {
+    const fs::path remote = _folder / "remote.json";
+    std::ofstream(remote) << R"({"ConAppVer": "7.7"})";
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"10", false}};
+    for (const auto& [delay, inTime] : cases) {
+        SCOPED_TRACE(delay);
+        fs::remove_all(_data);
+        const Result r = Run({"--headless", "--seconds", "7", "--assets", RUSHLINE_ASSETS_DIR,
+                              "--data-dir", _data.string(), "--remote-config", remote.string(),
+                              "--remote-config-delay", delay});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string log = Log();
+        EXPECT_EQ(Count(log, std::string("Remote configs ready: ") + (inTime ? "True" : "False")),
+                  1)
+            << log;
+        EXPECT_EQ(Count(log, R"(Remote configs initialized : {"ConAppVer":"7.7"})"), inTime ? 1 : 0)
+            << log;
+    }
+}
+
 TEST_F(RushlineTest, FailedStartPrintsTheReasonAndExitsOne) {
     struct Case {
         std::vector<std::string> args;
