@@ -167,6 +167,36 @@ TEST(AnalyticsClientTest, PostsQueuedEventsToTheEndpointUntilItAcceptsThem) {
               std::string::npos);
 }
 
+// A queue line cut short by a killed game, with the next event glued to it, once made every post
+// malformed, so that the endpoint refused them all and nothing was sent again: lines that are
+// not events leave the queue with the batch, reported once.
+TEST(AnalyticsClientTest, QueueLinesThatAreNotEventsDoNotBlockTheQueue) {
+    testing_http::LocalHttpServer server([](const testing_http::Request& r) {
+        const json body = json::parse(r.body, nullptr, false);
+        return testing_http::Response{body.is_array() ? 200 : 400, "ok"};
+    });
+    TempFolder folder;
+    testing::WriteText(folder / engine::AnalyticsUploader::QUEUE_FILE,
+                       "{\"kind\":\"design\",\"fields\":{}}\n"
+                       "{\"kind\":\"des{\"kind\":\"ad\",\"fields\":{}}\n"
+                       "\x01\x02 not an event\n");
+    LogCapture log;
+    engine::World world;
+    AnalyticsClient analytics;
+    analytics.SetEndpoint(server.Url("/events"), "key");
+    analytics.Initialize(folder.path());
+    analytics.StartUploads(world, 0.05);
+    StepUntil(
+        world, [&] { return analytics.uploader()->queued() == 0; }, 20000);
+    EXPECT_EQ(analytics.uploader()->queued(), 0u);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const json batch = json::parse(server.requests().back().body);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch[0]["kind"], "design");
+    EXPECT_EQ(batch[1]["kind"], "session_start");
+    EXPECT_EQ(log.Count("Analytics: dropped 2 lines of"), 1) << log.All();
+}
+
 TEST(AnalyticsClientTest, AnUnwritableFolderIsAnErrorAndEventsAreDropped) {
     TempFolder folder;
     testing::WriteText(folder / "taken", "a file where the folder should be");
