@@ -49,11 +49,24 @@ std::string Reason(const nlohmann::json::exception& error) {
     return text;
 }
 
+// A NUL byte is never JSON (inside a string it would have to be escaped), but nlohmann takes it
+// for the end of the input and would accept "{...}\0anything" as the object alone.
+struct NulByte {
+    std::size_t offset;
+};
+
+std::string NulReason(const NulByte& nul) {
+    return "a NUL byte at offset " + std::to_string(nul.offset);
+}
+
 std::string DepthReason() {
     return "nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels";
 }
 
 nlohmann::json ParseBounded(std::string_view text) {
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        throw NulByte{nul};
+    }
     std::vector<OpenLevel> levels;
     const auto elementDone = [&levels] {
         if (!levels.empty() && levels.back().array) {
@@ -97,6 +110,8 @@ nlohmann::json JsonText::Parse(std::string_view text, const std::string& file) {
         return ParseBounded(text);
     } catch (const TooDeep& deep) {
         throw AssetError(file, "", deep.path, DepthReason());
+    } catch (const NulByte& nul) {
+        throw AssetError(file, "", "", "invalid JSON: " + NulReason(nul));
     } catch (const nlohmann::json::exception& error) {
         throw AssetError(file, "", "", "invalid JSON: " + Reason(error));
     }
@@ -107,6 +122,8 @@ std::optional<nlohmann::json> JsonText::TryParse(std::string_view text, std::str
         return ParseBounded(text);
     } catch (const TooDeep& deep) {
         error = DepthReason() + (deep.path.empty() ? "" : " at " + deep.path);
+    } catch (const NulByte& nul) {
+        error = NulReason(nul);
     } catch (const nlohmann::json::exception& e) {
         error = Reason(e);
     }

@@ -175,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"fade": {"alphaKeys": [[1e39, 1]]}})", "Sink",
                   "Data/Sink.json: Sink.fade.alphaKeys[0]: 1e+39 is out of range"},
         FaultCase{"number beyond double range", "Data/Sink.json", R"({"precise": 1e400})", "Sink",
-                  "Data/Sink.json: invalid JSON: number overflow parsing '1e400'"}));
+                  "Data/Sink.json: invalid JSON: number overflow parsing '1e400'"},
+        // nlohmann takes a NUL byte for the end of the text and would read the object alone.
+        FaultCase{"NUL byte after the object", "Data/Sink.json",
+                  std::string("{\"count\": 3}\0{\"count\": 4}", 25), "Sink",
+                  "Data/Sink.json: invalid JSON: a NUL byte at offset 12"}));
 
 // `depth` arrays inside one another around a number: "[[[1]]]" for 3.
 std::string NestedArrays(int depth) {

@@ -179,7 +179,8 @@ TEST(AnalyticsClientTest, QueueLinesThatAreNotEventsDoNotBlockTheQueue) {
     testing::WriteText(folder / engine::AnalyticsUploader::QUEUE_FILE,
                        "{\"kind\":\"design\",\"fields\":{}}\n"
                        "{\"kind\":\"des{\"kind\":\"ad\",\"fields\":{}}\n"
-                       "\x01\x02 not an event\n");
+                       "\x01\x02 not an event\n" +
+                           std::string("{\"kind\":\"ad\"}\0\0 the rest of a line\n", 35));
     LogCapture log;
     engine::World world;
     AnalyticsClient analytics;
@@ -194,7 +195,7 @@ TEST(AnalyticsClientTest, QueueLinesThatAreNotEventsDoNotBlockTheQueue) {
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_EQ(batch[0]["kind"], "design");
     EXPECT_EQ(batch[1]["kind"], "session_start");
-    EXPECT_EQ(log.Count("Analytics: dropped 2 lines of"), 1) << log.All();
+    EXPECT_EQ(log.Count("Analytics: dropped 3 lines of"), 1) << log.All();
 }
 
 TEST(AnalyticsClientTest, AnUnwritableFolderIsAnErrorAndEventsAreDropped) {
