@@ -102,11 +102,22 @@ TEST_F(PictureTest, UnreadablePicturesGiveNothingAndOneErrorLineEach) {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
     WriteFile("Sprites/Cut.png", whole.substr(0, whole.size() / 2));
-    for (const char* name :
-         {"Sprites/Missing", "Sprites/Text", "Sprites/Empty", "Sprites/Cut.png", "../Outside"}) {
+    // A header the decoder reads, then a second header: the decoder itself gives no reason.
+    WriteFile("Sprites/Twice.png",
+              std::string("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52"
+                          "\x00\x00\x00\x03\x00\x00\x00\x01\x08\x00\x00\x00\x00\x3e\x41\x0d"
+                          "\x49\x48\x44\x52\x00\x00\x00\x02\x24\x24\x01\x81\x6f\x4e\x47\x0d"
+                          "\x0a\x1a\x00\x00\x81\x6f\x4e\x47\x0d\x0a\x1a\x00\x00\x49\x45\x4e"
+                          "\x44\xae\x42\x60\x82",
+                          69));
+    for (const char* name : {"Sprites/Missing", "Sprites/Text", "Sprites/Empty", "Sprites/Cut.png",
+                             "Sprites/Twice", "../Outside"}) {
         EXPECT_EQ(Assets::LoadPicture(name), nullptr) << name;
         EXPECT_EQ(Assets::LoadPicture(name), nullptr) << name;
         EXPECT_EQ(ErrorsNaming(name), 1u) << name;
+    }
+    for (const std::string& error : errors) {
+        EXPECT_FALSE(error.ends_with(": ") || error.ends_with(": \n")) << error; // says why
     }
 }
 
