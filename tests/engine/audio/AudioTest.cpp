@@ -284,6 +284,11 @@ TEST(WavFileTest, WrittenFilesReadBackAndBrokenOnesAreRefused) {
         {eightBit, "only 16-bit PCM"},
         {std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 36), "no sample data"},
     };
+    // A stereo file whose data ends inside a frame keeps its whole frames.
+    std::vector<std::uint8_t> partial = bytes;
+    partial[40] = 10; // the data chunk's size: two frames and one sample
+    partial.resize(44 + 10);
+    EXPECT_EQ(ReadWav(partial).samples, (std::vector<std::int16_t>{0, 1, -1, 32767}));
     for (const auto& [data, message] : cases) {
         try {
             ReadWav(data);
