@@ -455,20 +455,23 @@ static const std::function<void(const std::string&)>* FindUntypedCheck(const std
     }
 }
 
+void Assets::Check(const std::string& path) {
+    nlohmann::json source = ReadJson(path);
+    const std::function<void(const std::string&)>* untyped = nullptr;
+    if (source.is_object() && source.contains("$type")) {
+        LoadDataAsset(path, typeid(DataAsset), nullptr, [](const DataAsset&) { return true; });
+    } else if ((untyped = FindUntypedCheck(path))) {
+        (*untyped)(path);
+    } else if (LooksLikeTemplate(source)) {
+        CheckTemplate(path);
+    }
+}
+
 std::vector<AssetError> Assets::CheckAll() {
     std::vector<AssetError> faults;
     for (const std::string& path : JsonFilesUnder(Root())) {
         try {
-            nlohmann::json source = ReadJson(path);
-            const std::function<void(const std::string&)>* untyped = nullptr;
-            if (source.is_object() && source.contains("$type")) {
-                LoadDataAsset(path, typeid(DataAsset), nullptr,
-                              [](const DataAsset&) { return true; });
-            } else if ((untyped = FindUntypedCheck(path))) {
-                (*untyped)(path);
-            } else if (LooksLikeTemplate(source)) {
-                CheckTemplate(path);
-            }
+            Check(path);
         } catch (const AssetError& fault) {
             faults.push_back(fault);
         } catch (const std::exception& fault) {

@@ -95,6 +95,10 @@ public:
     // Content checks: a template is parsed and built in a scratch world without running any
     // hook, so that every component, field and reference is verified.
     static void CheckTemplate(const std::string& path);
+    // Checks the JSON file at a path as CheckAll does: a data asset with a "$type" is loaded, a
+    // file with an untyped check (AddUntypedCheck) is checked by it, a template is built without
+    // hooks, and anything else is left alone. Throws AssetError for a fault.
+    static void Check(const std::string& path);
     // Checks every template, every data asset with a "$type" and every picture (.png) under the
     // root; gives the faults found (empty when the content is sound).
     static std::vector<AssetError> CheckAll();
