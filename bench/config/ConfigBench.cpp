@@ -93,8 +93,8 @@ void BM_Lz4Ours(benchmark::State& state) {
     configs.Load(Over(configbench::Varied().lz4));
     std::size_t total = 0;
     for (auto _ : state) {
-        for (std::int32_t i = 0; i < configs.Count(); ++i) {
-            total += configs.ReadEntryBytes(configs.Item(i))->size();
+        for (const game::ConfEntry& entry : configs.Entries()) {
+            total += configs.ReadEntryBytes(entry)->size();
         }
     }
     benchmark::DoNotOptimize(total);
