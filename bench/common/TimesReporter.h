@@ -13,6 +13,8 @@ namespace bench {
 
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
+    explicit TimesReporter(bool wallTime = false) : _wallTime(wallTime) {}
+
     // With --benchmark_repetitions the median of the repetitions counts (also when only the
     // aggregates are reported); a single run counts as it is. The time is the CPU time of the
     // benchmark's thread: the machine is shared and often has more runnable threads than cores,
@@ -26,7 +28,7 @@ public:
                 continue;
             }
             const std::string& name = run.run_name.function_name;
-            const double t = run.GetAdjustedCPUTime();
+            const double t = _wallTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") {
                     times[name] = t;
@@ -45,6 +47,15 @@ public:
     std::map<std::string, double> times;                     // benchmark name -> time per iteration
     std::map<std::string, benchmark::UserCounters> counters; // of the last run of each
     std::map<std::string, bool> medians;                     // times[name] is a median
+
+private:
+    bool _wallTime;
+};
+
+// The same with wall time: for frames, whose GL driver draws on threads of its own.
+class WallTimesReporter : public TimesReporter {
+public:
+    WallTimesReporter() : TimesReporter(true) {}
 };
 
 } // namespace bench
