@@ -40,6 +40,7 @@
 #include "game/flow/G.h"
 #include "game/crosspromo/CrossPromoComponents.h"
 #include "game/movement/MovementComponents.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
@@ -190,6 +191,9 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // Scenery: the scene's side of a location's look, and the rows of roadside props that
+    // environments are made of.
+    RegisterSceneryComponents();
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",
