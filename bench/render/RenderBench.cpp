@@ -3,22 +3,22 @@
 // each reports its draw calls per frame. Beside them, a full screen of interface (a grid of
 // 1 000 labelled buttons over a panel) laid out and drawn, frame by frame.
 
-#include "tests/render/gl/Xvfb.h"
+#include "tests/gl/Xvfb.h"
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/geometry/Primitives.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/Window.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleTypes.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"

@@ -2,6 +2,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +125,49 @@ TEST_F(CameraTest, CamerasDrawInDepthOrderAndTheMainOneIsTagged) {
     EXPECT_EQ(Camera::Main(world), nullptr);
     front.gameObject().SetActive(false);
     EXPECT_EQ(Camera::AllCameras(world), (std::vector<Camera*>{&back}));
+}
+
+// Cameras of one depth draw in the order they were enabled, and the main camera, the sun and the
+// scene's settings are each the first enabled one: switched off and on again, it goes last.
+TEST_F(CameraTest, CamerasLightsAndSettingsGoByTheOrderTheyWereEnabled) {
+    Camera& a = MakeCamera("A");
+    Camera& b = MakeCamera("B");
+    Camera& c = MakeCamera("C");
+    a.gameObject().SetTag(Camera::MAIN_TAG);
+    c.gameObject().SetTag(Camera::MAIN_TAG);
+    EXPECT_EQ(Camera::AllCameras(world), (std::vector<Camera*>{&a, &b, &c}));
+    EXPECT_EQ(Camera::Main(world), &a);
+    a.gameObject().SetActive(false);
+    a.gameObject().SetActive(true);
+    EXPECT_EQ(Camera::AllCameras(world), (std::vector<Camera*>{&b, &c, &a}));
+    EXPECT_EQ(Camera::Main(world), &c);
+    DestroyImmediate(&c.gameObject());
+    EXPECT_EQ(Camera::Main(world), &a);
+
+    auto* firstLight = world.CreateObject("Sun")->AddComponent<Light>();
+    auto* secondLight = world.CreateObject("Moon")->AddComponent<Light>();
+    auto* firstSettings = world.CreateObject("Day")->AddComponent<RenderSettings>();
+    auto* secondSettings = world.CreateObject("Night")->AddComponent<RenderSettings>();
+    EXPECT_EQ(Light::Sun(world), firstLight);
+    EXPECT_EQ(RenderSettings::Of(world), firstSettings);
+    firstLight->SetEnabled(false);
+    firstSettings->SetEnabled(false);
+    EXPECT_EQ(Light::Sun(world), secondLight);
+    EXPECT_EQ(RenderSettings::Of(world), secondSettings);
+    firstLight->SetEnabled(true);
+    firstSettings->SetEnabled(true);
+    EXPECT_EQ(Light::Sun(world), secondLight);
+    EXPECT_EQ(RenderSettings::Of(world), secondSettings);
+    DestroyImmediate(&secondLight->gameObject());
+    secondSettings->gameObject().SetActive(false);
+    EXPECT_EQ(Light::Sun(world), firstLight);
+    EXPECT_EQ(RenderSettings::Of(world), firstSettings);
+
+    World empty;
+    EXPECT_TRUE(Camera::AllCameras(empty).empty());
+    EXPECT_EQ(Camera::Main(empty), nullptr);
+    EXPECT_EQ(Light::Sun(empty), nullptr);
+    EXPECT_EQ(RenderSettings::Of(empty), nullptr);
 }
 
 TEST_F(CameraTest, CullingMaskPicksLayers) {
