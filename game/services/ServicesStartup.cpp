@@ -1,6 +1,5 @@
 #include "game/services/ServicesStartup.h"
 
-#include "game/util/LaunchOptions.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AttributionClient.h"
 #include "engine/platform/LocalNotificationClient.h"
@@ -8,6 +7,7 @@
 #include "engine/platform/ReviewClient.h"
 #include "engine/platform/SocialClient.h"
 #include "game/services/ServiceSettings.h"
+#include "game/util/LaunchOptions.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -29,8 +29,9 @@ void ServicesStartup::OpenClients(const std::filesystem::path& dataFolder) {
 engine::AttributionClient* ServicesStartup::AttributionConnect(const ServiceSettings& settings) {
     engine::AttributionClient* client =
         engine::AttributionClient::GetInstance(settings.AttributionKey);
-    if (client)
+    if (client) {
         client->Connect();
+    }
     return client;
 }
 

@@ -93,7 +93,7 @@ Difference Compare(const Image& a, const Image& b) {
 }
 
 fs::path ReferencePath(const std::string& name) {
-    return fs::path(RUSHLINE_SOURCE_DIR) / "tests/render/reference" / (name + ".png");
+    return fs::path(RUSHLINE_SOURCE_DIR) / "tests/game/scenery/look/reference" / (name + ".png");
 }
 
 // The player's progress for a run: a first start, or a save as the save stores it.
