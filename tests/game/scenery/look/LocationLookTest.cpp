@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ using nlohmann::json;
 // faded in; the remote values arrive at once (an empty set), so the loading does not wait for
 // them.
 constexpr double SHOT_AT = 4.0;
+constexpr double FRAME_TIME = 0.05; // 80 frames to the shot: the frame is the same, sooner
 
 // Within what llvmpipe builds differ by, as the engine's reference frames allow.
 constexpr double MEAN_TOLERANCE = 3.0;
@@ -131,34 +133,53 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(_display->error().empty()) << _display->error(); }
 
-    // The game's frame at SHOT_AT with this progress, on the build's assets or on a copy that
-    // `change` has altered. Kept beside the test binaries to look at.
-    Image Shot(const std::string& name, const Progress& progress,
-               const std::function<void(const fs::path& assets)>& change = {}) {
-        const fs::path folder = Folder(name);
-        fs::remove_all(folder);
-        fs::create_directories(folder / "data");
-        engine::PlayerPrefs::Open(folder / "data");
-        if (progress) {
-            progress();
+    // One run of the game: its name (the folder beside the test binaries where its frame, log
+    // and data are kept to look at), the player's progress, and a change to a copy of the build's
+    // assets (none: the build's own).
+    struct Run {
+        std::string name;
+        Progress progress;
+        std::function<void(const fs::path& assets)> change;
+    };
+
+    // The game's frames at SHOT_AT, one per run, the runs side by side on the display.
+    std::vector<Image> Shots(const std::vector<Run>& runs) {
+        std::vector<std::string> commands;
+        for (const Run& run : runs) {
+            const fs::path folder = Folder(run.name);
+            fs::remove_all(folder);
+            fs::create_directories(folder / "data");
+            engine::PlayerPrefs::Open(folder / "data");
+            if (run.progress) {
+                run.progress();
+            }
+            engine::PlayerPrefs::Close();
+            fs::path assets = RUSHLINE_ASSETS_DIR;
+            if (run.change) {
+                assets = folder / "assets";
+                fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
+                run.change(assets);
+            }
+            std::ofstream(folder / "remote.json") << "{}";
+            commands.push_back(
+                "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                "/rushline --scene Scenes/Main --screenshot " + (folder / "shot.png").string() +
+                " --at " + std::to_string(SHOT_AT) + " --fixed-dt " + std::to_string(FRAME_TIME) +
+                " --assets " + assets.string() + " --remote-config " +
+                (folder / "remote.json").string() + " --data-dir " + (folder / "data").string() +
+                " --log-stdout > " + (folder / "out.txt").string() + " 2>&1");
         }
-        engine::PlayerPrefs::Close();
-        fs::path assets = RUSHLINE_ASSETS_DIR;
-        if (change) {
-            assets = folder / "assets";
-            fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
-            change(assets);
+        std::vector<std::future<int>> running;
+        for (const std::string& command : commands) {
+            running.push_back(
+                std::async(std::launch::async, [command] { return std::system(command.c_str()); }));
         }
-        const fs::path shot = folder / "shot.png";
-        std::ofstream(folder / "remote.json") << "{}";
-        const std::string command =
-            "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
-            "/rushline --scene Scenes/Main --screenshot " + shot.string() + " --at " +
-            std::to_string(SHOT_AT) + " --assets " + assets.string() + " --remote-config " +
-            (folder / "remote.json").string() + " --data-dir " + (folder / "data").string() +
-            " --log-stdout > " + (folder / "out.txt").string() + " 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return Load(shot);
+        std::vector<Image> frames;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(running[i].get(), 0) << commands[i];
+            frames.push_back(Load(Folder(runs[i].name) / "shot.png"));
+        }
+        return frames;
     }
     // Compares with the reference of that name; RUSHLINE_UPDATE_REFERENCE makes the frame the
     // reference instead (look at it before committing it).
@@ -192,13 +213,6 @@ void EditJson(const fs::path& file, const std::function<void(json&)>& edit) {
 // A first start: the first tutorial level in the menu on the training ground. Without the
 // scenery, or without the fog, the picture is not the same.
 TEST_F(LocationLookTest, TheFirstLevelInTheMenuOnTheTrainingGround) {
-    const Image frame = Shot("Level1Menu", {});
-    ASSERT_EQ(frame.width, 540);
-    ASSERT_EQ(frame.height, 960);
-    const Difference same = AgainstReference("Level1Menu", frame);
-    EXPECT_TRUE(same.Matches()) << "mean " << same.mean << ", worst tile " << same.worstTile;
-
-    const Image reference = Load(ReferencePath("Level1Menu"));
     struct Fault {
         const char* name;
         std::function<void(const fs::path&)> make;
@@ -219,10 +233,20 @@ TEST_F(LocationLookTest, TheFirstLevelInTheMenuOnTheTrainingGround) {
              });
          }},
     };
+    std::vector<Run> runs{{"Level1Menu", {}, {}}};
     for (const Fault& fault : faults) {
-        const Difference d =
-            Compare(Shot(std::string("Level1Menu-") + fault.name, {}, fault.make), reference);
-        EXPECT_FALSE(d.Matches()) << fault.name << " passed: mean " << d.mean << ", worst tile "
+        runs.push_back({std::string("Level1Menu-") + fault.name, {}, fault.make});
+    }
+    const std::vector<Image> frames = Shots(runs);
+    ASSERT_EQ(frames[0].width, 540);
+    ASSERT_EQ(frames[0].height, 960);
+    const Difference same = AgainstReference("Level1Menu", frames[0]);
+    EXPECT_TRUE(same.Matches()) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    const Image reference = Load(ReferencePath("Level1Menu"));
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        const Difference d = Compare(frames[i + 1], reference);
+        EXPECT_FALSE(d.Matches()) << faults[i].name << " passed: mean " << d.mean << ", worst tile "
                                   << d.worstTile;
     }
 }
@@ -230,7 +254,7 @@ TEST_F(LocationLookTest, TheFirstLevelInTheMenuOnTheTrainingGround) {
 // Past the tutorial: the first level of the game in the first location after the tutorial,
 // whose sky, fog, light and scenery all differ from the training ground's.
 TEST_F(LocationLookTest, TheFirstLevelAfterTheTutorialInTheNextLocation) {
-    const Image frame = Shot("MeadowMenu", SaveAfterTheTutorial);
+    const Image frame = Shots({{"MeadowMenu", SaveAfterTheTutorial, {}}}).front();
     const Difference same = AgainstReference("MeadowMenu", frame);
     EXPECT_TRUE(same.Matches()) << "mean " << same.mean << ", worst tile " << same.worstTile;
     EXPECT_FALSE(Compare(frame, Load(ReferencePath("Level1Menu"))).Matches())
