@@ -29,6 +29,13 @@ void CameraManager::Reflect(engine::Reflector& r) {
     r.Field("shakeTime", _shakeTime);
 }
 
+void CameraManager::SetCameras(engine::GameObject* switchCameras, engine::GameObject* winCamera,
+                               engine::GameObject* finishCamera) {
+    _switchCameras.Set(switchCameras);
+    _winCamera.Set(winCamera);
+    _finishCamera.Set(finishCamera);
+}
+
 void CameraManager::Awake() {
     if (instance && instance.get() != this) {
         engine::Destroy(&gameObject());

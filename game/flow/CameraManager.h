@@ -43,6 +43,14 @@ public:
     // shake overwrites the gain, and each shake's end sets the then active camera's gain to 0.
     void Shake(float amount, float time);
 
+    // The designer's camera objects, for tools and tests (before the manager starts).
+    void SetCameras(engine::GameObject* switchCameras, engine::GameObject* winCamera,
+                    engine::GameObject* finishCamera);
+    void SetShake(float amount, float time) {
+        _shakeAmount = amount;
+        _shakeTime = time;
+    }
+
     engine::VirtualCamera* activeCamera() const { return _activeCamera.get(); }
     const std::vector<engine::Ref<engine::VirtualCamera>>& mainCameras() const {
         return _switchCamerasCm;

@@ -200,6 +200,7 @@ void Level::PlayerWin() {
         return; // no agent, or the level has its outcome already
     }
     _levelIsFinish = true;
+    Log::Info("Level \"" + gameObject().name() + "\": the agent reached the finish");
     LaunchFinishJump();
 }
 
