@@ -72,6 +72,9 @@ void SceneryRow::Build() {
                 return;
             }
             engine::GameObject* prop = engine::Assets::Instantiate(*_prop, &gameObject());
+            if (!prop) {
+                return; // a hook of the prop took it, or this row, away
+            }
             engine::Transform& t = prop->transform();
             const glm::vec3 offset(random.Spread(_jitter.x), random.Spread(_jitter.y),
                                    random.Spread(_jitter.z));
