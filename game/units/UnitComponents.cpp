@@ -9,6 +9,7 @@
 #include "game/units/DefenceState.h"
 #include "game/units/DesignAnimator.h"
 #include "game/units/DesignEffects.h"
+#include "game/units/Dummy.h"
 #include "game/units/Fever.h"
 #include "game/units/FigurePose.h"
 #include "game/units/Health.h"
@@ -18,6 +19,7 @@
 #include "game/units/ModelController.h"
 #include "game/units/ShootIdleState.h"
 #include "game/units/ShootState.h"
+#include "game/units/TargetDummy.h"
 #include "game/units/TargetIdentifier.h"
 #include "game/units/Unit.h"
 
@@ -30,7 +32,10 @@ void RegisterUnitComponents() {
     engine::RegisterComponent<BehaviourController>("BehaviourController");
     engine::RegisterComponent<TargetIdentifier>("TargetIdentifier");
     engine::RegisterComponent<DefenceShield>("DefenceShield");
+    // The dummies: a marker to aim at, the practice target on the track, the finish's dummy.
+    engine::RegisterComponent<TargetDummy>("TargetDummy");
     engine::RegisterComponent<LevelDummy>("LevelDummy");
+    engine::RegisterComponent<Dummy>("Dummy");
     // The figure: its controller, clip events and look point; a vehicle model's effects and
     // moving parts.
     engine::RegisterComponent<ModelController>("ModelController");
