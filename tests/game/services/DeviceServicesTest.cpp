@@ -97,8 +97,9 @@ TEST_F(VibrationTest, FramesDriveThePattern) {
     world.Step(); // 150 ms: over
     EXPECT_FALSE(VibrationClient::isRumbling());
     VibrationHelper::Vibrate(pattern, 1);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         world.Step();
+    }
     EXPECT_TRUE(VibrationClient::isRumbling());
     VibrationHelper::Cancel();
     EXPECT_FALSE(VibrationClient::isRumbling());
@@ -126,8 +127,9 @@ protected:
     std::vector<std::string> RecordedKinds() const {
         std::vector<std::string> kinds;
         std::ifstream in(folder / engine::ReviewClient::FILE_NAME);
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
             kinds.push_back(line.substr(line.find("\"kind\":\"") + 8, 6));
+        }
         return kinds;
     }
 
@@ -143,16 +145,18 @@ TEST_F(ReviewerTest, RequestsThenLaunchesTheReviewFlow) {
     ASSERT_EQ(Reviewer::instance(), reviewer);
     Reviewer::instance()->AskReview();
     EXPECT_NE(log.find("AskReview requested"), std::string::npos);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         world.Step();
+    }
     EXPECT_EQ(engine::ReviewClient::requestCount(), 1);
     EXPECT_EQ(engine::ReviewClient::launchCount(), 1);
     EXPECT_EQ(RecordedKinds(), (std::vector<std::string>{"reques", "launch"}));
 
     engine::ReviewClient::SetFailure("the service refused");
     reviewer->AskReview();
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         world.Step();
+    }
     EXPECT_EQ(engine::ReviewClient::requestCount(), 2);
     EXPECT_EQ(engine::ReviewClient::launchCount(), 1);
     EXPECT_EQ(RecordedKinds().size(), 3u);

@@ -156,8 +156,9 @@ TEST_F(AudioManagerTest, UnknownNamesWarn) {
     EXPECT_FLOAT_EQ(manager.GetVolume("Coins"), 0.0f);
     manager.Play("coin"); // names are compared exactly
     ASSERT_EQ(warnings.size(), 7u);
-    for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_NE(warnings[i].find("Sound Coins not found!"), std::string::npos) << warnings[i];
+    }
     EXPECT_NE(warnings[6].find("Sound coin not found!"), std::string::npos);
     EXPECT_FALSE(SourceOf(manager, "Coin").isPlaying());
 }

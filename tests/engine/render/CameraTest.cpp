@@ -1,7 +1,7 @@
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
@@ -64,8 +64,9 @@ TEST_F(CameraTest, ConversionsRoundTripAndMatchTheDrawingMatrices) {
         camera.SetOrthographicSize(7.0f);
         camera.SetFieldOfView(50.0f);
         camera.SetRect(c.rect);
-        if (c.target)
+        if (c.target) {
             camera.SetTargetTexture(std::make_shared<RenderTexture>("View", 256, 128));
+        }
         const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
         for (const glm::vec3& p : points) {
             const glm::vec3 screen = camera.WorldToScreenPoint(p);
@@ -78,13 +79,15 @@ TEST_F(CameraTest, ConversionsRoundTripAndMatchTheDrawingMatrices) {
             EXPECT_NEAR(viewport.y, clip.y / clip.w * 0.5f + 0.5f, 1e-4f) << c.name;
             // z is the distance in front of the camera.
             const glm::vec3 toPoint = p - object->transform().position();
-            EXPECT_NEAR(screen.z, glm::dot(toPoint, object->transform().forward()), 1e-3f) << c.name;
+            EXPECT_NEAR(screen.z, glm::dot(toPoint, object->transform().forward()), 1e-3f)
+                << c.name;
         }
         // A ray through a screen point passes through the points that map onto it.
         const glm::vec3 target{-4, 2.5f, 30};
         const glm::vec3 screen = camera.WorldToScreenPoint(target);
         const CameraRay ray = camera.ScreenPointToRay(screen);
-        const glm::vec3 closest = ray.origin + ray.direction * glm::dot(target - ray.origin, ray.direction);
+        const glm::vec3 closest =
+            ray.origin + ray.direction * glm::dot(target - ray.origin, ray.direction);
         ExpectNear(closest, target, 2e-3f, c.name);
         EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
     }
