@@ -50,21 +50,21 @@ protected:
     Unit* distant = nullptr;
 };
 
-// The blast takes every unit in reach its own maximum as a breaking hit: a defending agent keeps
-// half of it, one under the fever shield all of it; the bomber ends switched off.
+// The blast takes every unit in reach its own maximum in whole hit points as a breaking hit: an
+// agent of 10.6 keeps 0.6, defending it keeps half of the 10 besides, under the fever shield all
+// of it; the bomber ends switched off.
 TEST_F(ExplosionStateTest, TheBlastTakesEachUnitsMaximumAsABreakingHit) {
+    SetRecords({{"@unit_player", 10.6f}, {"@unit_rifleman", 3.0f}, {"@unit_bomber", 2.0f}});
     struct Case {
         const char* name;
         enum { Open, Defending, FeverShield } agent;
         float hpAfter;
-    } cases[] = {{"open", Case::Open, 0.0f},
-                 {"defending", Case::Defending, 5.0f},
-                 {"under the fever shield", Case::FeverShield, 10.0f}};
+    } cases[] = {{"open", Case::Open, 0.6f},
+                 {"defending", Case::Defending, 5.6f},
+                 {"under the fever shield", Case::FeverShield, 10.6f}};
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        if (&row != cases) {
-            Arrange();
-        }
+        Arrange();
         if (row.agent == Case::Defending) {
             agent->ChangeState(agent->states()[1]);
         } else if (row.agent == Case::FeverShield) {
@@ -75,7 +75,7 @@ TEST_F(ExplosionStateTest, TheBlastTakesEachUnitsMaximumAsABreakingHit) {
         RunFor(0.2);
         EXPECT_TRUE(bomber->IsAlive());
         RunFor(0.3);
-        EXPECT_FLOAT_EQ(agent->health()->amount(), row.hpAfter);
+        EXPECT_NEAR(agent->health()->amount(), row.hpAfter, 1e-5f);
         EXPECT_FALSE(neighbour->IsAlive());
         EXPECT_FLOAT_EQ(distant->health()->amount(), 3.0f);
         EXPECT_FALSE(bomber->IsAlive());
