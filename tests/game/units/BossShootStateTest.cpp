@@ -4,6 +4,7 @@
 #include "game/units/BaseWeapon.h"
 #include "game/units/BossShootState.h"
 
+#include <cmath>
 #include <vector>
 
 namespace game::testing {
@@ -15,7 +16,7 @@ namespace {
 class BossShootStateTest : public UnitWorld {
 protected:
     BossShootStateTest() {
-        SetRecords({{"@unit_player", 1000.0f}, {"@unit_boss", 60.0f, {6.0f, 44.0f}}});
+        SetRecords({{"@unit_player", 1000.0f}, {"@unit_boss", 40.0f, {6.0f, 44.0f}}});
         Road();
         agent = Agent();
         SetFields(*agent->movement(), {{"speed", 0.0f}});
@@ -41,8 +42,7 @@ protected:
     Unit* boss = nullptr;
 };
 
-// It fires as often as its launcher allows (every 0.5 s) for 3 s, reloads for 2 s, and fires
-// again.
+// It fires as often as its launcher allows for 3 s, reloads for 2 s, and fires again.
 TEST_F(BossShootStateTest, FiresInVolleysOfThreeSecondsWithTwoToReload) {
     boss->ChangeState(boss->states()[0]);
     const std::vector<double> times = ShotTimes(5.6);
@@ -52,7 +52,8 @@ TEST_F(BossShootStateTest, FiresInVolleysOfThreeSecondsWithTwoToReload) {
         EXPECT_FALSE(t > 3.05 && t < 5.0) << "a shot while reloading at " << t;
         (t < 3.05 ? volley : next).push_back(t);
     }
-    EXPECT_EQ(volley.size(), 6u);
+    const double pause = boss->weapon()->delayTime(); // between two grenades
+    EXPECT_EQ(volley.size(), std::size_t(std::ceil(3.0 / pause - 1e-6)));
     ASSERT_FALSE(next.empty());
     EXPECT_NEAR(next.front(), 5.02, 0.04);
     EXPECT_TRUE(boss->IsAlive());

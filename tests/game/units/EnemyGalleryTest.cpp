@@ -30,7 +30,7 @@ TEST_F(EnemyGalleryTest, EveryEnemyAndDummyStandsReady) {
         {"Bomber", int(WeaponType::Range), 2.0f},
         {"Rifleman", int(WeaponType::Range), 3.0f},
         {"ShieldBearer", int(WeaponType::Defence), 5.0f},
-        {"Boss", -1, 60.0f},
+        {"Boss", -1, 40.0f},
     };
     for (const Expect& e : expected) {
         engine::GameObject* object = gallery->Find(e.name);

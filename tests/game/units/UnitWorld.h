@@ -78,7 +78,7 @@ protected:
                     {"@unit_brute", 6.0f},
                     {"@unit_shotgunner", 3.0f},
                     {"@unit_bomber", 2.0f},
-                    {"@unit_boss", 60.0f, {6.0f, 44.0f}}});
+                    {"@unit_boss", 40.0f, {6.0f, 44.0f}}});
         engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) {
                 errors.push_back(line);
@@ -143,7 +143,8 @@ protected:
         return Spawn("Enemies/Shotgunner", position, 180.0f);
     }
     Unit* Bomber(const glm::vec3& position) { return Spawn("Enemies/Bomber", position, 180.0f); }
-    Unit* Boss(const glm::vec3& position) { return Spawn("Enemies/Boss", position, 180.0f); }
+    // The boss faces the way it flies, as a level places it.
+    Unit* Boss(const glm::vec3& position) { return Spawn("Enemies/Boss", position, 0.0f); }
 
     // The game's audio manager with the fight's sounds on silent clips. A world without the audio
     // system never plays a clip out, so a sound that was started stays playing: IsPlaying tells
