@@ -50,6 +50,7 @@
 #include "game/flow/Session.h"
 #include "game/movement/MovementComponents.h"
 #include "game/persistence/Save.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/screens/LevelProgressBar.h"
@@ -217,6 +218,9 @@ void RegisterModules() {
     // The agent must be able to break what it stops before.
     ContentChecks::Add(BreakingReachCheck::NAME,
                        [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
+    // Scenery: the scene's side of a location's look, and the rows of roadside props that
+    // environments are made of.
+    RegisterSceneryComponents();
     // The finish at the end of each level, and the game's windows (loading, fade, menu,
     // controls, heads-up, end screens).
     RegisterFinishComponents();
