@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ColorPalette.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 #include "engine/mesh/SliceOnStart.h"
@@ -121,6 +122,7 @@ void RegisterModules() {
     // Renderers and physics: meshes, materials, bodies, colliders, joints, ragdolls and probes.
     engine::RegisterRenderComponents();
     engine::RegisterRenderPlatformComponents(); // cameras, the sun, sky and fog, material helpers
+    engine::Assets::CheckUntypedAs<engine::ColorPalette>(engine::ColorPalette::CONTENT_PATH);
     engine::RegisterAudioComponents();
     engine::RegisterPhysicsComponents();
     // Animation and particles: components, controllers and clips, and their live state in the

@@ -8,13 +8,14 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/assets/ColorPalette.h"
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Color.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/LayerMask.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Mathf.h"
 
 namespace engine {
 
@@ -299,11 +300,22 @@ void JsonFieldReader::Value(glm::quat& v) {
     v = q / length;
 }
 
+// A colour: numbers, hexadecimal, or a name of the game's palette ("palette:AgentBlue").
 void JsonFieldReader::Value(Color& v) {
-    static constexpr const char* EXPECTED =
-        "expected a colour: [r, g, b], [r, g, b, a] or \"#RRGGBB\" / \"#RRGGBBAA\"";
+    static constexpr const char* EXPECTED = "expected a colour: [r, g, b], [r, g, b, a], "
+                                            "\"#RRGGBB\" / \"#RRGGBBAA\" or \"palette:Name\"";
     if (Current().is_string()) {
-        if (!ParseHexColor(Current().get<std::string>(), v)) {
+        const std::string text = Current().get<std::string>();
+        if (text.starts_with(ColorPalette::PREFIX)) {
+            const std::string name = text.substr(ColorPalette::PREFIX.size());
+            // A broken palette file reports itself; a missing name is this field's fault.
+            if (const Color* found = ColorPalette::Game().Find(name)) {
+                v = *found;
+                return;
+            }
+            Fail("no colour \"" + name + "\" in the palette " + ColorPalette::CONTENT_PATH);
+        }
+        if (!ParseHexColor(text, v)) {
             Fail(EXPECTED);
         }
         return;

@@ -213,6 +213,8 @@ struct PhysicsSystem::Impl {
     std::vector<std::unique_ptr<ColliderState>> colliders;
     std::vector<std::unique_ptr<BodyState>> bodies;
     std::vector<std::unique_ptr<JointState>> joints;
+    // The dynamic bodies below other objects, with their depth, gathered at each write-back.
+    std::vector<std::pair<int, BodyState*>> nested;
     std::uint64_t nextId = 1;
     bool attachmentsDirty = false;
     std::uint64_t matrixVersion = 0;
@@ -1263,28 +1265,47 @@ void SweepFastTriggers(PhysicsSystem::Impl& impl) {
     }
 }
 
-// Writes the poses of the dynamic bodies that are awake to their transforms.
+// Writes the poses of the dynamic bodies that are awake to their transforms: roots first, then
+// the bodies below other objects from the top of the tree down. A body's write moves every
+// transform below it, so a ragdoll's bone written before the bone it hangs from would be carried
+// off by its parent's write and teleported there at the next sync; written after, it lands where
+// physics has it whatever order the bodies were enabled in.
 void WriteBackPoses(PhysicsSystem::Impl& impl) {
+    impl.nested.clear();
     for (auto& bsp : impl.bodies) {
         BodyState& bs = *bsp;
         if (bs.body->isKinematic() || !bs.rigid->isActive()) {
             continue;
         }
+        if (bs.object->parent() != nullptr) {
+            int depth = 0;
+            for (const GameObject* o = bs.object->parent(); o != nullptr; o = o->parent()) {
+                ++depth;
+            }
+            impl.nested.emplace_back(depth, &bs);
+            continue;
+        }
         const btTransform& pose = bs.rigid->getWorldTransform();
         Transform& t = *bs.transform;
-        if (bs.object->parent() == nullptr) {
-            // The world matrix is brought up to date by whoever reads it next; the next sync
-            // knows the pose is ours by its local values.
-            t.SetLocalPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-            bs.written = true;
-            bs.writtenPosition = t.localPosition();
-            bs.writtenRotation = t.localRotation();
-            bs.writtenScale = t.localScale();
-        } else {
-            t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
-            bs.written = false;
-            bs.poseVersion = t.poseVersion();
-        }
+        // The world matrix is brought up to date by whoever reads it next; the next sync knows
+        // the pose is ours by its local values.
+        t.SetLocalPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        bs.written = true;
+        bs.writtenPosition = t.localPosition();
+        bs.writtenRotation = t.localRotation();
+        bs.writtenScale = t.localScale();
+    }
+    if (impl.nested.size() > 1) {
+        std::stable_sort(impl.nested.begin(), impl.nested.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    for (auto& [depth, bsp] : impl.nested) {
+        BodyState& bs = *bsp;
+        const btTransform& pose = bs.rigid->getWorldTransform();
+        Transform& t = *bs.transform;
+        t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+        bs.written = false;
+        bs.poseVersion = t.poseVersion();
     }
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 Renderer::Renderer(const Renderer& other)
     : Component(other), _materials(other._materials), _owned(other._materials.size(), false),
       _castShadows(other._castShadows), _receiveShadows(other._receiveShadows),
-      _shader(other._shader), _color(other._color) {}
+      _shader(other._shader), _color(other._color), _materialSlots(other._materialSlots) {}
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> shared) {
     _materials = std::move(shared);
@@ -52,13 +52,22 @@ std::shared_ptr<Material> Renderer::material() {
     return own.empty() ? nullptr : own.front();
 }
 
-// A renderer built from a template gets its first material from the designer fields.
+// A renderer built from a template gets its materials from the designer fields.
 void Renderer::Awake() {
-    if (_materials.empty()) {
+    if (!_materials.empty()) {
+        return;
+    }
+    if (_materialSlots.empty()) {
         auto made = std::make_shared<Material>(_shader);
         made->SetColor(_color);
         SetSharedMaterial(std::move(made));
+        return;
     }
+    std::vector<std::shared_ptr<Material>> made;
+    for (const MaterialDescription& slot : _materialSlots) {
+        made.push_back(slot.Make());
+    }
+    SetSharedMaterials(std::move(made));
 }
 
 void Renderer::Reflect(Reflector& r) {
@@ -66,6 +75,7 @@ void Renderer::Reflect(Reflector& r) {
     r.Field("receiveShadows", _receiveShadows);
     r.Field("shader", _shader);
     r.Field("color", _color);
+    r.Field("materials", _materialSlots);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialDescription.h"
 
 #include <cstddef>
 #include <memory>
@@ -45,7 +46,8 @@ public:
     virtual Bounds bounds() const = 0;
 
     void Awake() override;
-    // Designer fields: the shadow switches and the first material's shader and colour.
+    // Designer fields: the shadow switches and either the first material's shader and colour or
+    // a list of materials, one per slot.
     void Reflect(Reflector& reflector) override;
 
 private:
@@ -57,6 +59,8 @@ private:
     // Designer description of the first material, made at Awake when code has set none.
     std::string _shader = "Standard";
     Color _color = Color::White();
+    // Designer description of every slot; when given it takes the place of _shader and _color.
+    std::vector<MaterialDescription> _materialSlots;
 };
 
 } // namespace engine

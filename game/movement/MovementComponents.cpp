@@ -1,6 +1,7 @@
 #include "game/movement/MovementComponents.h"
 
 #include "engine/assets/ComponentTypes.h"
+#include "game/movement/NitroEffect.h"
 #include "game/movement/PlayerMovement.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 // The jump and fall triggers, trampolines and the nitro pickup join here when they come.
 void RegisterMovementComponents() {
     engine::RegisterComponent<PlayerMovement>("PlayerMovement");
+    engine::RegisterComponent<NitroEffect>("NitroEffect");
 }
 
 } // namespace game

@@ -21,17 +21,19 @@ void LookAtObjectController::LookAtTransform::Update(float /*deltaTime*/) {
 }
 
 LookAtObjectController::LookAtObjectController(const LookAtObjectController& other)
-    : engine::Component(other), _moveSpeed(other._moveSpeed) {}
+    : engine::Component(other), _moveSpeed(other._moveSpeed), _lookHeight(other._lookHeight) {}
 
 void LookAtObjectController::Reflect(engine::Reflector& r) {
     r.Field("moveSpeed", _moveSpeed);
+    r.Field("lookHeight", _lookHeight);
 }
 
 void LookAtObjectController::Start() {
     engine::Transform* parent = transform().parent();
     engine::GameObject* point =
         world().CreateObject(LOOK_POINT_NAME, parent ? &parent->gameObject() : nullptr);
-    const glm::vec3 ahead = DEFAULT_DISTANCE * transform().forward();
+    const glm::vec3 ahead =
+        DEFAULT_DISTANCE * transform().forward() + glm::vec3(0.0f, _lookHeight, 0.0f);
     point->transform().SetLocalPosition(ahead);
     _lookAtObject = &point->transform();
     _defaultTarget = std::make_shared<LookAtTransform>(&transform(), ahead);
@@ -62,9 +64,11 @@ void LookAtObjectController::SetDefaultState() {
     _target = _defaultTarget;
 }
 
+// The offset is taken in world axes, as LookAtTransform adds it: the point lands on `position`
+// however the figure is turned, and moves on with the figure (the finish looks at a point while
+// the agent flies toward it).
 void LookAtObjectController::LootAtWorldPosition(const glm::vec3& position) {
-    _target = std::make_shared<LookAtTransform>(&transform(),
-                                                transform().InverseTransformPoint(position));
+    _target = std::make_shared<LookAtTransform>(&transform(), position - transform().position());
 }
 
 void LookAtObjectController::LootAtTransform(engine::Transform* target, const glm::vec3& offset) {

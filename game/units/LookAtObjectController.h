@@ -11,8 +11,8 @@
 namespace game {
 
 // A smoothly moving look point that a figure's head follows: it glides toward its current target
-// at a limited speed. By default it rests two units ahead of the figure; the behaviours point it
-// at a target's collider, the finish at a world position.
+// at a limited speed. By default it rests two units ahead of the figure (at its look height); the
+// behaviours point it at a target's collider, the finish at a world position.
 class LookAtObjectController : public engine::Component {
 public:
     // Something the look point can follow.
@@ -62,6 +62,9 @@ public:
 private:
     engine::Ref<engine::Transform> _lookAtObject; // the look point, made before the first frame
     float _moveSpeed = 10.0f;                     // metres a second
+    // How far above the figure's origin (its feet) the point rests by default: at 0 the figure
+    // looks at the road two units ahead, at eye height straight ahead.
+    float _lookHeight = 0.0f;
     std::shared_ptr<ILookTarget> _defaultTarget;
     std::shared_ptr<ILookTarget> _target;
 };

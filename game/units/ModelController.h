@@ -25,6 +25,7 @@ namespace engine {
 class Animator;
 class Material;
 class Renderer;
+class Tween;
 } // namespace engine
 
 namespace game {
@@ -60,6 +61,10 @@ public:
     static constexpr const char* VIEW_CHILD = "View"; // the visible part of a weapon object
     static constexpr float SWITCH_TIME = 0.2f;        // seconds a switch lasts without a clip event
     static constexpr int RAGDOLL_LAYER = 12;
+    static constexpr int HIT_FLASHES = 2;          // white flashes a hit shows
+    static constexpr float HIT_FLASH_STEP = 0.05f; // seconds white, then as many in colour
+    static constexpr float AIM_TURN_TIME = 0.2f;   // seconds the gun takes to turn to its aim
+    static constexpr const char* HIT_FLASH_COLOR = "HitFlash"; // the palette's name for it
 
     ModelController() = default;
     // A copy has the designer settings only: no weapons, no owner.
@@ -78,10 +83,12 @@ public:
     void Disarm();
     // Starts a melee swing; action runs at the clip's hit moment. Ignored during a swing.
     void MeleeAttack(std::function<void()> action);
-    // A hit landed: flash and the hit animation. Called by Health on every accepted hit.
+    // A hit landed: flash and the hit animation. Called by Health on every accepted hit. A hit
+    // during a flash does not start another.
     void GetHit();
-    // On: the animation stops, the body's parts fall freely and the drawn weapon drops where it
-    // is. Off: animated, parts kinematic.
+    // On: the animation stops, every body of the figure (the bones') falls freely on the
+    // ragdoll layer, a flash in progress ends at once, and the drawn weapon drops into the world
+    // where it is. Off: animated, bodies kinematic, colliders off on layer 0.
     void SetRagdoll(bool on);
 
     // MovementAnimation.
@@ -105,6 +112,12 @@ public:
     bool isMeleeAttacking() const { return _isMeleeAttacking; }
     bool isRagdoll() const { return _ragdoll; }
     int hitCount() const { return _hitCount; } // accepted hits since Init
+    bool isFlashing() const { return _flashing; }
+    // The flat white materials a flash shows, one per slot of the figure's renderer.
+    const std::vector<std::shared_ptr<engine::Material>>& hitMaterials() const {
+        return _hitMaterials;
+    }
+    engine::Renderer* figureRenderer() const { return _renderer.get(); }
 
     engine::Transform* backBone() const { return _backBone.get(); }
     engine::Transform* handBone() const { return _handBone.get(); }
@@ -113,6 +126,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void Reflect(engine::Reflector& r) override;
     void OnCloned(const engine::CloneMap& map) override;
 
@@ -124,6 +138,12 @@ private:
     engine::Transform& BoneOr(const engine::ObjectRef<engine::Transform>& bone) const;
     engine::Routine EndSwitchAfter(float seconds);
     void EndSwitch() { _switchingWeapon = false; }
+    void MakeHitMaterials();
+    engine::Routine HitFlash();
+    void EndFlash(); // the figure's own materials back, the flash forgotten
+    bool UnitAlive() const;
+    void Aim(); // the aiming pass: gun, hands, head and the figure's heading
+    void DropActiveWeapon();
 
     // Designer settings.
     engine::ObjectRef<engine::Transform> _backBone; // stowed weapons
@@ -136,6 +156,9 @@ private:
     engine::Ref<engine::Renderer> _renderer; // the first renderer of the figure
     std::vector<std::shared_ptr<engine::Material>> _hitMaterials; // flat white, one per slot
     engine::RoutineHandle _hitRoutine;
+    bool _flashing = false; // a flash is under way: _ownMaterials hold the figure's colours
+    std::vector<std::shared_ptr<engine::Material>> _ownMaterials;
+    std::shared_ptr<engine::Tween> _aimTween;   // the gun's turn started by the last aiming pass
     std::vector<glm::vec3> _activeViewPosition; // each weapon's drawn local position
     std::vector<glm::quat> _activeViewRotation; // each weapon's "View" local rotation
     std::vector<engine::Ref<engine::GameObject>> _weapons;

@@ -7,7 +7,10 @@
 #include "game/units/DefenceIdleState.h"
 #include "game/units/DefenceShield.h"
 #include "game/units/DefenceState.h"
+#include "game/units/DesignAnimator.h"
+#include "game/units/DesignEffects.h"
 #include "game/units/Fever.h"
+#include "game/units/FigurePose.h"
 #include "game/units/Health.h"
 #include "game/units/IdleState.h"
 #include "game/units/LevelDummy.h"
@@ -28,11 +31,15 @@ void RegisterUnitComponents() {
     engine::RegisterComponent<TargetIdentifier>("TargetIdentifier");
     engine::RegisterComponent<DefenceShield>("DefenceShield");
     engine::RegisterComponent<LevelDummy>("LevelDummy");
-    // The figure: its controller, clip events and look point (DesignEffects joins with the
-    // vehicle models).
+    // The figure: its controller, clip events and look point; a vehicle model's effects and
+    // moving parts.
     engine::RegisterComponent<ModelController>("ModelController");
     engine::RegisterComponent<AnimatorEvents>("AnimatorEvents");
     engine::RegisterComponent<LookAtObjectController>("LookAtObjectController");
+    engine::RegisterComponent<DesignEffects>("DesignEffects");
+    engine::RegisterComponent<DesignAnimator>("DesignAnimator");
+    engine::RegisterComponent<Robot>("Robot");
+    engine::RegisterComponent<FigurePose>("FigurePose"); // showcase scenes
 
     // The behaviour states, by the "$type" of their assets under "Data/States/". The melee
     // (BreakingState, BreakingIdleState), blast (ShotgunState), self-destruct (ExplosionState)

@@ -1,3 +1,4 @@
+#include "engine/assets/JsonFieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -132,6 +133,29 @@ TEST_F(RendererTest, RenderBoundsOfATreeCountOnlyWhatDraws) {
     EXPECT_NEAR(RenderBounds::Of(*root, true)->max().y, 10.5f, 1e-5f);
     body->GetComponent<MeshRenderer>()->SetEnabled(false);
     EXPECT_FALSE(RenderBounds::Of(*root).has_value());
+}
+
+TEST_F(RendererTest, ATemplatesMaterialListGivesEachSlotItsOwnMaterial) {
+    // Built under an inactive holder, as templates are, so that Awake sees the designer fields.
+    GameObject* holder = world.CreateObject("Holder");
+    holder->SetActive(false);
+    GameObject* figure = world.CreateObject("Figure", holder);
+    auto* skin = figure->AddComponent<SkinnedMeshRenderer>();
+    const auto fields = nlohmann::json::parse(R"({"materials": [
+        {"shader": "Standard", "color": "#2E6BD9"},
+        {"shader": "Standard", "color": [1, 1, 1], "emission": [0.2, 0.8, 1]},
+        {"shader": "Transparent/Standard", "color": [0.3, 0.9, 1, 0.35]}]})");
+    JsonFieldReader(fields, {"Figure.json", "Figure", "SkinnedMeshRenderer"})
+        .ReadRecord([skin](Reflector& r) { skin->Reflect(r); });
+    holder->SetActive(true);
+
+    const auto& slots = skin->sharedMaterials();
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_NEAR(slots[0]->color().b, 0xD9 / 255.0f, 1e-6f);
+    EXPECT_FALSE(slots[0]->HasProperty("_EmissionColor")); // no glow unless one is given
+    EXPECT_EQ(slots[1]->GetColor("_EmissionColor"), Color(0.2f, 0.8f, 1.0f, 1.0f));
+    EXPECT_EQ(slots[2]->shader(), "Transparent/Standard");
+    EXPECT_NEAR(slots[2]->color().a, 0.35f, 1e-6f);
 }
 
 } // namespace
