@@ -285,6 +285,9 @@ void ModelController::MeleeAttack(std::function<void()> action) {
     _isMeleeAttacking = true;
     engine::Ref<ModelController> self(this);
     _animEvents->SetHitAction([self, action = std::move(action)] {
+        if (self) {
+            self->ShowMeleeHit();
+        }
         if (action) {
             action();
         }
@@ -298,6 +301,19 @@ void ModelController::MeleeAttack(std::function<void()> action) {
     if (_anim) {
         _anim->SetBool(ATTACK, true);
     }
+}
+
+// The blow's effect at the unit's centre, turned as its template is, on the figure; a one-shot
+// effect, so it goes once it has played rather than piling up on the figure blow after blow.
+void ModelController::ShowMeleeHit() {
+    if (!_meleeHitFx) {
+        return;
+    }
+    engine::GameObject* effect = engine::Assets::Instantiate(*_meleeHitFx, &gameObject());
+    if (const Unit* unit = _unit.get()) {
+        effect->transform().SetPosition(unit->GetCenter());
+    }
+    engine::Destroy(effect, MELEE_HIT_FX_LIFETIME);
 }
 
 void ModelController::GetHit() {

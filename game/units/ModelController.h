@@ -61,9 +61,10 @@ public:
     static constexpr const char* VIEW_CHILD = "View"; // the visible part of a weapon object
     static constexpr float SWITCH_TIME = 0.2f;        // seconds a switch lasts without a clip event
     static constexpr int RAGDOLL_LAYER = 12;
-    static constexpr int HIT_FLASHES = 2;          // white flashes a hit shows
-    static constexpr float HIT_FLASH_STEP = 0.05f; // seconds white, then as many in colour
-    static constexpr float AIM_TURN_TIME = 0.2f;   // seconds the gun takes to turn to its aim
+    static constexpr int HIT_FLASHES = 2;                // white flashes a hit shows
+    static constexpr float HIT_FLASH_STEP = 0.05f;       // seconds white, then as many in colour
+    static constexpr float AIM_TURN_TIME = 0.2f;         // seconds the gun takes to turn to its aim
+    static constexpr float MELEE_HIT_FX_LIFETIME = 2.0f; // seconds a blow's effect is kept
     static constexpr const char* HIT_FLASH_COLOR = "HitFlash"; // the palette's name for it
 
     ModelController() = default;
@@ -144,6 +145,7 @@ private:
     bool UnitAlive() const;
     void Aim(); // the aiming pass: gun, hands, head and the figure's heading
     void DropActiveWeapon();
+    void ShowMeleeHit();
 
     // Designer settings.
     engine::ObjectRef<engine::Transform> _backBone; // stowed weapons
