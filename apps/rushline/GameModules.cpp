@@ -42,6 +42,7 @@
 #include "game/movement/MovementComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/ui/screens/PlayWindowComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
@@ -170,6 +171,8 @@ void RegisterModules() {
     });
     // The interface showcase's two windows and the script that opens them.
     RegisterShowcaseComponents();
+    // The windows of play: the behaviour buttons, their buttons and the fever meter.
+    RegisterPlayWindowComponents();
     // Services: the advertising manager, notifications and their settings; the audio manager,
     // the reviewer and the language chooser; the cross-promotion panel and its video player.
     RegisterServiceComponents();

@@ -32,6 +32,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/anim/AnimationTypes.h"
 #include "game/services/DeviceServiceComponents.h"
+#include "game/ui/screens/PlayWindowComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/BackgroundController.h"
 #include "game/ui/windows/WindowComponents.h"
@@ -313,6 +314,7 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         game::RegisterWindowComponents();
         game::RegisterDeviceServiceComponents(); // the language chooser
         game::RegisterShowcaseComponents();
+        game::RegisterPlayWindowComponents(); // the game's window set, read with the manager
     };
     registerTypes();
     auto build = [&](const std::function<void(GameObject&)>& fault) {

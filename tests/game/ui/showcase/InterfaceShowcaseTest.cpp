@@ -22,6 +22,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/DeviceServiceComponents.h"
+#include "game/ui/screens/PlayWindowComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/showcase/ShowcaseWindow.h"
 #include "game/ui/showcase/WindowsShowcase.h"
@@ -54,6 +55,9 @@ protected:
             RegisterWindowComponents();
             RegisterDeviceServiceComponents();
             RegisterShowcaseComponents();
+            // The manager's template names the game's window set, whose templates are read
+            // with it: the play windows' types too.
+            RegisterPlayWindowComponents();
             return true;
         }();
         (void)registered;

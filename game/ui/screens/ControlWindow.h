@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/ui/windows/Window.h"
+#include "game/ui/windows/WindowStacking.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class State;
+class Unit;
+
+// The behaviours the level allows the agent, in the level's order (Unit::states()); an entry is
+// empty when no state asset of its kind was found.
+using StateList = std::vector<std::shared_ptr<State>>;
+
+// What every control scheme is: a window shown with the agent's behaviours and the agent whose
+// behaviour it follows, reporting the player's choice through one event. The session wires that
+// event straight to the agent's Unit::ChangeState after showing the window, since showing drops
+// every listener attached before.
+//
+// The agent comes with the states because nothing below the game's flow may reach the running
+// level: the window follows the agent's OnChangeState to show which behaviour is active.
+class ControlWindow : public ParameterWindow<StateList, Unit*> {
+public:
+    // Raised with the chosen behaviour; never with an empty entry.
+    virtual engine::Event<const std::shared_ptr<State>&>& OnButtonClick() = 0;
+
+    // Every scheme sits in front of the play windows and leaves the background alone.
+    bool NeedShowBackground() const override { return CONTROL_STACKING.needShowBackground; }
+    int ZOrder() const override { return CONTROL_STACKING.zOrder; }
+    bool CanBeClosedByBackground() const override {
+        return CONTROL_STACKING.canBeClosedByBackground;
+    }
+
+    Unit* agent() const { return _agent.get(); }
+
+protected:
+    // Remembers the agent; subclasses call it first from their OnShowWith.
+    void SetAgent(Unit* agent);
+
+private:
+    // The three schemes share one row of the stacking table.
+    static constexpr WindowStacking CONTROL_STACKING = StackingOf("StateChangeWindow");
+
+    engine::Ref<Unit> _agent;
+};
+
+} // namespace game
