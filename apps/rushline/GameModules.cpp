@@ -19,6 +19,7 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "engine/vcam/VirtualCameraSystem.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
@@ -37,6 +38,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleTypes.h"
 #include "game/catalogue/CatalogueCheck.h"
+#include "game/duel/DuelComponents.h"
 #include "game/flow/G.h"
 #include "game/crosspromo/CrossPromoComponents.h"
 #include "game/movement/MovementComponents.h"
@@ -48,6 +50,7 @@
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/Fever.h"
 #include "game/units/Health.h"
+#include "game/units/ModelController.h"
 #include "game/units/State.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
@@ -183,12 +186,26 @@ void RegisterModules() {
     RegisterMovementComponents();
     RegisterUnitComponents();
     RegisterWeaponComponents();
+    // The duel scene's director.
+    RegisterDuelComponents();
     SceneDump::AddDumper<Unit>([](Unit& unit) {
         const auto& targets = unit.GetTargets();
-        return nlohmann::json{{"alive", unit.IsAlive()},
-                              {"hp", unit.health() ? unit.health()->amount() : 0.0f},
-                              {"state", engine::TypeNameOf(unit.currentState())},
-                              {"targets", targets ? int(targets->size()) : -1}};
+        nlohmann::json state{{"alive", unit.IsAlive()},
+                             {"hp", unit.health() ? unit.health()->amount() : 0.0f},
+                             {"state", engine::TypeNameOf(unit.currentState())},
+                             {"targets", targets ? int(targets->size()) : -1}};
+        // The figure's bones: all kinematic while the unit stands, all dynamic once it has
+        // fallen as a ragdoll.
+        if (const ModelController* model = unit.modelController()) {
+            int bodies = 0;
+            int dynamic = 0;
+            for (const auto* body : model->GetComponentsInChildren<engine::Rigidbody>(true)) {
+                ++bodies;
+                dynamic += body->isKinematic() ? 0 : 1;
+            }
+            state["ragdoll"] = {{"bodies", bodies}, {"dynamic", dynamic}};
+        }
+        return state;
     });
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
