@@ -14,7 +14,7 @@ namespace {
 // A runner's skeleton as the game's figures have it: every bone a child of the one it hangs
 // from (hips, spine, chest, head and arms; legs under the hips), each with a body, a collider
 // and a joint to its parent bone. Positions are local to the parent bone.
-struct BoneSpec {
+struct BoneLayout {
     const char* name;
     const char* parent; // "" for the hips, which hang from the model
     glm::vec3 position;
@@ -25,12 +25,12 @@ struct BoneSpec {
     enum Joint { None, Cone, Knee, Elbow } joint;
 };
 
-constexpr BoneSpec BONES[] = {
-    {"Hips", "", {0.0f, 0.95f, 0.0f}, 0.14f, 0.34f, 0.0f, 3.0f, BoneSpec::None},
-    {"Spine", "Hips", {0.0f, 0.1f, 0.0f}, 0.12f, 0.3f, 0.12f, 2.0f, BoneSpec::Cone},
-    {"Chest", "Spine", {0.0f, 0.22f, 0.0f}, 0.15f, 0.4f, 0.17f, 3.0f, BoneSpec::Cone},
-    {"Head", "Chest", {0.0f, 0.35f, 0.0f}, 0.13f, 0.0f, 0.12f, 1.0f, BoneSpec::Cone},
-    {"LeftUpperArm", "Chest", {-0.24f, 0.26f, 0.0f}, 0.055f, 0.3f, -0.14f, 1.0f, BoneSpec::Cone},
+constexpr BoneLayout BONES[] = {
+    {"Hips", "", {0.0f, 0.95f, 0.0f}, 0.14f, 0.34f, 0.0f, 3.0f, BoneLayout::None},
+    {"Spine", "Hips", {0.0f, 0.1f, 0.0f}, 0.12f, 0.3f, 0.12f, 2.0f, BoneLayout::Cone},
+    {"Chest", "Spine", {0.0f, 0.22f, 0.0f}, 0.15f, 0.4f, 0.17f, 3.0f, BoneLayout::Cone},
+    {"Head", "Chest", {0.0f, 0.35f, 0.0f}, 0.13f, 0.0f, 0.12f, 1.0f, BoneLayout::Cone},
+    {"LeftUpperArm", "Chest", {-0.24f, 0.26f, 0.0f}, 0.055f, 0.3f, -0.14f, 1.0f, BoneLayout::Cone},
     {"LeftForearm",
      "LeftUpperArm",
      {0.0f, -0.28f, 0.0f},
@@ -38,9 +38,9 @@ constexpr BoneSpec BONES[] = {
      0.28f,
      -0.13f,
      0.8f,
-     BoneSpec::Elbow},
-    {"LeftHand", "LeftForearm", {0.0f, -0.27f, 0.0f}, 0.055f, 0.0f, -0.06f, 0.3f, BoneSpec::Cone},
-    {"RightUpperArm", "Chest", {0.24f, 0.26f, 0.0f}, 0.055f, 0.3f, -0.14f, 1.0f, BoneSpec::Cone},
+     BoneLayout::Elbow},
+    {"LeftHand", "LeftForearm", {0.0f, -0.27f, 0.0f}, 0.055f, 0.0f, -0.06f, 0.3f, BoneLayout::Cone},
+    {"RightUpperArm", "Chest", {0.24f, 0.26f, 0.0f}, 0.055f, 0.3f, -0.14f, 1.0f, BoneLayout::Cone},
     {"RightForearm",
      "RightUpperArm",
      {0.0f, -0.28f, 0.0f},
@@ -48,12 +48,26 @@ constexpr BoneSpec BONES[] = {
      0.28f,
      -0.13f,
      0.8f,
-     BoneSpec::Elbow},
-    {"RightHand", "RightForearm", {0.0f, -0.27f, 0.0f}, 0.055f, 0.0f, -0.06f, 0.3f, BoneSpec::Cone},
-    {"LeftThigh", "Hips", {-0.1f, -0.06f, 0.0f}, 0.075f, 0.44f, -0.21f, 2.0f, BoneSpec::Cone},
-    {"LeftShin", "LeftThigh", {0.0f, -0.43f, 0.0f}, 0.065f, 0.44f, -0.21f, 1.5f, BoneSpec::Knee},
-    {"RightThigh", "Hips", {0.1f, -0.06f, 0.0f}, 0.075f, 0.44f, -0.21f, 2.0f, BoneSpec::Cone},
-    {"RightShin", "RightThigh", {0.0f, -0.43f, 0.0f}, 0.065f, 0.44f, -0.21f, 1.5f, BoneSpec::Knee},
+     BoneLayout::Elbow},
+    {"RightHand",
+     "RightForearm",
+     {0.0f, -0.27f, 0.0f},
+     0.055f,
+     0.0f,
+     -0.06f,
+     0.3f,
+     BoneLayout::Cone},
+    {"LeftThigh", "Hips", {-0.1f, -0.06f, 0.0f}, 0.075f, 0.44f, -0.21f, 2.0f, BoneLayout::Cone},
+    {"LeftShin", "LeftThigh", {0.0f, -0.43f, 0.0f}, 0.065f, 0.44f, -0.21f, 1.5f, BoneLayout::Knee},
+    {"RightThigh", "Hips", {0.1f, -0.06f, 0.0f}, 0.075f, 0.44f, -0.21f, 2.0f, BoneLayout::Cone},
+    {"RightShin",
+     "RightThigh",
+     {0.0f, -0.43f, 0.0f},
+     0.065f,
+     0.44f,
+     -0.21f,
+     1.5f,
+     BoneLayout::Knee},
 };
 
 // A unit running along +Z (the track) with the skeleton under its model, as the game builds
@@ -74,37 +88,37 @@ protected:
         unitCollider->SetCenter({0.0f, 0.9f, 0.0f});
         GameObject* model = world.CreateObject("Model", unit);
         ragdoll = model->AddComponent<Ragdoll>();
-        for (const BoneSpec& spec : BONES) {
-            GameObject* parent = spec.parent[0] == '\0' ? model : bones.at(spec.parent);
-            GameObject* bone = world.CreateObject(spec.name, parent);
-            bone->transform().SetLocalPosition(spec.position);
-            bones[spec.name] = bone;
+        for (const BoneLayout& layout : BONES) {
+            GameObject* parent = layout.parent[0] == '\0' ? model : bones.at(layout.parent);
+            GameObject* bone = world.CreateObject(layout.name, parent);
+            bone->transform().SetLocalPosition(layout.position);
+            bones[layout.name] = bone;
             auto* body = bone->AddComponent<Rigidbody>();
-            body->SetMass(spec.mass);
+            body->SetMass(layout.mass);
             body->SetIsKinematic(true);
-            const glm::vec3 centre{0.0f, spec.centreY, 0.0f};
-            if (spec.height > 0.0f) {
+            const glm::vec3 centre{0.0f, layout.centreY, 0.0f};
+            if (layout.height > 0.0f) {
                 auto* capsule = bone->AddComponent<CapsuleCollider>();
-                capsule->SetRadius(spec.radius);
-                capsule->SetHeight(spec.height);
+                capsule->SetRadius(layout.radius);
+                capsule->SetHeight(layout.height);
                 capsule->SetCenter(centre);
             } else {
                 auto* ball = bone->AddComponent<SphereCollider>();
-                ball->SetRadius(spec.radius);
+                ball->SetRadius(layout.radius);
                 ball->SetCenter(centre);
             }
-            AddJoint(*bone, spec);
-            rest[spec.name] = spec.position;
+            AddJoint(*bone, layout);
+            rest[layout.name] = layout.position;
         }
         ragdoll->SetDynamic(false);
     }
 
-    void AddJoint(GameObject& bone, const BoneSpec& spec) {
-        if (spec.joint == BoneSpec::None) {
+    void AddJoint(GameObject& bone, const BoneLayout& layout) {
+        if (layout.joint == BoneLayout::None) {
             return;
         }
         Rigidbody* parentBody = bone.transform().parent()->GetComponent<Rigidbody>();
-        if (spec.joint == BoneSpec::Cone) {
+        if (layout.joint == BoneLayout::Cone) {
             auto* cone = bone.AddComponent<ConeTwistJoint>();
             cone->SetConnectedBody(parentBody);
             cone->SetAxis({0.0f, 1.0f, 0.0f});
@@ -114,8 +128,8 @@ protected:
         auto* hinge = bone.AddComponent<HingeJoint>();
         hinge->SetConnectedBody(parentBody);
         hinge->SetAxis({1.0f, 0.0f, 0.0f});
-        hinge->SetLimits(spec.joint == BoneSpec::Knee ? 0.0f : -120.0f,
-                         spec.joint == BoneSpec::Knee ? 120.0f : 0.0f);
+        hinge->SetLimits(layout.joint == BoneLayout::Knee ? 0.0f : -120.0f,
+                         layout.joint == BoneLayout::Knee ? 120.0f : 0.0f);
     }
 
     // What the animation does each frame: swing the legs and arms and bob the hips.
@@ -180,12 +194,12 @@ TEST_P(NestedRagdollRun, BonesFollowTheRunThenCollapseToRestOnTheGroundStillJoin
             unit->transform().SetPosition(unit->transform().position() + glm::vec3(0, 0, 8 * dt));
         }
         Steps(1);
-        for (const BoneSpec& spec : BONES) {
-            if (spec.parent[0] != '\0') {
-                ASSERT_LT(
-                    glm::length(bones[spec.name]->transform().position() - HeldOrigin(spec.name)),
-                    1e-4f)
-                    << spec.name << " left its parent while animated, step " << i;
+        for (const BoneLayout& layout : BONES) {
+            if (layout.parent[0] != '\0') {
+                ASSERT_LT(glm::length(bones[layout.name]->transform().position() -
+                                      HeldOrigin(layout.name)),
+                          1e-4f)
+                    << layout.name << " left its parent while animated, step " << i;
             }
         }
     }
@@ -199,29 +213,30 @@ TEST_P(NestedRagdollRun, BonesFollowTheRunThenCollapseToRestOnTheGroundStillJoin
     float largestGap = 0.0f;
     for (int i = 0; i < 200; ++i) { // four seconds
         Steps(1);
-        for (const BoneSpec& spec : BONES) {
-            const glm::vec3 p = bones[spec.name]->transform().position();
+        for (const BoneLayout& layout : BONES) {
+            const glm::vec3 p = bones[layout.name]->transform().position();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-                << spec.name << " step " << i;
-            if (spec.parent[0] != '\0') {
-                largestGap = std::max(largestGap, glm::length(p - HeldOrigin(spec.name)));
+                << layout.name << " step " << i;
+            if (layout.parent[0] != '\0') {
+                largestGap = std::max(largestGap, glm::length(p - HeldOrigin(layout.name)));
             }
         }
     }
     // The joints may give a little as the body hits the ground at running speed, never more.
     EXPECT_LT(largestGap, 0.1f);
     const glm::vec3 hips = bones["Hips"]->transform().position();
-    for (const BoneSpec& spec : BONES) {
-        GameObject* bone = bones[spec.name];
+    for (const BoneLayout& layout : BONES) {
+        GameObject* bone = bones[layout.name];
         const glm::vec3 p = bone->transform().position();
         auto* body = bone->GetComponent<Rigidbody>();
-        EXPECT_LT(p.y, 0.6f) << spec.name << " is not down";
-        EXPECT_GT(p.y, -0.05f) << spec.name << " went through the ground";
-        EXPECT_LT(glm::length(p - hips), 1.0f) << spec.name << " flew off";
-        if (spec.parent[0] != '\0') {
-            EXPECT_LT(glm::length(p - HeldOrigin(spec.name)), 0.02f) << spec.name << " came loose";
+        EXPECT_LT(p.y, 0.6f) << layout.name << " is not down";
+        EXPECT_GT(p.y, -0.05f) << layout.name << " went through the ground";
+        EXPECT_LT(glm::length(p - hips), 1.0f) << layout.name << " flew off";
+        if (layout.parent[0] != '\0') {
+            EXPECT_LT(glm::length(p - HeldOrigin(layout.name)), 0.02f)
+                << layout.name << " came loose";
         }
-        EXPECT_LT(glm::length(body->velocity()), 0.15f) << spec.name << " is not at rest";
+        EXPECT_LT(glm::length(body->velocity()), 0.15f) << layout.name << " is not at rest";
         EXPECT_EQ(bone->layer(), 12);
     }
     // It fell where it ran: ahead, carried by the speed its bones had, neither back nor aside.
