@@ -8,39 +8,39 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ColorPalette.h"
-#include "engine/core/TypeName.h"
-#include "engine/core/World.h"
-#include "engine/mesh/SliceOnStart.h"
-#include "engine/path/BezierPath.h"
-#include "engine/path/RoadBuilder.h"
-#include "engine/tween/TweenPlayer.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/vcam/CameraBrain.h"
-#include "engine/vcam/VirtualCamera.h"
-#include "engine/vcam/VirtualCameraSystem.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/PhysicsLayers.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/render/RenderPlatform.h"
-#include "engine/render/gl/GlRenderer.h"
-#include "engine/render/gl/Window.h"
-#include "engine/input/Input.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeName.h"
+#include "engine/core/World.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/Window.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/locale/Localization.h"
-#include "engine/ui/UiComponents.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/core/Log.h"
+#include "engine/mesh/SliceOnStart.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/path/BezierPath.h"
+#include "engine/path/RoadBuilder.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderPlatform.h"
+#include "engine/tween/TweenPlayer.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "engine/vcam/VirtualCameraSystem.h"
 #include "game/catalogue/CatalogueCheck.h"
+#include "game/crosspromo/CrossPromoComponents.h"
 #include "game/duel/DuelComponents.h"
 #include "game/flow/G.h"
-#include "game/crosspromo/CrossPromoComponents.h"
 #include "game/movement/MovementComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
@@ -84,7 +84,9 @@ void CloseWindow() {
     window.reset();
 }
 
-bool WindowOpen() { return window != nullptr; }
+bool WindowOpen() {
+    return window != nullptr;
+}
 
 void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
     screenshotPath = path;
@@ -93,10 +95,12 @@ void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
 
 std::string ScreenshotResult(engine::World& world) {
     auto* renderer = world.GetSystem<engine::GlRenderer>();
-    if (!renderer)
+    if (!renderer) {
         return "no renderer";
-    if (!renderer->screenshotTaken())
+    }
+    if (!renderer->screenshotTaken()) {
         return "the run ended before the screenshot's time";
+    }
     return renderer->screenshotError();
 }
 
@@ -143,15 +147,19 @@ void RegisterModules() {
     engine::RegisterTweenComponents();
     SceneDump::AddDumper<engine::TweenPlayer>([](engine::TweenPlayer& p) { return p.DumpState(); });
     engine::RegisterVirtualCameraComponents();
-    SceneDump::AddDumper<engine::VirtualCamera>([](engine::VirtualCamera& c) { return c.DumpState(); });
+    SceneDump::AddDumper<engine::VirtualCamera>(
+        [](engine::VirtualCamera& c) { return c.DumpState(); });
     SceneDump::AddDumper<engine::CameraBrain>([](engine::CameraBrain& b) { return b.DumpState(); });
     engine::RegisterPathComponents();
-    SceneDump::AddDumper<engine::BezierPath>(
-        [](engine::BezierPath& p) { return nlohmann::json{{"length", p.length()}}; });
+    SceneDump::AddDumper<engine::BezierPath>([](engine::BezierPath& p) {
+        return nlohmann::json{{"length", p.length()}};
+    });
     SceneDump::AddDumper<engine::RoadBuilder>([](engine::RoadBuilder& r) { return r.DumpState(); });
-    SceneDump::AddDumper<engine::PathFollower>([](engine::PathFollower& f) { return f.DumpState(); });
+    SceneDump::AddDumper<engine::PathFollower>(
+        [](engine::PathFollower& f) { return f.DumpState(); });
     engine::RegisterMeshComponents();
-    SceneDump::AddDumper<engine::SliceOnStart>([](engine::SliceOnStart& s) { return s.DumpState(); });
+    SceneDump::AddDumper<engine::SliceOnStart>(
+        [](engine::SliceOnStart& s) { return s.DumpState(); });
     // The interface toolkit (canvases, rectangles, images, texts, controls) and the
     // translation tables.
     engine::RegisterUiComponents();
@@ -163,13 +171,15 @@ void RegisterModules() {
     RegisterWindowComponents();
     SceneDump::AddDumper<WindowsController>([](WindowsController& w) {
         nlohmann::json visible = nlohmann::json::array();
-        for (Window* window : w.visibleWindows())
+        for (Window* window : w.visibleWindows()) {
             visible.push_back(window->name());
+        }
         nlohmann::json state{{"visibleWindows", visible}, {"queued", w.queuedCount()}};
         BackgroundController* fader = w.backgroundController();
-        if (fader && fader->backgroundImage())
+        if (fader && fader->backgroundImage()) {
             state["background"] = {{"shown", fader->backgroundImage()->enabled()},
                                    {"alpha", fader->backgroundImage()->color().a}};
+        }
         return state;
     });
     // The interface showcase's two windows and the script that opens them.
@@ -234,18 +244,20 @@ void SetUpWorld(engine::World& world) {
     engine::InstallPhysics(world);         // the physics step after the FixedUpdate hooks
     engine::AnimationSystem::Of(world);    // after the LateUpdate hooks: animation, then IK
     engine::ParticleSimulation::Of(world); // effects move after the animated objects they sit on
-    engine::TweenRunner::Of(world);          // tweens, then the cameras that look at what they moved
+    engine::TweenRunner::Of(world);        // tweens, then the cameras that look at what they moved
     engine::VirtualCameraSystem::Of(world);
     engine::UiSystem::Of(world); // pointer events after input, layout after tweens
     // Sound: a device in the window, the silent driver headless (and without a device).
-    if (!engine::Audio::isOpen())
+    if (!engine::Audio::isOpen()) {
         engine::Audio::Open(!window);
+    }
     engine::AudioSystem::Of(world);
     // Drawing, after everything that moves things has run.
     if (window) {
         auto& renderer = world.AddSystem<engine::GlRenderer>(*window);
-        if (screenshotAt >= 0.0)
+        if (screenshotAt >= 0.0) {
             renderer.RequestScreenshotAt(screenshotPath, screenshotAt);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/assets/JsonFieldWriter.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
 
@@ -30,6 +31,7 @@ struct AssetState {
     bool rootSet = false;
     std::map<std::string, std::shared_ptr<DataAsset>> dataAssets;
     std::map<std::string, std::shared_ptr<Template>> templates;
+    std::map<std::string, std::shared_ptr<const Picture>> pictures; // null: could not be read
     std::vector<std::string> parsing; // templates being parsed, to catch a template nesting itself
     // How the content check reads untyped JSON, by path or folder (registrations, not a cache).
     std::map<std::string, std::function<void(const std::string&)>> untypedChecks;
@@ -168,6 +170,7 @@ void Assets::ClearCache() {
     AssetState& state = State();
     state.dataAssets.clear();
     state.templates.clear();
+    state.pictures.clear();
 }
 
 bool Assets::Exists(const std::string& path) {
@@ -185,6 +188,29 @@ std::string Assets::ReadText(const std::string& path) {
 std::vector<std::uint8_t> Assets::ReadBytes(const std::string& path) {
     std::string bytes = ReadText(path);
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A failed load is kept too, so that its warning comes once.
+std::shared_ptr<const Picture> Assets::LoadPicture(const std::string& path) {
+    AssetState& state = State();
+    if (auto cached = state.pictures.find(path); cached != state.pictures.end()) {
+        return cached->second;
+    }
+    std::shared_ptr<const Picture> picture;
+    try {
+        // Materials and images name pictures with or without their ".png".
+        const std::string file = !Exists(path) && Exists(path + ".png") ? path + ".png" : path;
+        std::string error;
+        if (std::optional<Picture> decoded = Picture::Decode(ReadBytes(file), error)) {
+            picture = std::make_shared<const Picture>(std::move(*decoded));
+        } else {
+            Log::Warning("Picture " + path + " is not a readable image: " + error);
+        }
+    } catch (const std::exception& e) {
+        Log::Warning("Picture " + path + " cannot be read: " + e.what());
+    }
+    state.pictures.emplace(path, picture);
+    return picture;
 }
 
 nlohmann::json Assets::ReadJson(const std::string& path) {

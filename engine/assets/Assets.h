@@ -14,6 +14,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/DataAsset.h"
+#include "engine/assets/Picture.h"
 #include "engine/assets/Template.h"
 
 namespace engine {
@@ -73,6 +74,11 @@ public:
     }
     // An instance of the registered data-asset type with that name; null when there is none.
     static std::unique_ptr<DataAsset> DefaultInstance(const std::string& typeName);
+
+    // The picture asset at a path, named with or without its ".png", decoded once and cached.
+    // Null when it is missing or not a readable image, with one warning that names it and says
+    // why (the renderer then draws white, and the interface lets all of it take the pointer).
+    static std::shared_ptr<const Picture> LoadPicture(const std::string& path);
 
     // The template at a path, parsed once and cached.
     static std::shared_ptr<Template> LoadTemplate(const std::string& path);

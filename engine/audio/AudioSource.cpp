@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     _clipName = _clip ? _clip->name() : std::string();
 }
 
-void AudioSource::SetClipName(const std::string& name) { SetClip(name.empty() ? nullptr : AudioClip::Load(name)); }
+void AudioSource::SetClipName(const std::string& name) {
+    SetClip(name.empty() ? nullptr : AudioClip::Load(name));
+}
 
 void AudioSource::Play() {
     Audio::StopChannel(_channel);
@@ -37,15 +40,17 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::Pause() {
-    if (!_playing)
+    if (!_playing) {
         return;
+    }
     _paused = true;
     Audio::PauseChannel(_channel, true);
 }
 
 void AudioSource::UnPause() {
-    if (!_paused)
+    if (!_paused) {
         return;
+    }
     _paused = false;
     Audio::PauseChannel(_channel, false);
 }
@@ -56,18 +61,24 @@ void AudioSource::SetVolume(float volume) {
 }
 
 // A pitch takes effect from the next Play on a device (the clip is resampled per pitch).
-void AudioSource::SetPitch(float pitch) { _pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 4.0f) : 1.0f; }
+void AudioSource::SetPitch(float pitch) {
+    _pitch = std::isfinite(pitch) ? std::clamp(pitch, 0.1f, 4.0f) : 1.0f;
+}
 
-void AudioSource::ApplyVolume() const { Audio::SetChannelVolume(_channel, _volume); }
+void AudioSource::ApplyVolume() const {
+    Audio::SetChannelVolume(_channel, _volume);
+}
 
 void AudioSource::Advance(double seconds) {
-    if (!isPlaying() || !_clip)
+    if (!isPlaying() || !_clip) {
         return;
+    }
     ApplyVolume(); // follows the listener's volume
     _time += seconds * _pitch;
     const double length = _clip->length();
-    if (_time < length)
+    if (_time < length) {
         return;
+    }
     if (_loop) {
         _time = std::fmod(_time, length);
     } else {
@@ -78,18 +89,28 @@ void AudioSource::Advance(double seconds) {
 }
 
 void AudioSource::Awake() {
-    if (!_clip && !_clipName.empty())
+    if (!_clip && !_clipName.empty()) {
         _clip = AudioClip::Load(_clipName);
+    }
 }
 
 void AudioSource::OnEnable() {
-    if (_playOnAwake)
+    ComponentRegistry<AudioSource>::Of(world()).Add(*this);
+    if (_playOnAwake) {
         Play();
+    }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+    if (auto* registry = ComponentRegistry<AudioSource>::Find(world())) {
+        registry->Remove(*this);
+    }
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 void AudioSource::Reflect(Reflector& r) {
     r.Field("clip", _clipName);

@@ -43,8 +43,8 @@ public:
     void Advance(double seconds);
 
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override;  // joins the world's ComponentRegistry<AudioSource>
+    void OnDisable() override; // leaves it
     void OnDestroy() override;
     void Reflect(Reflector& reflector) override;
 

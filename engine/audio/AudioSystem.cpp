@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -10,28 +11,37 @@
 namespace engine {
 
 AudioSystem& AudioSystem::Of(World& world) {
-    if (auto* system = world.GetSystem<AudioSystem>())
+    if (auto* system = world.GetSystem<AudioSystem>()) {
         return *system;
+    }
     return world.AddSystem<AudioSystem>();
 }
 
 void AudioSystem::OnAdded() {}
 
 AudioSource* AudioSystem::Track(int index) const {
-    if (!_holder)
+    if (!_holder) {
         return nullptr;
+    }
     const auto sources = _holder->GetComponents<AudioSource>();
     return index < int(sources.size()) ? sources[std::size_t(index)] : nullptr;
 }
 
-AudioSource* AudioSystem::music() const { return Track(_active); }
-AudioSource* AudioSystem::fadingMusic() const { return Track(1 - _active); }
+AudioSource* AudioSystem::music() const {
+    return Track(_active);
+}
+AudioSource* AudioSystem::fadingMusic() const {
+    return Track(1 - _active);
+}
 
-void AudioSystem::SetMusicVolume(float volume) { _musicVolume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSystem::SetMusicVolume(float volume) {
+    _musicVolume = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSystem::PlayMusic(const std::string& name, float fadeSeconds) {
-    if (name == _current && !_stopping && music() && music()->isPlaying())
+    if (name == _current && !_stopping && music() && music()->isPlaying()) {
         return;
+    }
     if (!_holder) {
         GameObject* holder = world().CreateObject("Music");
         holder->AddComponent<AudioSource>();
@@ -51,11 +61,13 @@ void AudioSystem::PlayMusic(const std::string& name, float fadeSeconds) {
 }
 
 void AudioSystem::StopMusic(float fadeSeconds) {
-    if (!_holder)
+    if (!_holder) {
         return;
+    }
     _active = 1 - _active;
-    if (AudioSource* silent = music())
+    if (AudioSource* silent = music()) {
         silent->Stop();
+    }
     _current.clear();
     _stopping = true;
     _fade = std::max(fadeSeconds, 0.0f);
@@ -64,21 +76,27 @@ void AudioSystem::StopMusic(float fadeSeconds) {
 
 void AudioSystem::OnFrameEnd() {
     const double dt = world().timeState().unscaledDeltaTime;
-    for (AudioSource* source : world().FindObjectsOfType<AudioSource>())
-        source->Advance(dt);
-    if (!_holder)
+    if (auto* sources = ComponentRegistry<AudioSource>::Find(world())) {
+        sources->ForEach([dt](AudioSource& source) { source.Advance(dt); });
+    }
+    if (!_holder) {
         return;
+    }
     _fadeTime += float(dt);
     const float t = _fade > 0.0f ? std::clamp(_fadeTime / _fade, 0.0f, 1.0f) : 1.0f;
-    if (AudioSource* in = music(); in && in->isPlaying())
+    if (AudioSource* in = music(); in && in->isPlaying()) {
         in->SetVolume(_musicVolume * t);
+    }
     if (AudioSource* out = fadingMusic(); out && out->isPlaying()) {
         out->SetVolume(_musicVolume * (1.0f - t));
-        if (t >= 1.0f)
+        if (t >= 1.0f) {
             out->Stop();
+        }
     }
 }
 
-void AudioSystem::OnShutdown() { _holder = Ref<GameObject>(); }
+void AudioSystem::OnShutdown() {
+    _holder = Ref<GameObject>();
+}
 
 } // namespace engine

@@ -43,6 +43,17 @@ std::size_t ParticleSimulation::systemCount() const {
         _systems.begin(), _systems.end(), [](const Ref<ParticleSystem>& e) { return bool(e); }));
 }
 
+std::vector<ParticleSystem*> ParticleSimulation::systems() const {
+    std::vector<ParticleSystem*> live;
+    live.reserve(_systems.size());
+    for (const Ref<ParticleSystem>& entry : _systems) {
+        if (ParticleSystem* system = entry.get()) {
+            live.push_back(system);
+        }
+    }
+    return live;
+}
+
 // Advances every enabled system by its clock's frame time.
 void ParticleSimulation::OnLateUpdate() {
     _updating = true;

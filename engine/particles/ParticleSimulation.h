@@ -21,6 +21,8 @@ public:
     void Add(ParticleSystem& system);
     void Remove(ParticleSystem& system);
     std::size_t systemCount() const;
+    // The enabled systems, in the order they were enabled: what the renderer draws.
+    std::vector<ParticleSystem*> systems() const;
 
     void OnLateUpdate() override;
 

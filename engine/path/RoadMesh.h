@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Reflect.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/path/CubicPath.h"
-#include "engine/render/Mesh.h"
 
 #include <cstddef>
 

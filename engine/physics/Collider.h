@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 #include <glm/vec3.hpp>
 

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
+#include "engine/geometry/Mesh.h"
+#include "engine/geometry/MeshSource.h"
+#include "engine/geometry/Primitives.h"
 
 #include <glm/common.hpp>
 
@@ -39,8 +39,8 @@ bool MeshCollider::Contains(const glm::vec3& point) const {
 
 void MeshCollider::OnEnable() {
     if (!_mesh) {
-        if (auto* renderer = GetComponent<MeshRenderer>(); renderer && renderer->mesh()) {
-            _mesh = renderer->mesh();
+        if (auto* source = GetComponent<MeshSource>(); source && source->mesh()) {
+            _mesh = source->mesh();
         }
     }
     Collider::OnEnable();

@@ -12,8 +12,8 @@ class Mesh;
 // A collider shaped like a mesh: the convex hull of its vertices (for bodies and triggers), or
 // the triangles themselves, which only a static collider may be (roads, terrain). A triangle
 // mesh gets its internal edges smoothed, so that a body sliding across the seams between
-// triangles is not kicked by their edges. Without a mesh it takes the first MeshRenderer's
-// mesh on its object when enabled.
+// triangles is not kicked by their edges. Without a mesh it takes the mesh of the first
+// MeshSource on its object (a MeshRenderer) when enabled.
 class MeshCollider : public Collider {
 public:
     const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }

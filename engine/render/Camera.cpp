@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
@@ -28,11 +29,14 @@ glm::vec2 HalfExtent(const Camera& camera) {
 }
 } // namespace
 
-std::span<const EnumEntry> EnumNames(CameraClearFlags) { return CLEAR_NAMES; }
+std::span<const EnumEntry> EnumNames(CameraClearFlags) {
+    return CLEAR_NAMES;
+}
 
 glm::vec2 Camera::targetSize() const {
-    if (_targetTexture)
+    if (_targetTexture) {
         return {float(_targetTexture->width()), float(_targetTexture->height())};
+    }
     return {float(Screen::width()), float(Screen::height())};
 }
 
@@ -53,14 +57,16 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(pose);
 }
 
 glm::mat4 Camera::projectionMatrix() const {
     const glm::vec2 half = HalfExtent(*this);
-    if (_orthographic)
+    if (_orthographic) {
         return glm::ortho(-half.x, half.x, -half.y, half.y, _nearClipPlane, _farClipPlane);
+    }
     return glm::perspective(glm::radians(_fieldOfView), aspect(), _nearClipPlane, _farClipPlane);
 }
 
@@ -69,23 +75,26 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const float distance = -view.z;
     const glm::vec2 half = HalfExtent(*this);
     glm::vec2 ndc(view.x / half.x, view.y / half.y);
-    if (!_orthographic)
+    if (!_orthographic) {
         ndc /= distance;
+    }
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, distance};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
     const glm::vec2 half = HalfExtent(*this);
     glm::vec2 xy((viewport.x * 2.0f - 1.0f) * half.x, (viewport.y * 2.0f - 1.0f) * half.y);
-    if (!_orthographic)
+    if (!_orthographic) {
         xy *= viewport.z;
+    }
     const glm::vec4 view(xy, -viewport.z, 1.0f);
     return glm::vec3(glm::inverse(worldToCameraMatrix()) * view);
 }
 
 glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& screen) const {
     const glm::vec4 r = pixelRect();
-    return {(screen.x - r.x) / std::max(r.z, 1e-6f), (screen.y - r.y) / std::max(r.w, 1e-6f), screen.z};
+    return {(screen.x - r.x) / std::max(r.z, 1e-6f), (screen.y - r.y) / std::max(r.w, 1e-6f),
+            screen.z};
 }
 
 glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& viewport) const {
@@ -103,7 +112,8 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 
 CameraRay Camera::ViewportPointToRay(const glm::vec3& viewport) const {
     const glm::vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane});
-    const glm::vec3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane + 1.0f});
+    const glm::vec3 farPoint =
+        ViewportToWorldPoint({viewport.x, viewport.y, _nearClipPlane + 1.0f});
     return {nearPoint, glm::normalize(farPoint - nearPoint)};
 }
 
@@ -112,22 +122,22 @@ CameraRay Camera::ScreenPointToRay(const glm::vec3& screen) const {
 }
 
 std::vector<Camera*> Camera::AllCameras(const World& world) {
-    std::vector<Camera*> cameras;
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled())
-            cameras.push_back(camera);
+    const auto* registry = ComponentRegistry<Camera>::Find(world);
+    if (registry == nullptr) {
+        return {};
     }
+    std::vector<Camera*> cameras = registry->members();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
     return cameras;
 }
 
 Camera* Camera::Main(const World& world) {
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->isActiveAndEnabled() && camera->gameObject().tag() == MAIN_TAG)
-            return camera;
+    const auto* registry = ComponentRegistry<Camera>::Find(world);
+    if (registry == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    return registry->First([](const Camera& camera) { return camera.CompareTag(MAIN_TAG); });
 }
 
 Camera* Camera::main() {
@@ -138,9 +148,20 @@ Camera* Camera::main() {
 void Camera::Awake() {
     if (!_targetTexture && !_targetName.empty()) {
         _targetTexture = RenderTexture::Find(_targetName);
-        if (!_targetTexture)
+        if (!_targetTexture) {
             _targetTexture =
                 RenderTexture::Create(_targetName, int(_targetPixels.x), int(_targetPixels.y));
+        }
+    }
+}
+
+void Camera::OnEnable() {
+    ComponentRegistry<Camera>::Of(world()).Add(*this);
+}
+
+void Camera::OnDisable() {
+    if (auto* registry = ComponentRegistry<Camera>::Find(world())) {
+        registry->Remove(*this);
     }
 }
 

@@ -24,7 +24,8 @@ class World;
 // What a camera paints before drawing: the sky, a solid colour (alpha kept, for render
 // textures shown over other things), only a cleared depth, or nothing at all.
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
-std::span<const EnumEntry> EnumNames(CameraClearFlags); // "Skybox", "SolidColor", "Depth", "Nothing"
+std::span<const EnumEntry>
+    EnumNames(CameraClearFlags); // "Skybox", "SolidColor", "Depth", "Nothing"
 
 // A ray from a point along a direction of length 1.
 struct CameraRay {
@@ -71,7 +72,9 @@ public:
 
     // The texture drawn into instead of the screen; null draws on the screen.
     const std::shared_ptr<RenderTexture>& targetTexture() const { return _targetTexture; }
-    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { _targetTexture = std::move(texture); }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> texture) {
+        _targetTexture = std::move(texture);
+    }
 
     // Size of what the camera draws into (screen or target), and its rectangle in pixels.
     glm::vec2 targetSize() const;
@@ -94,13 +97,15 @@ public:
     CameraRay ScreenPointToRay(const glm::vec3& screen) const;
     CameraRay ViewportPointToRay(const glm::vec3& viewport) const;
 
-    // The enabled cameras of the world in drawing order (depth, then creation order), and the
-    // main one (null when none is tagged).
+    // The enabled cameras of the world in drawing order (depth, then the order they were
+    // enabled in), and the main one: the first enabled camera tagged MainCamera, or null.
     static std::vector<Camera*> AllCameras(const World& world);
     static Camera* Main(const World& world);
     static Camera* main(); // of the current world
 
     void Awake() override;
+    void OnEnable() override;  // joins the world's ComponentRegistry<Camera>
+    void OnDisable() override; // leaves it
     void Reflect(Reflector& reflector) override;
 
 private:

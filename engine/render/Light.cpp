@@ -1,19 +1,27 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Transform.h"
-#include "engine/core/World.h"
 
 namespace engine {
 
-glm::vec3 Light::direction() const { return transform().forward(); }
+glm::vec3 Light::direction() const {
+    return transform().forward();
+}
 
 Light* Light::Sun(const World& world) {
-    for (Light* light : world.FindObjectsOfType<Light>()) {
-        if (light->isActiveAndEnabled())
-            return light;
+    const auto* registry = ComponentRegistry<Light>::Find(world);
+    return registry != nullptr ? registry->First([](const Light&) { return true; }) : nullptr;
+}
+
+void Light::OnEnable() {
+    ComponentRegistry<Light>::Of(world()).Add(*this);
+}
+
+void Light::OnDisable() {
+    if (auto* registry = ComponentRegistry<Light>::Find(world())) {
+        registry->Remove(*this);
     }
-    return nullptr;
 }
 
 void Light::Reflect(Reflector& r) {

@@ -26,9 +26,11 @@ public:
 
     glm::vec3 direction() const; // where the light travels, world space, length 1
 
-    // The first enabled light of the world, or null.
+    // The first enabled light of the world (in the order they were enabled), or null.
     static Light* Sun(const World& world);
 
+    void OnEnable() override;  // joins the world's ComponentRegistry<Light>
+    void OnDisable() override; // leaves it
     void Reflect(Reflector& reflector) override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 
 #include <optional>
 

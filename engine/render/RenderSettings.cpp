@@ -1,6 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/core/World.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 
@@ -16,16 +16,25 @@ std::shared_ptr<Material> RenderSettings::MakeSky(const Color& top, const Color&
 }
 
 RenderSettings* RenderSettings::Of(const World& world) {
-    for (RenderSettings* settings : world.FindObjectsOfType<RenderSettings>()) {
-        if (settings->isActiveAndEnabled())
-            return settings;
-    }
-    return nullptr;
+    const auto* registry = ComponentRegistry<RenderSettings>::Find(world);
+    return registry != nullptr ? registry->First([](const RenderSettings&) { return true; })
+                               : nullptr;
 }
 
 void RenderSettings::Awake() {
-    if (!_skybox)
+    if (!_skybox) {
         _skybox = MakeSky(_skyTop, _skyHorizon, _skyBottom, _skyRotation);
+    }
+}
+
+void RenderSettings::OnEnable() {
+    ComponentRegistry<RenderSettings>::Of(world()).Add(*this);
+}
+
+void RenderSettings::OnDisable() {
+    if (auto* registry = ComponentRegistry<RenderSettings>::Find(world())) {
+        registry->Remove(*this);
+    }
 }
 
 void RenderSettings::Reflect(Reflector& r) {

@@ -47,6 +47,8 @@ public:
     static RenderSettings* Of(const World& world);
 
     void Awake() override;
+    void OnEnable() override;  // joins the world's ComponentRegistry<RenderSettings>
+    void OnDisable() override; // leaves it
     void Reflect(Reflector& reflector) override;
 
 private:

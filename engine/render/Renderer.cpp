@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Reflect.h"
 
 namespace engine {
@@ -68,6 +69,16 @@ void Renderer::Awake() {
         made.push_back(slot.Make());
     }
     SetSharedMaterials(std::move(made));
+}
+
+void Renderer::OnEnable() {
+    ComponentRegistry<Renderer>::Of(world()).Add(*this);
+}
+
+void Renderer::OnDisable() {
+    if (auto* registry = ComponentRegistry<Renderer>::Find(world())) {
+        registry->Remove(*this);
+    }
 }
 
 void Renderer::Reflect(Reflector& r) {

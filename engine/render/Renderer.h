@@ -2,7 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/geometry/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialDescription.h"
 
@@ -46,6 +46,8 @@ public:
     virtual Bounds bounds() const = 0;
 
     void Awake() override;
+    void OnEnable() override;  // joins the world's ComponentRegistry<Renderer>
+    void OnDisable() override; // leaves it
     // Designer fields: the shadow switches and either the first material's shader and colour or
     // a list of materials, one per slot.
     void Reflect(Reflector& reflector) override;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Primitives.h"
+#include "engine/geometry/Primitives.h"
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/ObjectRef.h"
-#include "engine/render/Mesh.h"
+#include "engine/geometry/Mesh.h"
 #include "engine/render/Renderer.h"
 
 #include <cstddef>

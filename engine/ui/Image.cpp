@@ -314,7 +314,7 @@ float Image::AlphaAt(glm::vec2 local) const {
         }
         const glm::vec2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
         // A picture that cannot be read is drawn white all over, so all of it takes the pointer.
-        return UiSystem::Of(gameObject().world()).SpriteAlpha(_sprite, uv).value_or(1.0f);
+        return UiSystem::SpriteAlpha(_sprite, uv).value_or(1.0f);
     }
     return 0.0f;
 }

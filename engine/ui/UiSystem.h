@@ -2,10 +2,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/WorldSystem.h"
+#include "engine/ui/PointerDispatch.h"
 #include "engine/ui/UiDrawList.h"
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -21,29 +20,6 @@ class GameObject;
 class Graphic;
 class RectTransform;
 class World;
-
-// One pointer in one frame: where it is and whether it went down, is held or came up.
-struct PointerSample {
-    int id = 0; // 0 the mouse, 1.. touch fingers
-    glm::vec2 position{0.0f};
-    bool down = false;
-    bool held = false;
-    bool up = false;
-};
-
-// Where the interface's pointers come from: the game's input by default, a script in tests.
-class PointerSource {
-public:
-    virtual ~PointerSource() = default;
-    virtual void Poll(std::vector<PointerSample>& out) = 0;
-};
-
-// Reads engine::Input: the mouse as pointer 0 (also while not pressed, for hovering) and the
-// touch fingers.
-class InputPointerSource : public PointerSource {
-public:
-    void Poll(std::vector<PointerSample>& out) override;
-};
 
 // A graphic under a screen point.
 struct UiRaycastHit {
@@ -92,35 +68,24 @@ public:
     static UiDrawList BuildDrawList(const Canvas& canvas);
 
     // The alpha (0..1) of a picture at a texture coordinate (origin bottom left): a memory
-    // texture as it is now, or a picture asset decoded once and kept. Nothing for a render
+    // texture as it is now, or a picture asset (Assets::LoadPicture). Nothing for a render
     // texture or a picture that cannot be read.
-    std::optional<float> SpriteAlpha(const std::string& name, glm::vec2 uv);
+    static std::optional<float> SpriteAlpha(const std::string& name, glm::vec2 uv);
 
     // Null goes back to the game's input.
     void SetPointerSource(std::unique_ptr<PointerSource> source);
     // One frame of pointer input: enter and exit, down, up, click and dragging.
     void ProcessPointers(std::span<const PointerSample> samples);
-    // A pointer must move this far (pixels) from where it went down before a drag begins.
-    float dragThreshold = 10.0f;
+    PointerDispatch& pointerDispatch() { return _dispatch; }
 
     void OnFrameBegin() override;
     void OnLateUpdate() override;
 
 private:
-    struct PointerState;
-    void ProcessPointer(const PointerSample& sample, PointerState& state);
-
     std::vector<Ref<Canvas>> _canvases;
     std::unique_ptr<PointerSource> _source;
-    std::map<int, std::unique_ptr<PointerState>> _pointers;
+    PointerDispatch _dispatch;
     std::vector<PointerSample> _samples;
-    // Decoded pictures for alpha hit tests: RGBA rows bottom to top; width 0 when unreadable.
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> rgba;
-    };
-    std::map<std::string, Picture, std::less<>> _pictures;
 };
 
 } // namespace engine

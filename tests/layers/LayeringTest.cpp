@@ -27,15 +27,6 @@ constexpr const char* TABLE_HEADING = "## Layers";
 // The source trees held to the table; tests, benchmarks and fuzz targets may reach anything.
 const std::vector<std::string> SOURCE_TREES = {"engine", "game", "apps", "tools"};
 
-// The engine's move of engine/render/gl to engine/gl and of meshes and bounds into
-// engine/geometry has not reached this branch yet. The table is written for the tree after it;
-// these name the tree as it is until then. Delete them with the move.
-const std::map<std::string, std::string> TEMPORARY_FOLDERS = {{"engine/render/gl", "engine/gl"}};
-const std::map<std::string, std::string> TEMPORARY_TARGETS = {{"engine_render_gl", "engine_gl"}};
-const std::set<std::pair<std::string, std::string>> TEMPORARY_EDGES = {
-    {"engine_physics", "engine_render"}}; // meshes and bounds live in engine/render until the move
-const std::set<std::string> TEMPORARY_MISSING_FOLDERS = {"engine/geometry", "engine/gl"};
-
 // The names of the tree as it is, and the allowances, until the table's state is reached.
 struct Allowances {
     std::map<std::string, std::string> folders;          // folder today -> folder in the table
@@ -462,9 +453,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(LayeringTest, TheTreeFollowsTheLayerTable) {
-    const Allowances allow{TEMPORARY_FOLDERS, TEMPORARY_TARGETS, TEMPORARY_EDGES,
-                           TEMPORARY_MISSING_FOLDERS};
-    const std::vector<std::string> problems = CheckTree(RUSHLINE_SOURCE_DIR, allow);
+    const std::vector<std::string> problems = CheckTree(RUSHLINE_SOURCE_DIR, Allowances{});
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 

@@ -5,12 +5,12 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/geometry/Primitives.h"
 #include "engine/mesh/MeshMeasure.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 
 #include <gtest/gtest.h>
 

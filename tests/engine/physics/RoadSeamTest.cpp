@@ -1,7 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "engine/geometry/Primitives.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/render/Primitives.h"
 
 #include <cstdio>
 #include <cstdlib>

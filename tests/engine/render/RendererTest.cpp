@@ -2,10 +2,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/geometry/MeshSource.h"
+#include "engine/geometry/Primitives.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/RenderBounds.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
@@ -76,6 +77,10 @@ TEST_F(RendererTest, MeshRendererBoundsFollowThePoseAndATemplateGetsAMaterial) {
     EXPECT_NEAR(glm::length(b.center - glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
     EXPECT_NEAR(b.size().x, 1.0f, 1e-5f);
     EXPECT_NEAR(b.size().z, 2.0f, 1e-5f);
+    // The layers below rendering (a mesh collider) find the mesh through its MeshSource side.
+    const MeshSource* source = o->GetComponent<MeshSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->mesh(), r->mesh());
 }
 
 TEST_F(RendererTest, SkinnedPartsFollowTheirBonesAndGoWithThem) {

@@ -88,12 +88,15 @@ struct Fixture {
                      std::vector<int> offline = {200})
         : client(std::move(service)) {
         auto settings = std::make_shared<NotificationSettings>();
-        for (int d : reminders)
+        for (int d : reminders) {
             settings->_notifications.push_back(Description{d});
-        for (int d : daily)
+        }
+        for (int d : daily) {
             settings->_dailyReward.push_back(Description{d});
-        for (int d : offline)
+        }
+        for (int d : offline) {
             settings->_offlineReward.push_back(Description{d});
+        }
         controller = world.CreateObject("Notifications")->AddComponent<NotificationController>();
         controller->SetSettings(settings);
         controller->SetClient(client.get());
@@ -102,9 +105,11 @@ struct Fixture {
     }
     std::vector<engine::ScheduledNotification> Pending() const {
         std::vector<engine::ScheduledNotification> pending;
-        for (auto& n : client->Notifications())
-            if (n.status == NotificationStatus::Scheduled)
+        for (auto& n : client->Notifications()) {
+            if (n.status == NotificationStatus::Scheduled) {
                 pending.push_back(n);
+            }
+        }
         return pending;
     }
 
@@ -228,8 +233,9 @@ TEST(NotificationControllerTest, ChangingTheLanguageReschedulesEverythingInIt) {
     f.texts.Switch("de");
     const auto pending = f.Pending();
     ASSERT_EQ(pending.size(), 4u);
-    for (const auto& n : pending)
+    for (const auto& n : pending) {
         EXPECT_TRUE(n.title.starts_with("de:")) << n.title;
+    }
     EXPECT_EQ(f.client->Notifications().size(), 8u);
     f.world.DestroyImmediate(&f.controller->gameObject());
     f.texts.Switch("fr"); // a destroyed controller no longer listens
