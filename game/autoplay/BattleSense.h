@@ -11,7 +11,7 @@ namespace game {
 // Defending wins while an enemy's shot is about to arrive; shooting is the rest of the time,
 // which is also what brings the enemies down while they are in range.
 struct BattleSense {
-    float shootRange = 44.0f;  // metres ahead within which an enemy counts as in range
+    float shootRange = 34.0f;  // metres ahead within which an enemy counts as in range
     float defendReach = 0.15f; // seconds before a shot arrives at which the shield goes up
     float hitRadius = 1.4f;    // a shot passing nearer than this (metres) across would hit
     float shieldAhead = 1.1f;  // the shield stands this far ahead of the agent's centre

@@ -32,7 +32,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/DeviceServiceComponents.h"
-#include "game/ui/screens/PlayWindowComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/BackgroundController.h"
 #include "game/ui/windows/WindowComponents.h"
@@ -408,7 +408,7 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         game::RegisterWindowComponents();
         game::RegisterDeviceServiceComponents(); // the language chooser
         game::RegisterShowcaseComponents();
-        game::RegisterPlayWindowComponents(); // the game's window set, read with the manager
+        game::RegisterScreenComponents(); // the game's window set, which the manager names
     };
     registerTypes();
     auto build = [&](const std::function<void(GameObject&)>& fault) {

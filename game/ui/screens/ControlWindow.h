@@ -3,7 +3,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/ui/windows/Window.h"
-#include "game/ui/windows/WindowStacking.h"
 
 #include <memory>
 #include <string_view>
@@ -30,13 +29,6 @@ public:
     // Raised with the chosen behaviour; never with an empty entry.
     virtual engine::Event<const std::shared_ptr<State>&>& OnButtonClick() = 0;
 
-    // Every scheme sits in front of the play windows and leaves the background alone.
-    bool NeedShowBackground() const override { return CONTROL_STACKING.needShowBackground; }
-    int ZOrder() const override { return CONTROL_STACKING.zOrder; }
-    bool CanBeClosedByBackground() const override {
-        return CONTROL_STACKING.canBeClosedByBackground;
-    }
-
     Unit* agent() const { return _agent.get(); }
 
 protected:
@@ -44,9 +36,6 @@ protected:
     void SetAgent(Unit* agent);
 
 private:
-    // The three schemes share one row of the stacking table.
-    static constexpr WindowStacking CONTROL_STACKING = StackingOf("StateChangeWindow");
-
     engine::Ref<Unit> _agent;
 };
 

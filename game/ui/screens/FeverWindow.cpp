@@ -22,8 +22,8 @@ void SetActive(engine::GameObject* object, bool active) {
 } // namespace
 
 FeverWindow::FeverWindow(const FeverWindow& other)
-    : ParameterWindow<Unit*>(other), _filler(other._filler), _fillSpeed(other._fillSpeed),
-      _shakePower(other._shakePower), _enableView(other._enableView),
+    : StackedWindow<ParameterWindow<Unit*>>(other), _filler(other._filler),
+      _fillSpeed(other._fillSpeed), _shakePower(other._shakePower), _enableView(other._enableView),
       _disableView(other._disableView) {}
 
 void FeverWindow::OnInit() {

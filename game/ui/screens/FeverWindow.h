@@ -3,8 +3,8 @@
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+#include "game/ui/screens/StackedWindow.h"
 #include "game/ui/windows/Window.h"
-#include "game/ui/windows/WindowStacking.h"
 
 #include <glm/vec3.hpp>
 
@@ -21,14 +21,10 @@ class Unit;
 // While the meter fills, the bar eases toward the fever's progress and its view shakes the
 // harder the fuller it is; while the fever works, the working view (the shield) takes its place
 // and the bar stands empty.
-class FeverWindow : public ParameterWindow<Unit*> {
+class FeverWindow : public StackedWindow<ParameterWindow<Unit*>> {
 public:
     FeverWindow() = default;
     FeverWindow(const FeverWindow& other);
-
-    bool NeedShowBackground() const override { return STACKING.needShowBackground; }
-    int ZOrder() const override { return STACKING.zOrder; }
-    bool CanBeClosedByBackground() const override { return STACKING.canBeClosedByBackground; }
 
     Fever* fever() const { return _data.get(); }
     engine::Image* filler() const { return _filler.get(); }
@@ -45,8 +41,6 @@ protected:
     void OnShowWith(Unit* agent) override;
 
 private:
-    static constexpr WindowStacking STACKING = StackingOf("FeverWindow");
-
     engine::ObjectRef<engine::Image> _filler;
     float _fillSpeed = 5.0f;  // the share of the way to the progress the bar goes per second
     float _shakePower = 2.0f; // how far (canvas units) the full meter's view shakes

@@ -17,7 +17,8 @@
 namespace game {
 
 StateChangeWindow::StateChangeWindow(const StateChangeWindow& other)
-    : ControlWindow(other), _stateButton(other._stateButton), _container(other._container) {}
+    : StackedWindow<ControlWindow>(other), _stateButton(other._stateButton),
+      _container(other._container) {}
 
 // Listeners of an earlier show are dropped: the session subscribes the agent after showing.
 void StateChangeWindow::OnShowWith(StateList states, Unit* agent) {
@@ -106,6 +107,14 @@ void StateChangeWindow::OnStateButtonClick(StateButton& button) {
             VibrationHelper::VibratePop();
             _onButtonClick.Invoke(entry.state);
             return;
+        }
+    }
+}
+
+void StateChangeWindow::Press(int index) {
+    if (index >= 0 && std::size_t(index) < _buttons.size()) {
+        if (StateButton* button = _buttons[std::size_t(index)].button.get()) {
+            OnStateButtonClick(*button);
         }
     }
 }

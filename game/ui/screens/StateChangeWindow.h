@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/catalogue/StateType.h"
 #include "game/ui/screens/ControlWindow.h"
+#include "game/ui/screens/StackedWindow.h"
 
 #include <optional>
 #include <vector>
@@ -25,7 +26,7 @@ class StateButton;
 //
 // An empty entry of the list (no state asset of that kind) shows an unavailable button that
 // reports nothing, so the row keeps the level's order and a press never sends a missing state.
-class StateChangeWindow : public ControlWindow {
+class StateChangeWindow : public StackedWindow<ControlWindow> {
 public:
     StateChangeWindow() = default;
     StateChangeWindow(const StateChangeWindow& other);
@@ -40,6 +41,9 @@ public:
     void ClearContainer();
     // Marks the button of the agent's current behaviour (by kind) and unmarks the rest.
     void UpdateView();
+    // Chooses the behaviour of button `index` as its press does (tests; the bot presses the
+    // button on the screen); an index past the row or an unavailable button does nothing.
+    void Press(int index);
 
     // What a player sees of a button: the button and the kind of behaviour it stands for (none
     // for an unavailable one), in the row's order.

@@ -69,8 +69,8 @@ TEST(BattleSenseTest, TheReachIsTheTimeBeforeTheShotArrives) {
     EXPECT_NEAR(*sense.IncomingShot(view), 10.0f / 60.0f, 1e-4f);
     view.shots[0].velocity.z = -40.0f;
     EXPECT_FALSE(sense.IncomingShot(view).has_value());
-    EXPECT_TRUE(sense.EnemyInRange({{0, 0, 0}, {}, {{0, 0, 43.0f}}, {}}));
-    EXPECT_FALSE(sense.EnemyInRange({{0, 0, 0}, {}, {{0, 0, 45.0f}}, {}}));
+    EXPECT_TRUE(sense.EnemyInRange({{0, 0, 0}, {}, {{0, 0, 33.0f}}, {}}));
+    EXPECT_FALSE(sense.EnemyInRange({{0, 0, 0}, {}, {{0, 0, 35.0f}}, {}}));
 }
 
 } // namespace

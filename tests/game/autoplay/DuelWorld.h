@@ -26,7 +26,7 @@
 #include "game/duel/DuelComponents.h"
 #include "game/duel/DuelDirector.h"
 #include "game/movement/MovementComponents.h"
-#include "game/ui/screens/PlayWindowComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/units/UnitComponents.h"
 #include "game/weapons/WeaponComponents.h"
@@ -55,7 +55,7 @@ protected:
             engine::RegisterVirtualCameraComponents();
             engine::RegisterUiComponents();
             RegisterWindowComponents();
-            RegisterPlayWindowComponents();
+            RegisterScreenComponents();
             RegisterMovementComponents();
             RegisterUnitComponents();
             RegisterWeaponComponents();

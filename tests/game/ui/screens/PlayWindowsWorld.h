@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "game/ui/screens/PlayWindowComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
 
@@ -23,7 +23,7 @@ protected:
         static const bool registered = [] {
             engine::RegisterUiComponents();
             RegisterWindowComponents();
-            RegisterPlayWindowComponents();
+            RegisterScreenComponents();
             return true;
         }();
         (void)registered;

@@ -22,7 +22,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/DeviceServiceComponents.h"
-#include "game/ui/screens/PlayWindowComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/showcase/ShowcaseWindow.h"
 #include "game/ui/showcase/WindowsShowcase.h"
@@ -55,9 +55,9 @@ protected:
             RegisterWindowComponents();
             RegisterDeviceServiceComponents();
             RegisterShowcaseComponents();
-            // The manager's template names the game's window set, whose templates are read
-            // with it: the play windows' types too.
-            RegisterPlayWindowComponents();
+            // The scene nests the game's window manager, whose window set names the game's
+            // windows.
+            RegisterScreenComponents();
             return true;
         }();
         (void)registered;

@@ -131,13 +131,13 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
-        // The framework's own templates: the manager, the window base and the window
-        // animation. The game's screens and the interface showcase's windows are built by their
-        // own tests, with the types they name.
+        // The framework's own templates (the manager, the window base and its animation); the
+        // game's screens and the interface showcase's windows are built by their own tests,
+        // with the types they name.
         fs::create_directories(_root / "Windows");
-        for (const char* name : {"WindowsController.json", "WindowBase.json", "Animations"}) {
-            fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Windows" / name,
-                     _root / "Windows" / name, fs::copy_options::recursive);
+        for (const char* part : {"WindowsController.json", "WindowBase.json", "Animations"}) {
+            fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Windows" / part,
+                     _root / "Windows" / part, fs::copy_options::recursive);
         }
         for (const char* name :
              {"MainWindow", "BigMainWindow", "CoinsCounterWindow", "MenuWindow", "MapWindow",
