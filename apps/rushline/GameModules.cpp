@@ -52,6 +52,7 @@
 #include "game/flow/Session.h"
 #include "game/movement/MovementComponents.h"
 #include "game/persistence/Save.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
 #include "game/ui/screens/LevelProgressBar.h"
@@ -228,6 +229,9 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // Scenery: the scene's side of a location's look, and the rows of roadside props that
+    // environments are made of.
+    RegisterSceneryComponents();
     // The finish at the end of each level, and the game's windows (loading, fade, menu,
     // controls, heads-up, end screens).
     RegisterFinishComponents();
