@@ -61,6 +61,7 @@
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/BreakingReachCheck.h"
 #include "game/units/Fever.h"
 #include "game/units/Health.h"
 #include "game/units/ModelController.h"
@@ -229,6 +230,9 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // The agent must be able to break what it stops before.
+    ContentChecks::Add(BreakingReachCheck::NAME,
+                       [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
     // Scenery: the scene's side of a location's look, and the rows of roadside props that
     // environments are made of.
     RegisterSceneryComponents();

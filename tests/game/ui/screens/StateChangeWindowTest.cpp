@@ -53,11 +53,18 @@ protected:
 TEST_F(StateChangeWindowTest, APressReportsItsBehaviourAndTheAgentsKindIsMarked) {
     for (const std::vector<StateType>& order :
          {std::vector{StateType::Shoot, StateType::Defence},
-          std::vector{StateType::Defence, StateType::Shoot}}) {
+          std::vector{StateType::Defence, StateType::Shoot, StateType::Breaking}}) {
         Unit* agent = ArmedAgent(order);
         StateChangeWindow& window = Show(*agent);
-        ASSERT_EQ(window.buttons().size(), 2u);
+        ASSERT_EQ(window.buttons().size(), order.size());
         EXPECT_EQ(Marked(window), -1) << "nothing is marked before the first choice";
+        for (const StateChangeWindow::ButtonInfo& info : window.buttons()) {
+            const engine::ImageShape icon =
+                info.kind == StateType::Shoot     ? engine::ImageShape::Crosshair
+                : info.kind == StateType::Defence ? engine::ImageShape::Shield
+                                                  : engine::ImageShape::Sword;
+            EXPECT_EQ(info.button->iconImage()->shape(), icon);
+        }
         struct Press {
             std::size_t button;
             int marked;
@@ -85,9 +92,9 @@ TEST_F(StateChangeWindowTest, APressReportsItsBehaviourAndTheAgentsKindIsMarked)
 // A behaviour the level allows but has no state asset shows a dimmed button that takes no
 // press: nothing is reported, so the agent is never sent an empty state.
 TEST_F(StateChangeWindowTest, ABehaviourWithoutAStateIsAnUnavailableButtonThatSendsNothing) {
-    Unit* agent = ArmedAgent({StateType::Shoot, StateType::Breaking});
-    ASSERT_EQ(agent->states()[1], nullptr);
-    errors.clear(); // the load names the missing kind
+    // As Unit::LoadStates leaves a kind the game has no state asset for.
+    Unit* agent = ArmedAgent({StateType::Shoot});
+    agent->SetStates({agent->states()[0], nullptr});
     StateChangeWindow& window = Show(*agent);
     const auto buttons = window.buttons();
     ASSERT_EQ(buttons.size(), 2u);
