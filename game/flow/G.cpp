@@ -10,7 +10,6 @@
 #include "engine/locale/Localization.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/SocialClient.h"
-#include "engine/render/RenderSettings.h"
 #include "game/catalogue/LocationAppearance.h"
 #include "game/catalogue/LocationsSet.h"
 #include "game/config/bundle/BufferStream.h"
@@ -18,7 +17,6 @@
 #include "game/config/records/ConfDailyRewards.h"
 #include "game/config/records/ConfStatistics.h"
 #include "game/flow/GameCycle.h"
-#include "game/flow/SceneAppearance.h"
 #include "game/flow/Session.h"
 #include "game/persistence/DailyReward.h"
 #include "game/persistence/OfflineEarning.h"
@@ -48,7 +46,6 @@ namespace game {
 namespace {
 
 G* instance = nullptr;
-std::weak_ptr<SceneAppearance> installedAppearance; // the one this root installed
 
 } // namespace
 
@@ -137,12 +134,6 @@ void G::SubscribeLevelEvents() {
 void G::Start() {
     if (!_windows || !_game) {
         return; // start-up failed in Awake
-    }
-    // The scene's sky and fog take the locations' looks; the settings are enabled by now.
-    if (auto* settings = engine::RenderSettings::Of(world())) {
-        auto appearance = std::make_shared<SceneAppearance>(*settings);
-        installedAppearance = appearance;
-        LocationAppearance::Install(appearance);
     }
     VibrationHelper::Init(world(), LaunchOptions::Current().headless);
     _windows->Init();
@@ -299,10 +290,6 @@ void G::OnApplicationQuit() {
 void G::OnDestroy() {
     if (instance == this) {
         instance = nullptr;
-        if (installedAppearance.lock().get() == LocationAppearance::Current() &&
-            LocationAppearance::Current()) {
-            LocationAppearance::Install(nullptr);
-        }
     }
     if (Configs::Game() == _configs.get()) {
         Configs::SetGame(nullptr);

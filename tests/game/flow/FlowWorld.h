@@ -38,6 +38,7 @@
 #include "game/movement/MovementComponents.h"
 #include "game/persistence/Save.h"
 #include "game/persistence/Settings.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/AudioManager.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
@@ -83,6 +84,7 @@ inline void RegisterFlowTestTypes() {
     RegisterFinishComponents();
     RegisterScreenComponents();
     RegisterFlowComponents();
+    RegisterSceneryComponents();
 }
 
 // A log line and the game time it was written at.

@@ -136,7 +136,8 @@ TEST_F(SessionTest, LoadLevelBuildsTheLevelStepByStepBehindTheFade) {
     for (std::size_t i = 0; i < holder.childCount(); ++i) {
         children.push_back(holder.GetChild(i)->gameObject().name());
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"Level", "Coins", "Player"}));
+    // The location's scenery first (the training ground's, for a first start), then the level.
+    EXPECT_EQ(children, (std::vector<std::string>{"Tutorial", "Level", "Coins", "Player"}));
     EXPECT_FALSE(oldAgent) << "the old level went with its holder";
     EXPECT_EQ(TargetLocator::Of(*world).GetPlayer(), agent());
     EXPECT_EQ(std::string(engine::TypeNameOf(agent()->currentState())), "IdleState");
