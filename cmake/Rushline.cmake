@@ -13,8 +13,9 @@ endif()
 if(RUSHLINE_FUZZ)
   # The function-type check is left out: with coverage instrumentation clang 14 cannot compile
   # coroutine bodies under it ("Cannot represent a difference across sections").
+  # Undefined behaviour ends the run, as in the dev build, so that libFuzzer keeps it as a finding.
   target_compile_options(rushline_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-    -fno-sanitize=function -fno-omit-frame-pointer)
+    -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(rushline_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -287,6 +287,9 @@ int main(int argc, char** argv) {
     game::LaunchOptions options;
     try {
         options = game::CommandLine::Parse(args);
+        if (!options.help) {
+            game::CommandLine::ReadFiles(options);
+        }
     } catch (const game::LaunchOptionError& e) {
         std::cerr << "rushline: " << e.what() << " (see --help)\n";
         return EXIT_BAD_COMMAND_LINE;

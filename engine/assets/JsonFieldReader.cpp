@@ -9,6 +9,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/ColorPalette.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Color.h"
@@ -112,8 +113,17 @@ bool JsonFieldReader::BeginField(std::string_view name) {
     if (member == record.value->end()) {
         return false;
     }
-    _stack.push_back({&*member, "." + std::string(name), {}});
+    Push(&*member, "." + std::string(name));
     return true;
+}
+
+// Records and lists of records may nest as deep as the JSON goes (a polymorphic record holding
+// its own kind): the reader, which recurses with them, stops at the parser's limit.
+void JsonFieldReader::Push(const nlohmann::json* value, std::string label) {
+    if (_stack.size() >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
+        Fail("values nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels");
+    }
+    _stack.push_back({value, std::move(label), {}});
 }
 
 void JsonFieldReader::EndField() {
@@ -146,7 +156,7 @@ std::size_t JsonFieldReader::BeginList(std::size_t) {
 
 void JsonFieldReader::BeginElement(std::size_t index) {
     const nlohmann::json& list = Current();
-    _stack.push_back({&list[index], "[" + std::to_string(index) + "]", {}});
+    Push(&list[index], "[" + std::to_string(index) + "]");
 }
 
 void JsonFieldReader::EndElement() {
@@ -204,6 +214,19 @@ double JsonFieldReader::Number(const char* expected) {
     return Current().get<double>();
 }
 
+// A number as a float. Values up to half a float step above the largest float round to it (as
+// the bundle tool reads floats); beyond that the value has no float, and a field that became
+// infinite would break whatever reads it.
+float JsonFieldReader::Float(const nlohmann::json& number) {
+    static const double LIMIT = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    const double d = number.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= LIMIT) {
+        Fail(number.dump() + " is out of range of a 32-bit float");
+    }
+    const double largest = double(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(d, -largest, largest));
+}
+
 // A list of numbers of an allowed length.
 std::vector<float> JsonFieldReader::Numbers(std::size_t minCount, std::size_t maxCount,
                                             const char* expected) {
@@ -216,7 +239,7 @@ std::vector<float> JsonFieldReader::Numbers(std::size_t minCount, std::size_t ma
         if (!element.is_number()) {
             Fail(expected);
         }
-        numbers.push_back(element.get<float>());
+        numbers.push_back(Float(element));
     }
     return numbers;
 }
@@ -260,7 +283,8 @@ void JsonFieldReader::Value(int& v) {
 }
 
 void JsonFieldReader::Value(float& v) {
-    v = static_cast<float>(Number("expected a number"));
+    Number("expected a number");
+    v = Float(Current());
 }
 
 void JsonFieldReader::Value(double& v) {
@@ -474,7 +498,7 @@ void JsonFieldReader::Value(Gradient& v) {
                     Fail(key == "colorKeys" ? "expected a key [time, colour]"
                                             : "expected a key [time, alpha]");
                 }
-                float time = pair[0].get<float>();
+                float time = Float(pair[0]);
                 _stack.push_back({&pair[1], "[1]", {}});
                 if (key == "colorKeys") {
                     Color c;

@@ -72,7 +72,10 @@ PcmSound ReadWav(std::span<const std::uint8_t> b) {
             if (!haveFormat) {
                 throw std::runtime_error("sample data before the format chunk");
             }
-            sound.samples.resize(size / 2);
+            // Whole frames only: a partial frame at the end (an odd sample of a stereo file) is
+            // left out, as players do, so that every frame has a sample for each channel.
+            const std::size_t frame = 2 * std::size_t(sound.channels);
+            sound.samples.resize(size / frame * std::size_t(sound.channels));
             for (std::size_t i = 0; i < sound.samples.size(); ++i) {
                 sound.samples[i] = std::int16_t(U16(b, body + 2 * i));
             }

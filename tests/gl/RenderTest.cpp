@@ -191,9 +191,15 @@ protected:
         renderer->SetPresent(false); // keep the frame in the back buffer to read it
         Log::SetDiagnosticListener(
             [this](LogLevel, const std::string& line) { warnings.push_back(line); });
+        Log::SetListener([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) {
+                errors.push_back(line);
+            }
+        });
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
+        Log::SetListener({});
         if (world) {
             world->Shutdown();
         }
@@ -231,6 +237,7 @@ protected:
     std::unique_ptr<World> world;
     GlRenderer* renderer = nullptr;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
 };
 
 fs::path ReferencePath(const std::string& scene = "Showcase") {
@@ -724,12 +731,12 @@ TEST_F(RenderTest, ImageTexturesLoadFromPngWithOffsetAndScale) {
     Frames(1);
     EXPECT_GT(middle[1], 200); // moved on by half: green
     EXPECT_LT(middle[0], 60);
-    // A missing picture draws white and warns.
+    // A missing picture draws white and says so in an error line.
     quad.material()->SetTexture("_MainTex", "Textures/Missing.png");
     Frames(1);
     EXPECT_GT(middle[0] + middle[1] + middle[2], 700);
-    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
-        return w.find("Textures/Missing.png") != std::string::npos;
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("Textures/Missing.png") != std::string::npos;
     }));
     fs::remove_all(root);
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -104,6 +108,43 @@ TEST(CommandLineTest, BadCommandLinesNameTheOptionAndTheReason) {
             EXPECT_EQ(std::string(e.what()), c.reason);
         }
     }
+}
+
+// The remote configuration file is read when the game starts, so that one that cannot be read is
+// a bad command line (it was silently ignored) and the values are those of the file as it was.
+TEST(CommandLineTest, RemoteConfigurationFileIsReadAtStartOrIsABadOption) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rushline-cmd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "remote.json").string();
+    std::ofstream(file) << R"({"NetState": "0"})";
+    const std::string big = (folder / "big.json").string();
+    std::ofstream(big) << std::string(CommandLine::MAX_REMOTE_CONFIG_BYTES + 1, ' ');
+
+    LaunchOptions read = ParseLine({"--remote-config", file});
+    CommandLine::ReadFiles(read);
+    EXPECT_EQ(read.remoteConfigContent, R"({"NetState": "0"})");
+    LaunchOptions address = ParseLine({"--remote-config", "https://h/c.json"});
+    CommandLine::ReadFiles(address);
+    EXPECT_FALSE(address.remoteConfigContent);
+
+    const std::pair<std::string, std::string> bad[] = {
+        {(folder / "missing.json").string(), "No such file or directory"},
+        {folder.string(), "not a file"},
+        {"/dev/zero", "not a file"},
+        {big, "larger than 1048576 bytes"},
+    };
+    for (const auto& [source, why] : bad) {
+        LaunchOptions options = ParseLine({"--remote-config", source});
+        try {
+            CommandLine::ReadFiles(options);
+            ADD_FAILURE() << source << " was read";
+        } catch (const LaunchOptionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "--remote-config: cannot read '" + source + "': " + why);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +40,15 @@ protected:
         audio = &AudioSystem::Of(world);
         Log::SetDiagnosticListener(
             [this](LogLevel, const std::string& line) { warnings.push_back(line); });
+        Log::SetListener([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) {
+                errors.push_back(line);
+            }
+        });
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
+        Log::SetListener({});
         world.Shutdown();
         Audio::Close();
         AudioClip::ClearCache();
@@ -60,6 +67,7 @@ protected:
     World world;
     AudioSystem* audio = nullptr;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
 };
 
 // On the silent driver a source runs for its clip's length (scaled by pitch), loops, pauses and
@@ -161,15 +169,20 @@ TEST_F(AudioTest, MusicLoopsAndCrossFades) {
     EXPECT_FALSE(level->isPlaying());
     EXPECT_EQ(audio->currentMusic(), "");
 
-    // A track without a file stays silent and says so once.
-    audio->PlayMusic("MenuBgrNowhere", 0.0f);
-    audio->PlayMusic("MenuBgrNowhere", 0.0f);
-    EXPECT_FALSE(audio->music()->isPlaying());
-    int mentions = 0;
-    for (const std::string& w : warnings) {
-        mentions += w.find("sounds/MenuBgrNowhere.wav") != std::string::npos;
+    // A track without a file, or with a broken one, stays silent and says so once, in an error
+    // line naming the file, so that log.txt has it.
+    std::ofstream(root / "sounds" / "MenuBgrBroken.wav") << "RIFF";
+    for (const char* track : {"MenuBgrNowhere", "MenuBgrBroken"}) {
+        audio->PlayMusic(track, 0.0f);
+        audio->PlayMusic(track, 0.0f);
+        EXPECT_FALSE(audio->music()->isPlaying());
+        int mentions = 0;
+        for (const std::string& e : errors) {
+            mentions += e.find("Sound clip sounds/" + std::string(track) +
+                               ".wav cannot be played") != std::string::npos;
+        }
+        EXPECT_EQ(mentions, 1) << track;
     }
-    EXPECT_EQ(mentions, 1);
     fs::remove_all(root);
 }
 
@@ -271,6 +284,11 @@ TEST(WavFileTest, WrittenFilesReadBackAndBrokenOnesAreRefused) {
         {eightBit, "only 16-bit PCM"},
         {std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 36), "no sample data"},
     };
+    // A stereo file whose data ends inside a frame keeps its whole frames.
+    std::vector<std::uint8_t> partial = bytes;
+    partial[40] = 10; // the data chunk's size: two frames and one sample
+    partial.resize(44 + 10);
+    EXPECT_EQ(ReadWav(partial).samples, (std::vector<std::int16_t>{0, 1, -1, 32767}));
     for (const auto& [data, message] : cases) {
         try {
             ReadWav(data);
