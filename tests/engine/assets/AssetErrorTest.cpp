@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include <unistd.h>
 
@@ -83,6 +85,22 @@ TEST_P(AssetsContentFaults, NameTheFileTheObjectAndTheField) {
     EXPECT_TRUE(HookLog().empty());
 }
 
+// The case's words as one test name: "float at threshold" runs as FloatAtThreshold.
+std::string CaseName(const char* words) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = words; *c != '\0'; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (std::isalnum(letter) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(letter)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
 const std::string ENEMY = R"({"name": "Enemy3", "components": [{"$type": "Spinner", )";
 const char* LEVEL = "Levels/Level12.json";
 const std::string AT = "Levels/Level12.json: Level/Enemies/Enemy3: ";
@@ -139,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "Loop", "children": [{"template": "Levels/Loop"}]})", "template",
                   "Levels/Loop.json: Loop/Loop: template: \"Levels/Loop\" contains itself"},
         FaultCase{"broken JSON", LEVEL, R"({"name": })", "template",
-                  "Levels/Level12.json: invalid JSON: parse error at line 1"}));
+                  "Levels/Level12.json: invalid JSON: parse error at line 1"}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     DataAssets, AssetsContentFaults,
@@ -160,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"bad curve key", "Data/Sink.json", R"({"falloff": [[0, 1], [1]]})", "Sink",
                   "Data/Sink.json: Sink.falloff[1]: expected a key [time, value]"},
         FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})",
-                  "Sink", "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
+                  "Sink", "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST_F(AssetsScratchContent, MissingAssetsAreNamed) {
     struct Case {
