@@ -38,13 +38,28 @@
 #include "engine/vcam/VirtualCameraSystem.h"
 #include "game/catalogue/CatalogueCheck.h"
 #include "game/crosspromo/CrossPromoComponents.h"
+#include "game/finish/Finish.h"
+#include "game/finish/FinishComponents.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/FlowComponents.h"
 #include "game/flow/G.h"
+#include "game/flow/GameCycle.h"
+#include "game/flow/InfinityLevel.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelCheck.h"
+#include "game/flow/Session.h"
 #include "game/movement/MovementComponents.h"
+#include "game/persistence/Save.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/ui/screens/LevelProgressBar.h"
+#include "game/ui/screens/LoadWindow.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/BreakingReachCheck.h"
 #include "game/units/Fever.h"
 #include "game/units/Health.h"
 #include "game/units/State.h"
@@ -207,10 +222,62 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
-    // Game flow: the root object, and the level, buff and location catalogues.
-    G::Register();
+    // The agent must be able to break what it stops before.
+    ContentChecks::Add(BreakingReachCheck::NAME,
+                       [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
+    // Scenery: the scene's side of a location's look, and the rows of roadside props that
+    // environments are made of.
+    RegisterSceneryComponents();
+    // The finish at the end of each level, and the game's windows (loading, fade, menu,
+    // controls, heads-up, end screens).
+    RegisterFinishComponents();
+    SceneDump::AddDumper<Finish>([](Finish& finish) {
+        return nlohmann::json{{"acting", finish.isActing()},
+                              {"remainDistance", finish.lastRemainDistance()}};
+    });
+    RegisterScreenComponents();
+    SceneDump::AddDumper<LoadWindow>([](LoadWindow& window) {
+        return nlohmann::json{{"progress", window.progress()}};
+    });
+    SceneDump::AddDumper<LevelProgressBar>([](LevelProgressBar& bar) {
+        return nlohmann::json{{"polls", bar.pollCount()}};
+    });
+    // Game flow: the root object, the game cycle and its session, the levels and the cameras;
+    // the level, buff and location catalogues and the level templates they name.
+    RegisterFlowComponents();
+    SceneDump::AddDumper<G>([](G& root) {
+        return nlohmann::json{{"loaded", root.isLoaded()},
+                              {"level", root.save() ? int(root.save()->LevelNumber()) : 0},
+                              {"levelId", root.save() ? root.save()->LevelID() : 0}};
+    });
+    SceneDump::AddDumper<Session>([](Session& session) {
+        return nlohmann::json{{"levelIsReady", session.levelIsReady()},
+                              {"gameIsOn", session.gameIsOn()},
+                              {"loading", session.isLoading()},
+                              {"earnedCoins", session.EarnedCoins()},
+                              {"earnedKeys", session.EarnedKeys()},
+                              {"controlType", engine::EnumName(session.controlType())}};
+    });
+    SceneDump::AddDumper<Level>([](Level& level) {
+        nlohmann::json state{{"inGame", level.inGame()},
+                             {"levelIsFinish", level.levelIsFinish()},
+                             {"won", level.isWon()},
+                             {"agentDied", level.agentDied()},
+                             {"progress", level.Progress()}};
+        if (auto* endless = dynamic_cast<InfinityLevel*>(&level)) {
+            state["completedChunks"] = endless->completedChunks();
+            state["chunks"] = endless->views().size();
+        }
+        return state;
+    });
+    SceneDump::AddDumper<CameraManager>([](CameraManager& cameras) {
+        engine::VirtualCamera* active = cameras.activeCamera();
+        return nlohmann::json{{"activeCamera", active ? active->gameObject().name() : ""}};
+    });
     ContentChecks::Add("level, buff and location catalogues",
                        [](const ContentCheckContext&) { return CatalogueCheck::Run(); });
+    ContentChecks::Add("level templates",
+                       [](const ContentCheckContext&) { return LevelCheck::Run(); });
 }
 
 // One line per engine system the game's world runs.

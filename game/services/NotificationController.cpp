@@ -162,17 +162,20 @@ void NotificationController::ScheduleDefaultNotifications(
     }
 }
 
+// The local clock is set to 08:mm:ss (of the next day when late) rather than hours added, so
+// that a move across a daylight-saving change still lands at eight.
 NotificationController::Date NotificationController::RewardNotificationTime(Date date) {
-    using std::chrono::hours;
     date = std::chrono::floor<std::chrono::seconds>(date);
-    const int hour = Clock::ToLocal(date).hour;
-    if (hour < EARLIER_NOTIFICATION_TIME) {
-        return date + hours(EARLIER_NOTIFICATION_TIME - hour);
+    engine::LocalDateTime local = Clock::ToLocal(date);
+    if (local.hour >= EARLIER_NOTIFICATION_TIME && local.hour < LATE_NOTIFICATION_TIME) {
+        return date;
     }
-    if (hour >= LATE_NOTIFICATION_TIME) {
-        return date + hours(24 + EARLIER_NOTIFICATION_TIME - hour);
+    if (local.hour >= LATE_NOTIFICATION_TIME) {
+        ++local.day; // the calendar takes the overflow into the next month
     }
-    return date;
+    local.hour = EARLIER_NOTIFICATION_TIME;
+    local.millisecond = 0;
+    return Clock::FromLocal(local);
 }
 
 void NotificationController::ScheduleRewardNotifications(

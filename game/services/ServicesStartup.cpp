@@ -4,6 +4,7 @@
 #include "engine/platform/AttributionClient.h"
 #include "engine/platform/LocalNotificationClient.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/ReviewClient.h"
 #include "engine/platform/SocialClient.h"
 #include "game/services/ServiceSettings.h"
 #include "game/util/LaunchOptions.h"
@@ -22,6 +23,7 @@ void ServicesStartup::OpenClients(const std::filesystem::path& dataFolder) {
     engine::LocalNotificationClient::Use(
         std::make_unique<engine::LocalNotificationClient>(dataFolder));
     engine::AttributionClient::SetRecordFolder(dataFolder);
+    engine::ReviewClient::SetRecordFolder(dataFolder);
 }
 
 engine::AttributionClient* ServicesStartup::AttributionConnect(const ServiceSettings& settings) {

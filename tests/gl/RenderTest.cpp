@@ -32,6 +32,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/DeviceServiceComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/BackgroundController.h"
 #include "game/ui/windows/WindowComponents.h"
@@ -371,6 +372,7 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         game::RegisterWindowComponents();
         game::RegisterDeviceServiceComponents(); // the language chooser
         game::RegisterShowcaseComponents();
+        game::RegisterScreenComponents(); // the game's window set, which the manager names
     };
     registerTypes();
     auto build = [&](const std::function<void(GameObject&)>& fault) {

@@ -1,16 +1,21 @@
 #include "engine/platform/LocalNotificationClient.h"
 #include "game/services/NotificationController.h"
+#include "game/services/LocalizedNotificationTexts.h"
 #include "game/services/NotificationTexts.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 namespace game {
 namespace {
@@ -171,6 +176,49 @@ TEST(NotificationControllerTest, RewardNotificationsStayOutOfTheQuietHours) {
     }
 }
 
+// The local clock for the length of a test: a zone with daylight saving.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* before = std::getenv("TZ")) {
+            _before = before;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (_before) {
+            setenv("TZ", _before->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _before;
+};
+
+// A reward ready in the night before the clocks go forward, or late on the evening before they
+// go back, is still announced at eight by the local clock, not an hour off.
+TEST(NotificationControllerTest, QuietHoursEndAtEightAcrossDaylightSavingChanges) {
+    TimeZone berlin("Europe/Berlin");
+    struct Case {
+        engine::LocalDateTime ready;
+        engine::LocalDateTime fires;
+    } cases[] = {
+        {{2026, 3, 29, 1, 30, 15}, {2026, 3, 29, 8, 30, 15}},  // 02:00 becomes 03:00
+        {{2026, 10, 24, 23, 30, 0}, {2026, 10, 25, 8, 30, 0}}, // 03:00 becomes 02:00
+        {{2026, 3, 28, 22, 10, 0}, {2026, 3, 29, 8, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto fires = NotificationController::RewardNotificationTime(Clock::FromLocal(c.ready));
+        SCOPED_TRACE(Clock::Format(Clock::FromLocal(c.ready)));
+        EXPECT_EQ(Clock::Format(fires), Clock::Format(Clock::FromLocal(c.fires)));
+        EXPECT_EQ(Clock::ToLocal(fires).hour, 8);
+    }
+}
+
 TEST(NotificationControllerTest, RegistersItsChannelAndSchedulesBothRewards) {
     testing::MemoryPrefs prefs;
     Clock::Set(At(10, 12, 0));
@@ -256,6 +304,41 @@ TEST(NotificationControllerTest, MissingListsOrRewardDatesScheduleNothing) {
     noDates.world.Step();
     EXPECT_EQ(noDates.client->Notifications().size(), 1u);
     EXPECT_TRUE(log.Has("the daily reward and the offline earning must exist")) << log.All();
+    Clock::Reset();
+}
+
+// The texts of the translation tables in the current language; a change of language
+// reschedules everything in the new one, and a term no table has keeps its English default.
+TEST(NotificationTextsTest, TranslationTablesGiveTheTextsAndALanguageChangeReschedules) {
+    testing::MemoryPrefs prefs;
+    engine::Localization::Reset();
+    engine::Localization::AddLanguage(
+        {"English", "en", false, {{"notificationTitle_1", "Ride on"}, {"notificationTitle_100", "Reward"}}});
+    engine::Localization::AddLanguage(
+        {"Russian", "ru", false, {{"notificationTitle_1", "Вперёд"}, {"notificationTitle_100", "Награда"}}});
+    engine::Localization::SetCurrentLanguage("English");
+    Clock::Set(At(10, 12, 0));
+    {
+        LocalizedNotificationTexts texts;
+        EXPECT_EQ(texts.Translate("notificationTitle_1"), "Ride on");
+        EXPECT_EQ(texts.Translate("notificationMessage_1"), "The next level is ready. Jump back in!");
+
+        Fixture f(LocalNotificationClient::InMemory(), {1}, {100}, {});
+        f.controller->SetTexts(&texts);
+        f.world.Step();
+        ASSERT_EQ(f.Pending().size(), 2u);
+        EXPECT_EQ(f.Pending()[0].title, "Ride on");
+
+        engine::Localization::SetCurrentLanguage("Russian");
+        const auto pending = f.Pending();
+        ASSERT_EQ(pending.size(), 2u);
+        EXPECT_EQ(pending[0].title, "Вперёд");
+        EXPECT_EQ(pending[1].title, "Награда");
+        EXPECT_EQ(f.client->Notifications().size(), 4u);
+        f.world.DestroyImmediate(&f.controller->gameObject());
+    }
+    engine::Localization::SetCurrentLanguage("English"); // nobody listens any more
+    engine::Localization::Reset();
     Clock::Reset();
 }
 
