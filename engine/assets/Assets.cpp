@@ -239,10 +239,11 @@ Assets::LoadDataAsset(const std::string& path, std::type_index want,
     AssetState& state = State();
     const std::string file = path + ".json";
     if (auto cached = state.dataAssets.find(path); cached != state.dataAssets.end()) {
-        if (!isWanted(*cached->second)) {
+        const DataAsset& cachedAsset = *cached->second;
+        if (!isWanted(cachedAsset)) {
             throw AssetError(file, "", "",
-                             "is a " + DataAssetTypes::NameOf(typeid(*cached->second)) +
-                                 ", not a " + DataAssetTypes::NameOf(want));
+                             "is a " + DataAssetTypes::NameOf(typeid(cachedAsset)) + ", not a " +
+                                 DataAssetTypes::NameOf(want));
         }
         return cached->second;
     }
@@ -268,9 +269,10 @@ Assets::LoadDataAsset(const std::string& path, std::type_index want,
         throw AssetError(file, "", "",
                          "needs a \"$type\" naming a kind of " + DataAssetTypes::NameOf(want));
     }
-    if (!isWanted(*made)) {
+    const DataAsset& madeAsset = *made; // the same object once the shared pointer holds it
+    if (!isWanted(madeAsset)) {
         throw AssetError(file, "", "",
-                         "is a " + DataAssetTypes::NameOf(typeid(*made)) + ", not a " +
+                         "is a " + DataAssetTypes::NameOf(typeid(madeAsset)) + ", not a " +
                              DataAssetTypes::NameOf(want));
     }
     std::shared_ptr<DataAsset> asset(std::move(made));
@@ -278,7 +280,7 @@ Assets::LoadDataAsset(const std::string& path, std::type_index want,
     // Cached before its fields are read, so that assets referring to each other load once.
     state.dataAssets[path] = asset;
     try {
-        JsonFieldReader reader(source, {file, "", DataAssetTypes::NameOf(typeid(*asset))});
+        JsonFieldReader reader(source, {file, "", DataAssetTypes::NameOf(typeid(madeAsset))});
         reader.ReadRecord([&asset](Reflector& r) { asset->Reflect(r); });
     } catch (...) {
         state.dataAssets.erase(path);
@@ -331,7 +333,7 @@ Assets::CopyDataAsset(const DataAsset& asset,
     } else if (makeDefault) {
         copy = makeDefault();
     }
-    if (!copy || typeid(*copy) != typeid(asset)) {
+    if (!copy || !SameType(*copy, asset)) {
         throw std::logic_error("cannot copy a " + TypeNameOf(typeid(asset)) +
                                ": register it with RegisterDataAsset");
     }
@@ -511,8 +513,9 @@ LoadDataAssetForRef(const std::string& path, std::type_index want,
     // A reference to an asset of another type is the referring field's fault.
     std::shared_ptr<DataAsset> asset = Assets::LoadDataAsset(path, typeid(DataAsset), makeDefault,
                                                              [](const DataAsset&) { return true; });
-    if (!isWanted(*asset)) {
-        error = "\"" + path + "\" is a " + DataAssetTypes::NameOf(typeid(*asset)) + ", not a " +
+    const DataAsset& loaded = *asset;
+    if (!isWanted(loaded)) {
+        error = "\"" + path + "\" is a " + DataAssetTypes::NameOf(typeid(loaded)) + ", not a " +
                 DataAssetTypes::NameOf(want);
         return nullptr;
     }

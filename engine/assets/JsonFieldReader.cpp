@@ -27,6 +27,14 @@ bool IsMetaMember(const std::string& key) {
     return key == "$type" || key == "$comment";
 }
 
+// The steps of a field path: ".name" for a member, "[3]" for an element.
+std::string MemberStep(std::string_view name) {
+    return std::string(".").append(name);
+}
+std::string ElementStep(std::size_t index) {
+    return std::string("[").append(std::to_string(index)).append("]");
+}
+
 // One hexadecimal digit, or -1.
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') {
@@ -113,7 +121,7 @@ bool JsonFieldReader::BeginField(std::string_view name) {
     if (member == record.value->end()) {
         return false;
     }
-    Push(&*member, "." + std::string(name));
+    Push(&*member, MemberStep(name));
     return true;
 }
 
@@ -142,7 +150,7 @@ void JsonFieldReader::EndRecord() {
     const Frame& record = _stack.back();
     for (const auto& [key, value] : record.value->items()) {
         if (!IsMetaMember(key) && !record.seen.contains(key)) {
-            FailAt(FieldText("." + key), "unknown field");
+            FailAt(FieldText(MemberStep(key)), "unknown field");
         }
     }
 }
@@ -156,7 +164,7 @@ std::size_t JsonFieldReader::BeginList(std::size_t) {
 
 void JsonFieldReader::BeginElement(std::size_t index) {
     const nlohmann::json& list = Current();
-    Push(&list[index], "[" + std::to_string(index) + "]");
+    Push(&list[index], ElementStep(index));
 }
 
 void JsonFieldReader::EndElement() {
@@ -406,7 +414,8 @@ void JsonFieldReader::Value(AnimationCurve& v) {
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             if (key != "keys" && key != "preWrap" && key != "postWrap" && !IsMetaMember(key)) {
-                FailAt(FieldText("." + key), "unknown field (a curve has keys, preWrap, postWrap)");
+                FailAt(FieldText(MemberStep(key)),
+                       "unknown field (a curve has keys, preWrap, postWrap)");
             }
         }
         auto found = j.find("keys");
@@ -437,7 +446,7 @@ void JsonFieldReader::Value(AnimationCurve& v) {
     std::vector<std::pair<Keyframe, bool>> written;
     for (std::size_t i = 0; i < keys->size(); ++i) {
         _stack.push_back(
-            {&(*keys)[i], (keys == &j ? "" : ".keys") + ("[" + std::to_string(i) + "]"), {}});
+            {&(*keys)[i], std::string(keys == &j ? "" : ".keys").append(ElementStep(i)), {}});
         auto n = Numbers(2, 4, EXPECTED_KEY);
         if (n.size() == 3) {
             Fail(EXPECTED_KEY);
@@ -482,7 +491,7 @@ void JsonFieldReader::Value(Gradient& v) {
         if (IsMetaMember(key)) {
             continue;
         }
-        _stack.push_back({&value, "." + key, {}});
+        _stack.push_back({&value, MemberStep(key), {}});
         if (key == "mode") {
             std::int64_t m = 0;
             EnumValue(m, MODES);
@@ -492,7 +501,7 @@ void JsonFieldReader::Value(Gradient& v) {
                 Fail("expected a list of [time, value] keys");
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
-                _stack.push_back({&value[i], "[" + std::to_string(i) + "]", {}});
+                _stack.push_back({&value[i], ElementStep(i), {}});
                 const nlohmann::json& pair = Current();
                 if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number()) {
                     Fail(key == "colorKeys" ? "expected a key [time, colour]"

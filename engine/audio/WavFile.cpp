@@ -27,6 +27,12 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
+// A chunk's four-letter tag.
+void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(std::uint8_t(tag[i]));
+    }
+}
 
 } // namespace
 
@@ -89,9 +95,11 @@ PcmSound ReadWav(std::span<const std::uint8_t> b) {
 std::vector<std::uint8_t> EncodeWav(const PcmSound& sound) {
     std::vector<std::uint8_t> out;
     const auto dataBytes = std::uint32_t(sound.samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + std::size_t(dataBytes));
+    PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1);
     Put16(out, std::uint16_t(sound.channels));
@@ -99,7 +107,7 @@ std::vector<std::uint8_t> EncodeWav(const PcmSound& sound) {
     Put32(out, std::uint32_t(sound.sampleRate * sound.channels * 2));
     Put16(out, std::uint16_t(sound.channels * 2));
     Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     Put32(out, dataBytes);
     for (std::int16_t s : sound.samples) {
         Put16(out, std::uint16_t(s));

@@ -303,7 +303,7 @@ void PrefsStore::KeepDamagedAside(const std::string& reason) {
     fs::path target = base;
     // A store damaged twice within one second must not overwrite the copy kept the first time.
     for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n) {
-        target = WithSuffix(base, "-" + std::to_string(n));
+        target = WithSuffix(base, std::string("-").append(std::to_string(n)));
     }
 
     std::error_code ec;

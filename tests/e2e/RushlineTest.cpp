@@ -216,9 +216,11 @@ TEST_F(RushlineTest, HelpListsEveryOption) {
     const Result r = Run({"--help"});
     ASSERT_EQ(r.exitCode, 0);
     for (const char* option :
-         {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir",
-          "--assets", "--scene", "--dump-scene", "--remote-config", "--remote-config-delay",
-          "--check-content", "--screenshot", "--at", "--log-stdout", "--help"}) {
+         {"--headless",   "--autoplay",    "--frames",        "--seconds",
+          "--fixed-dt",   "--seed",        "--data-dir",      "--assets",
+          "--scene",      "--dump-scene",  "--remote-config", "--remote-config-delay",
+          "--offline",    "--social-fail", "--social-cover",  "--check-content",
+          "--screenshot", "--at",          "--log-stdout",    "--help"}) {
         bool listed = false;
         for (const std::string& line : Lines(r.out)) {
             listed |= line.starts_with(std::string("  ") + option + " ");

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -170,6 +172,52 @@ TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
                                "--log-stdout",
                                "--help"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+}
+
+// The options a text names: every word that starts with "--" in the first cell of each row of its
+// Markdown tables ("| `--screenshot FILE --at S` | ..." names --screenshot and --at), or at the
+// start of each line of the help.
+std::set<std::string> OptionWords(const std::string& text, bool tableRows) {
+    std::set<std::string> options;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::string cell;
+        if (tableRows) {
+            if (line.rfind("| `--", 0) != 0) {
+                continue;
+            }
+            cell = line.substr(2, line.find(" | ", 2) - 2);
+        } else {
+            if (line.rfind("  --", 0) != 0) {
+                continue;
+            }
+            cell = line.substr(2, line.find(' ', 2) - 2);
+        }
+        std::istringstream words(cell);
+        for (std::string word; words >> word;) {
+            std::erase(word, '`');
+            if (word.rfind("--", 0) == 0) {
+                options.insert(word);
+            }
+        }
+    }
+    return options;
+}
+
+// The README's table of the command line lists every option the game reads, and no other.
+TEST(CommandLineTest, TheReadmeTableListsEveryOptionOfTheHelp) {
+    std::ifstream in(std::string(RUSHLINE_SOURCE_DIR) + "/README.md");
+    const std::string readme(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(readme.empty());
+    const std::set<std::string> inHelp = OptionWords(CommandLine::HelpText(), false);
+    const std::set<std::string> inReadme = OptionWords(readme, true);
+    ASSERT_GT(inHelp.size(), 10u);
+    for (const std::string& option : inHelp) {
+        EXPECT_TRUE(inReadme.contains(option)) << option << " is missing from the README's table";
+    }
+    for (const std::string& option : inReadme) {
+        EXPECT_TRUE(inHelp.contains(option)) << option << " is in the README but not in the help";
     }
 }
 

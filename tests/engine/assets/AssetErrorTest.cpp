@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include <unistd.h>
 
@@ -84,6 +86,22 @@ TEST_P(AssetsContentFaults, NameTheFileTheObjectAndTheField) {
     EXPECT_TRUE(HookLog().empty());
 }
 
+// The case's words as one test name: "float at threshold" runs as FloatAtThreshold.
+std::string CaseName(const char* words) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = words; *c != '\0'; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (std::isalnum(letter) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(letter)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
 const std::string ENEMY = R"({"name": "Enemy3", "components": [{"$type": "Spinner", )";
 const char* LEVEL = "Levels/Level12.json";
 const std::string AT = "Levels/Level12.json: Level/Enemies/Enemy3: ";
@@ -144,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "position beyond float range", LEVEL, R"({"name": "Level", "position": [0, 0, 1e39]})",
             "template",
-            "Levels/Level12.json: Level: position: 1e+39 is out of range of a 32-bit float"}));
+            "Levels/Level12.json: Level: position: 1e+39 is out of range of a 32-bit float"}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     DataAssets, AssetsContentFaults,
@@ -179,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         // nlohmann takes a NUL byte for the end of the text and would read the object alone.
         FaultCase{"NUL byte after the object", "Data/Sink.json",
                   std::string("{\"count\": 3}\0{\"count\": 4}", 25), "Sink",
-                  "Data/Sink.json: invalid JSON: a NUL byte at offset 12"}));
+                  "Data/Sink.json: invalid JSON: a NUL byte at offset 12"}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 // `depth` arrays inside one another around a number: "[[[1]]]" for 3.
 std::string NestedArrays(int depth) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,9 +197,43 @@ TEST_F(AudioTest, MissingDeviceFallsBackToSilenceWithOneWarning) {
     EXPECT_TRUE(Audio::isSilent());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("sounds stay silent"), std::string::npos) << warnings[0];
+    // The reason, on one line, for the game to say that sound is off.
+    EXPECT_FALSE(Audio::deviceError().empty());
+    EXPECT_EQ(Audio::deviceError().find('\n'), std::string::npos) << Audio::deviceError();
+    EXPECT_NE(warnings[0].find(Audio::deviceError()), std::string::npos) << warnings[0];
     AudioSource& source = Source(Clip("Click", 0.2));
     source.Play();
     EXPECT_TRUE(source.isPlaying());
+    // The silent driver asked for has no fault to tell.
+    Audio::Open(true);
+    EXPECT_EQ(Audio::deviceError(), "");
+}
+
+// ALSA without its sound card prints lines of its own on standard error while the device opens;
+// they go into the log instead, and standard error stays as it was, in use for what follows.
+TEST_F(AudioTest, WhatTheSoundLibrariesSayWithoutADeviceGoesIntoTheLog) {
+    Audio::Close();
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "NoSuchCardForRushline", 1);
+    std::vector<std::string> logged;
+    Log::SetListener([&logged](LogLevel, const std::string& line) { logged.push_back(line); });
+    ::testing::internal::CaptureStderr();
+    const bool opened = Audio::Open(false);
+    std::fputs("after the device\n", stderr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Log::SetListener({});
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("ALSA_CARD");
+    if (opened) {
+        GTEST_SKIP() << "this machine's ALSA opens a device without the card (a sound server)";
+    }
+    EXPECT_EQ(err, "after the device\n");
+    EXPECT_FALSE(Audio::deviceError().empty());
+    int libraryLines = 0;
+    for (const std::string& line : logged) {
+        libraryLines += line.find("Sound library: ALSA lib") != std::string::npos;
+    }
+    EXPECT_GT(libraryLines, 0) << "no ALSA line in the log";
 }
 
 TEST(SoundRecipeTest, SweepsEnvelopesAndMusicComeOutAsWritten) {

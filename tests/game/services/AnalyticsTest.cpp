@@ -275,8 +275,8 @@ TEST(RemoteConfigTest, ArrivesFromALocalServerAndAFailureKeepsItUnready) {
 // "keeps the current value" can be told from "takes the default".
 void PrepareSettings() {
     Settings::Reset();
-    Settings::IdfaPopState = "2";
-    Settings::ABTestInters = "1";
+    Settings::IdfaPopState = '2'; // chars: GCC 12 misjudges the copy of a one-letter literal
+    Settings::ABTestInters = '1';
     Settings::ConfigIntersState = false;
     Settings::ConfigNetState = true;
     Settings::ConAppVer = "1.0";
