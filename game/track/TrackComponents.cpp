@@ -8,6 +8,7 @@
 #include "game/track/PillarLight.h"
 #include "game/track/RoadGenerator.h"
 #include "game/track/RotateObject.h"
+#include "game/track/TrampolineWithLeverArm.h"
 #include "game/track/VerticalMoving.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void RegisterTrackComponents() {
     engine::RegisterComponent<RoadGenerator>("RoadGenerator");
     engine::RegisterComponent<Nitro>("Nitro");
     engine::RegisterComponent<ChevronTexture>("ChevronTexture");
+    engine::RegisterComponent<TrampolineWithLeverArm>("TrampolineWithLeverArm");
 }
 
 } // namespace game
