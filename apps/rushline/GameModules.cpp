@@ -49,6 +49,7 @@
 #include "game/flow/InfinityLevel.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
+#include "game/flow/LevelPlay.h"
 #include "game/flow/Session.h"
 #include "game/movement/FallTrigger.h"
 #include "game/movement/MovementComponents.h"
@@ -323,6 +324,9 @@ void RegisterModules() {
             state["chunks"] = endless->views().size();
         }
         return state;
+    });
+    SceneDump::AddDumper<LevelPlay>([](LevelPlay& play) {
+        return nlohmann::json{{"outcome", play.outcome()}, {"bossDown", play.bossDown()}};
     });
     SceneDump::AddDumper<CameraManager>([](CameraManager& cameras) {
         engine::VirtualCamera* active = cameras.activeCamera();
