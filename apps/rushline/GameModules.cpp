@@ -313,7 +313,7 @@ void RegisterModules() {
                               {"earnedKeys", session.EarnedKeys()},
                               {"controlType", engine::EnumName(session.controlType())}};
     });
-    SceneDump::AddDumper<Level>([](Level& level) {
+    const auto dumpLevel = [](Level& level) {
         nlohmann::json state{{"inGame", level.inGame()},
                              {"levelIsFinish", level.levelIsFinish()},
                              {"won", level.isWon()},
@@ -324,7 +324,11 @@ void RegisterModules() {
             state["chunks"] = endless->views().size();
         }
         return state;
-    });
+    };
+    // Dumpers go by the exact type: the endless level needs its own entry.
+    SceneDump::AddDumper<Level>(dumpLevel);
+    SceneDump::AddDumper<InfinityLevel>(
+        [dumpLevel](InfinityLevel& level) { return dumpLevel(level); });
     SceneDump::AddDumper<LevelPlay>([](LevelPlay& play) {
         return nlohmann::json{{"outcome", play.outcome()}, {"bossDown", play.bossDown()}};
     });

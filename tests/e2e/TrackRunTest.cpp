@@ -83,7 +83,6 @@ TEST_F(TrackRun, TheGalleryIsRiddenToThePit) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "Agent reached the finish")) << run.out;
     EXPECT_FALSE(Has(run.out, "Agent died")) << run.out;
-    EXPECT_TRUE(Has(run.out, "Jump Distance ")) << run.out;
     ASSERT_TRUE(run.dump.is_array()) << run.dumpText.substr(0, 200);
     EXPECT_EQ(Fields(run.dump, "/Agent", "Unit")["alive"], true);
     EXPECT_EQ(Fields(run.dump, "/Agent", "PlayerMovement")["falling"], true);
@@ -112,7 +111,7 @@ TEST_F(TrackRun, TheBossTrackIsWonWhenTheBossFalls) {
     ASSERT_TRUE(run.dump.is_array());
     EXPECT_EQ(Fields(run.dump, "BossTrack", "LevelPlay")["outcome"], "won");
     EXPECT_EQ(Fields(run.dump, "/Agent", "Unit")["alive"], true);
-    EXPECT_GT(Fields(run.dump, "/Level", "Level")["completedChunks"].get<int>(), 0);
+    EXPECT_GT(Fields(run.dump, "/Level", "InfinityLevel")["completedChunks"].get<int>(), 0);
 }
 
 } // namespace

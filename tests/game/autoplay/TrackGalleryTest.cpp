@@ -1,6 +1,7 @@
 #include "tests/game/autoplay/DuelWorld.h"
 
 #include "engine/core/Layers.h"
+#include "engine/path/BezierPath.h"
 #include "engine/path/RoadBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -92,8 +93,8 @@ protected:
 // and the trampoline each throw the agent once, the fireworks go off, and the agent runs off the
 // road's end into the pit and falls.
 TEST_F(TrackGalleryTest, TheBotRidesEveryPieceToThePitAndBreaksTheWall) {
-    BuildWithWall(1, 166.0f);
-    auto* nitro = Part("Nitro")->GetComponent<Nitro>();
+    BuildWithWall(1, 121.0f);
+    engine::Ref<Nitro> nitro(Part("Nitro")->GetComponent<Nitro>());
     std::vector<PillarLight*> pillars;
     for (const char* name : {"Pillar1", "Pillar2", "Pillar3"}) {
         pillars.push_back(Part(name)->GetComponent<PillarLight>());
@@ -130,13 +131,13 @@ TEST_F(TrackGalleryTest, TheBotRidesEveryPieceToThePitAndBreaksTheWall) {
 
     ASSERT_TRUE(_wall);
     EXPECT_EQ(_wall->broken(), 1);
-    EXPECT_GT(breakingTapAt, 150.0f) << "the blade came out before the wall, not long before";
-    EXPECT_LT(breakingTapAt, 166.0f);
+    EXPECT_GT(breakingTapAt, 105.0f) << "the blade came out before the wall, not long before";
+    EXPECT_LT(breakingTapAt, 121.0f);
     for (Unit* enemy : Enemies()) {
         EXPECT_FALSE(enemy->IsAlive()) << enemy->name();
     }
 
-    EXPECT_TRUE(nitro->isTaken());
+    EXPECT_FALSE(nitro) << "taken, it is gone";
     for (PillarLight* pillar : pillars) {
         EXPECT_TRUE(pillar->isBurst()) << pillar->name();
     }

@@ -19,9 +19,9 @@ struct Case {
     std::vector<TrackView::Box> breakables;
     std::vector<TrackView::Blast> blasts;
     std::vector<glm::vec3> shielded;
-    std::vector<glm::vec3> blasters;
     StateType fight; // what the fight alone would have the agent do
     StateType want;
+    std::vector<glm::vec3> blasters = {};
 };
 
 // The agent's centre stands at the origin, 0.4 m to each side.
@@ -79,16 +79,16 @@ TEST(TrackSenseTest, ChoosesWhatTheTrackAheadNeeds) {
          {},
          {{{0.0f, 0.0f, 20.0f}, 3.0f}},
          {},
-         {{0.0f, 1.0f, 20.0f}},
          StateType::Defence,
-         StateType::Shoot},
+         StateType::Shoot,
+         {{0.0f, 1.0f, 20.0f}}},
         {"a bomber about to blow",
          {},
          {{{0.0f, 0.0f, 5.0f}, 3.0f}},
          {},
-         {{0.0f, 1.0f, 5.0f}},
          StateType::Shoot,
-         StateType::Defence},
+         StateType::Defence,
+         {{0.0f, 1.0f, 5.0f}}},
     };
     const TrackSense sense;
     for (const Case& c : cases) {
