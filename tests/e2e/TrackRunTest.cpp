@@ -1,56 +1,15 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "HeadlessRun.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The track's two showcases played by the game's own bot, headless, read back from the log and
 // the dump as a person reading them would.
-class TrackRun : public ::testing::Test {
+class TrackRun : public test::HeadlessRun {
 protected:
-    void SetUp() override {
-        _folder = fs::temp_directory_path() / ("rushline-track-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
+    TrackRun() : HeadlessRun("rushline-track-e2e") {}
 
-    struct Run {
-        int exitCode = -1;
-        std::string out;
-        nlohmann::json dump;
-        std::string dumpText;
-    };
-    Run Play(const std::string& scene, const std::string& name) {
-        const fs::path dump = _folder / (name + ".json");
-        const fs::path out = _folder / (name + ".txt");
-        const std::string command =
-            std::string(RUSHLINE_BIN_DIR) + "/rushline --headless --scene " + scene +
-            " --autoplay --seconds 90 --seed 1 --dump-scene " + dump.string() +
-            " --log-stdout --data-dir " + (_folder / (name + "-data")).string() + " > " +
-            out.string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        Run run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Read(out);
-        run.dumpText = Read(dump);
-        run.dump = nlohmann::json::parse(run.dumpText, nullptr, false);
-        return run;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     static bool Has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }
@@ -72,14 +31,12 @@ protected:
         }
         return nullptr;
     }
-
-    fs::path _folder;
 };
 
 // The gallery ends by itself with the agent past the end marker, falling into the pit, and
 // the dump shows what each piece of the track did; the same seed writes the same scene.
 TEST_F(TrackRun, TheGalleryIsRiddenToThePit) {
-    const Run run = Play("Scenes/TrackGallery", "gallery");
+    const Run run = Play("Scenes/TrackGallery", 90, "gallery");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "Agent reached the finish")) << run.out;
     EXPECT_FALSE(Has(run.out, "Agent died")) << run.out;
@@ -95,7 +52,7 @@ TEST_F(TrackRun, TheGalleryIsRiddenToThePit) {
         EXPECT_EQ(Fields(run.dump, enemy, "Unit")["alive"], false) << enemy;
     }
 
-    const Run again = Play("Scenes/TrackGallery", "again");
+    const Run again = Play("Scenes/TrackGallery", 90, "again");
     ASSERT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.dumpText == run.dumpText) << "the same seed ended differently";
 }
@@ -103,7 +60,7 @@ TEST_F(TrackRun, TheGalleryIsRiddenToThePit) {
 // On the boss track the bot brings the drone down: the log has the boss's death and the
 // victory, and the run ends by itself.
 TEST_F(TrackRun, TheBossTrackIsWonWhenTheBossFalls) {
-    const Run run = Play("Scenes/BossTrack", "boss");
+    const Run run = Play("Scenes/BossTrack", 90, "boss");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_TRUE(Has(run.out, "Boss down at z = ")) << run.out;
     EXPECT_TRUE(Has(run.out, "Victory: the agent at z = ")) << run.out;
