@@ -49,12 +49,24 @@
 #include "game/flow/InfinityLevel.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
+#include "game/flow/LevelPlay.h"
 #include "game/flow/Session.h"
+#include "game/movement/FallTrigger.h"
 #include "game/movement/MovementComponents.h"
+#include "game/movement/PlayerMovement.h"
+#include "game/movement/Trampoline.h"
 #include "game/persistence/Save.h"
 #include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/track/DisableColliderOnCollide.h"
+#include "game/track/FireWorksTrigger.h"
+#include "game/track/Nitro.h"
+#include "game/track/PillarLight.h"
+#include "game/track/RoadGenerator.h"
+#include "game/track/RotateObject.h"
+#include "game/track/TrackComponents.h"
+#include "game/track/VerticalMoving.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/ScreenComponents.h"
@@ -237,6 +249,32 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // The track's jumps, trampolines, falls and objects, and what they have done so far.
+    RegisterTrackComponents();
+    SceneDump::AddDumper<PlayerMovement>([](PlayerMovement& movement) {
+        return nlohmann::json{{"jumping", movement.isJump()}, {"falling", movement.isFalling()}};
+    });
+    SceneDump::AddDumper<Trampoline>([](Trampoline& t) { return t.DumpState(); });
+    SceneDump::AddDumper<FallTrigger>([](FallTrigger& fall) {
+        return nlohmann::json{{"falls", fall.falls()}};
+    });
+    SceneDump::AddDumper<RotateObject>([](RotateObject& bar) { return bar.DumpState(); });
+    SceneDump::AddDumper<VerticalMoving>([](VerticalMoving& lift) { return lift.DumpState(); });
+    SceneDump::AddDumper<PillarLight>([](PillarLight& pillar) {
+        return nlohmann::json{{"burst", pillar.isBurst()}};
+    });
+    SceneDump::AddDumper<DisableColliderOnCollide>([](DisableColliderOnCollide& prop) {
+        return nlohmann::json{{"dropped", prop.isDropped()}, {"hitByAgent", prop.isHitByAgent()}};
+    });
+    SceneDump::AddDumper<FireWorksTrigger>([](FireWorksTrigger& gate) {
+        return nlohmann::json{{"bursts", gate.bursts()}};
+    });
+    SceneDump::AddDumper<Nitro>([](Nitro& nitro) {
+        return nlohmann::json{{"taken", nitro.isTaken()}};
+    });
+    SceneDump::AddDumper<RoadGenerator>([](RoadGenerator& road) {
+        return nlohmann::json{{"built", road.isBuilt()}};
+    });
     // The agent must be able to break what it stops before.
     ContentChecks::Add(BreakingReachCheck::NAME,
                        [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
@@ -275,7 +313,7 @@ void RegisterModules() {
                               {"earnedKeys", session.EarnedKeys()},
                               {"controlType", engine::EnumName(session.controlType())}};
     });
-    SceneDump::AddDumper<Level>([](Level& level) {
+    const auto dumpLevel = [](Level& level) {
         nlohmann::json state{{"inGame", level.inGame()},
                              {"levelIsFinish", level.levelIsFinish()},
                              {"won", level.isWon()},
@@ -286,6 +324,13 @@ void RegisterModules() {
             state["chunks"] = endless->views().size();
         }
         return state;
+    };
+    // Dumpers go by the exact type: the endless level needs its own entry.
+    SceneDump::AddDumper<Level>(dumpLevel);
+    SceneDump::AddDumper<InfinityLevel>(
+        [dumpLevel](InfinityLevel& level) { return dumpLevel(level); });
+    SceneDump::AddDumper<LevelPlay>([](LevelPlay& play) {
+        return nlohmann::json{{"outcome", play.outcome()}, {"bossDown", play.bossDown()}};
     });
     SceneDump::AddDumper<CameraManager>([](CameraManager& cameras) {
         engine::VirtualCamera* active = cameras.activeCamera();

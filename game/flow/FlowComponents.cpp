@@ -7,6 +7,7 @@
 #include "game/flow/GameCycle.h"
 #include "game/flow/InfinityLevel.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelPlay.h"
 #include "game/flow/Session.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterFlowComponents() {
     engine::RegisterComponent<Session>("Session");
     engine::RegisterComponent<Level>("Level");
     engine::RegisterComponent<InfinityLevel>("InfinityLevel");
+    engine::RegisterComponent<LevelPlay>("LevelPlay");
     engine::RegisterComponent<CameraManager>("CameraManager");
     engine::RegisterComponent<CameraConstantWidth>("CameraConstantWidth");
 }

@@ -54,13 +54,18 @@ public:
     // it. The figure's pace is the flight's speed over the run speed, as running has it (the
     // forward speed may be 0 or below, which would make it meaningless).
     void FlyAway(const glm::vec3& targetPosition, float distance, float height);
-    // Drops out of the level: from now on Run leaves the body to gravity. (Defined with the fall
-    // triggers.)
+    // Drops out of the level: from now on Run leaves the body to gravity, for good. A unit that
+    // is falling already, or cannot be carried, is left as it is.
     void Fall();
     // Carries the unit along the curve, kinematic, at JUMP_SPEED units a second of arc (a fifth
     // of that in slow motion), one point per physics step; then hands it back to physics, shows
-    // the curve's landing effect and calls the OnJumpEnd listeners once.
-    void Jump(std::shared_ptr<const JumpCurve> curve);
+    // the curve's landing effect and calls the OnJumpEnd listeners once. One jump at a time:
+    // while one runs, or while the unit cannot be carried, nothing starts (false). A curve whose
+    // length is no number is refused with an error line; one of length 0 lands at once. A unit
+    // that dies in the air is let go where it is, its body left to its death, with no landing.
+    bool Jump(std::shared_ptr<const JumpCurve> curve);
+    // Whether the track may carry the unit now: no owner (MovementOwner) says it cannot.
+    bool CanBeCarried() const;
     // Jumps advance at 0.2 of their pace while set (the finish's slow-motion jump).
     void JumpSlowMo(bool on) { _jumpSlowMo = on; }
 
@@ -73,11 +78,12 @@ public:
     engine::LayerMask obstacleMask() const { return _obstacleMask; }
 
     void Awake() override;
+    void OnDisable() override;
     void Reflect(engine::Reflector& r) override;
 
 private:
     MovementAnimation* Animation() const;
-    engine::Routine JumpAlong(std::shared_ptr<const JumpCurve> curve);
+    engine::Routine JumpAlong(std::shared_ptr<const JumpCurve> curve, float length);
 
     // Designer settings.
     float _speed = 20.0f;            // world units a second
@@ -88,9 +94,10 @@ private:
     engine::Ref<engine::Collider> _collider; // its box is where the boss measures the road from
     // The figure's component that implements MovementAnimation; a Ref, since models are swapped.
     engine::Ref<engine::Component> _animation;
-    bool _inJump = false;     // a jump routine moves the unit
-    bool _inFalling = false;  // set by Fall, never cleared: the attempt is over
-    bool _jumpSlowMo = false; // jumps advance at 0.2 of their pace
+    engine::Ref<engine::Component> _owner; // the unit, as its MovementOwner; none in a bare rig
+    bool _inJump = false;                  // a jump routine moves the unit
+    bool _inFalling = false;               // set by Fall, never cleared: the attempt is over
+    bool _jumpSlowMo = false;              // jumps advance at 0.2 of their pace
 };
 
 } // namespace game
