@@ -8,8 +8,9 @@
 #include "engine/core/World.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
+#include "game/config/records/ConfControlType.h"
+#include "game/ui/screens/ControlWindows.h"
 #include "game/ui/screens/FeverWindow.h"
-#include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/BehaviourController.h"
 #include "game/units/Health.h"
@@ -113,10 +114,42 @@ void DuelDirector::ShowPlayWindows(Unit& unit) {
         return;
     }
     windows->Init();
-    if (auto* controls = windows->ShowWindow<StateChangeWindow>(unit.states(), &unit)) {
+    if (!_controlTypeSet) {
+        _controlType = ConfiguredControlType();
+    }
+    Log::Info(std::string("Duel: the ") + std::string(engine::EnumName(_controlType)) +
+              " controls");
+    if (ControlWindow* controls = ShowControlWindow(*windows, _controlType, unit.states(), &unit)) {
         controls->OnButtonClick().Add(&unit, &Unit::ChangeState);
     }
     windows->ShowWindow<FeverWindow>(&unit);
+}
+
+void DuelDirector::SetControlType(ControlType type) {
+    _controlType = type;
+    _controlTypeSet = true;
+}
+
+// The scheme of the bundle's "@control_type", as the session reads it; the buttons when the
+// bundle has none or names no scheme.
+ControlType DuelDirector::ConfiguredControlType() {
+    Configs* configs = Configs::Game();
+    try {
+        const auto record = configs ? configs->Find<ConfControlType>("@control_type") : nullptr;
+        if (!record) {
+            Log::Error("Duel: the bundle has no \"@control_type\"; the buttons are used");
+            return ControlType::Buttons;
+        }
+        if (record->type > std::uint32_t(ControlType::Hold)) {
+            Log::Error("Duel: \"@control_type\" type " + std::to_string(record->type) +
+                       " names no control scheme; the buttons are used");
+            return ControlType::Buttons;
+        }
+        return ControlType(record->type);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Duel: \"@control_type\" was not read: ") + e.what());
+        return ControlType::Buttons;
+    }
 }
 
 void DuelDirector::Update() {
@@ -178,7 +211,7 @@ void DuelDirector::Finish(Unit& unit) {
         Log::Error(std::string("Duel: the agent cannot stand at the finish: ") + e.what());
     }
     if (WindowsController* windows = _windows.get()) {
-        windows->CloseWindow<StateChangeWindow>();
+        CloseControlWindow(*windows, _controlType);
         windows->CloseWindow<FeverWindow>();
     }
 }
@@ -202,7 +235,7 @@ void DuelDirector::OnAgentDie() {
               " after " + Number(engine::Time::time()) + " s");
     _finished = true;
     if (WindowsController* windows = _windows.get()) {
-        windows->CloseWindow<StateChangeWindow>();
+        CloseControlWindow(*windows, _controlType);
         windows->CloseWindow<FeverWindow>();
     }
 }
