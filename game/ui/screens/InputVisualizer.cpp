@@ -18,9 +18,9 @@
 namespace game {
 
 InputVisualizer::InputVisualizer(const InputVisualizer& other)
-    : engine::Component(other), _tapSprite(other._tapSprite), _tapShowTime(other._tapShowTime),
-      _tapMaxAlpha(other._tapMaxAlpha), _tapSpritesCount(other._tapSpritesCount),
-      _tapSpritesSpawnRate(other._tapSpritesSpawnRate), _canvas(other._canvas) {}
+    : engine::Component(other), tapSprite(other.tapSprite), tapShowTime(other.tapShowTime),
+      tapMaxAlpha(other.tapMaxAlpha), tapSpritesCount(other.tapSpritesCount),
+      tapSpritesSpawnRate(other.tapSpritesSpawnRate), _canvas(other._canvas) {}
 
 void InputVisualizer::Start() {
     InputCreator* creator = InputCreator::instance();
@@ -42,15 +42,15 @@ void InputVisualizer::OnDestroy() {
 }
 
 void InputVisualizer::ShowTap(glm::vec2 position) {
-    if (_tapSprite && _canvas && isActiveAndEnabled()) {
+    if (tapSprite && _canvas && isActiveAndEnabled()) {
         StartRoutine(Spawn(position));
     }
 }
 
 engine::Routine InputVisualizer::Spawn(glm::vec2 position) {
-    for (int i = 0; i < _tapSpritesCount; ++i) {
-        if (i > 0 && _tapSpritesSpawnRate > 0.0f) {
-            co_await engine::RealSeconds{_tapSpritesSpawnRate};
+    for (int i = 0; i < tapSpritesCount; ++i) {
+        if (i > 0 && tapSpritesSpawnRate > 0.0f) {
+            co_await engine::RealSeconds{tapSpritesSpawnRate};
         }
         if (engine::GameObject* mark = MakeMark(position)) {
             StartRoutine(Fade(engine::Ref<engine::GameObject>(mark)));
@@ -65,7 +65,7 @@ engine::GameObject* InputVisualizer::MakeMark(glm::vec2 position) {
     }
     engine::GameObject* mark = nullptr;
     try {
-        mark = engine::Assets::Instantiate(*_tapSprite, &canvas->gameObject());
+        mark = engine::Assets::Instantiate(*tapSprite, &canvas->gameObject());
     } catch (const std::exception& e) {
         Log::Error(std::string("InputVisualizer: ") + e.what());
         return nullptr;
@@ -80,7 +80,7 @@ engine::GameObject* InputVisualizer::MakeMark(glm::vec2 position) {
     }
     group->SetBlocksRaycasts(false);
     group->SetInteractable(false);
-    group->SetAlpha(_tapMaxAlpha);
+    group->SetAlpha(tapMaxAlpha);
     mark->transform().SetLocalScale(glm::vec3(0.0f));
     ++_shownMarks;
     return mark;
@@ -88,11 +88,11 @@ engine::GameObject* InputVisualizer::MakeMark(glm::vec2 position) {
 
 engine::Routine InputVisualizer::Fade(engine::Ref<engine::GameObject> mark) {
     float elapsed = 0.0f;
-    while (mark && elapsed < _tapShowTime) {
-        const float t = std::clamp(elapsed / _tapShowTime, 0.0f, 1.0f);
+    while (mark && elapsed < tapShowTime) {
+        const float t = std::clamp(elapsed / tapShowTime, 0.0f, 1.0f);
         mark->transform().SetLocalScale(glm::vec3(t));
         if (auto* group = mark->GetComponent<engine::CanvasGroup>()) {
-            group->SetAlpha(_tapMaxAlpha * (1.0f - t));
+            group->SetAlpha(tapMaxAlpha * (1.0f - t));
         }
         co_await engine::NextFrame{};
         elapsed += engine::Time::unscaledDeltaTime();
@@ -103,11 +103,11 @@ engine::Routine InputVisualizer::Fade(engine::Ref<engine::GameObject> mark) {
 }
 
 void InputVisualizer::Reflect(engine::Reflector& r) {
-    r.Field("tapSprite", _tapSprite);
-    r.Field("tapShowTime", _tapShowTime);
-    r.Field("tapMaxAlpha", _tapMaxAlpha);
-    r.Field("tapSpritesCount", _tapSpritesCount);
-    r.Field("tapSpritesSpawnRate", _tapSpritesSpawnRate);
+    r.Field("tapSprite", tapSprite);
+    r.Field("tapShowTime", tapShowTime);
+    r.Field("tapMaxAlpha", tapMaxAlpha);
+    r.Field("tapSpritesCount", tapSpritesCount);
+    r.Field("tapSpritesSpawnRate", tapSpritesSpawnRate);
     r.Field("canvas", _canvas);
 }
 

@@ -28,9 +28,17 @@ public:
     InputVisualizer() = default;
     InputVisualizer(const InputVisualizer& other); // the settings only
 
+    // Designer settings.
+    engine::AssetRef<engine::Template> tapSprite; // one mark
+    float tapShowTime = 1.0f;                     // seconds a mark lives
+    float tapMaxAlpha = 1.0f;                     // a mark's alpha as it appears
+    int tapSpritesCount = 1;                      // marks a touch makes
+    float tapSpritesSpawnRate = 0.5f;             // seconds between them
+
     // Marks the screen point (pixels, origin bottom left).
     void ShowTap(glm::vec2 position);
-    int shownMarks() const { return _shownMarks; } // made since the start
+    int shownMarks() const { return _shownMarks; }                  // made since the start
+    engine::RectTransform* canvas() const { return _canvas.get(); } // the marks' parent
 
     void Start() override;
     void OnDestroy() override;
@@ -42,12 +50,6 @@ private:
     engine::Routine Fade(engine::Ref<engine::GameObject> mark);
     engine::GameObject* MakeMark(glm::vec2 position);
 
-    // Designer settings.
-    engine::AssetRef<engine::Template> _tapSprite;
-    float _tapShowTime = 1.0f;
-    float _tapMaxAlpha = 1.0f;
-    int _tapSpritesCount = 1;
-    float _tapSpritesSpawnRate = 0.5f;
     engine::ObjectRef<engine::RectTransform> _canvas; // the marks' parent
 
     engine::Ref<InputManager> _module;
