@@ -42,7 +42,7 @@ std::string HitPoints(const Health& health) {
 DuelDirector::DuelDirector(const DuelDirector& other)
     : engine::Component(other), _agentRef(other._agentRef), _windows(other._windows),
       _finishMarker(other._finishMarker), _behaviours(other._behaviours),
-      _quitAfterFinish(other._quitAfterFinish) {}
+      _quitAfterFinish(other._quitAfterFinish), _controlTypeName(other._controlTypeName) {}
 
 int DuelDirector::BandOfAgent(const Unit& enemy, const Unit& agent) {
     const Sectors& bands = enemy.sectors();
@@ -115,7 +115,7 @@ void DuelDirector::ShowPlayWindows(Unit& unit) {
     }
     windows->Init();
     if (!_controlTypeSet) {
-        _controlType = ConfiguredControlType();
+        _controlType = SceneControlType().value_or(ConfiguredControlType());
     }
     Log::Info(std::string("Duel: the ") + std::string(engine::EnumName(_controlType)) +
               " controls");
@@ -130,6 +130,21 @@ void DuelDirector::SetControlType(ControlType type) {
     _controlTypeSet = true;
 }
 
+// The scheme the scene names in "controlType", if it names one.
+std::optional<ControlType> DuelDirector::SceneControlType() const {
+    if (_controlTypeName.empty()) {
+        return std::nullopt;
+    }
+    for (const engine::EnumEntry& entry : EnumNames(ControlType{})) {
+        if (_controlTypeName == entry.name) {
+            return ControlType(entry.value);
+        }
+    }
+    Log::Error("Duel on \"" + name() + "\": \"controlType\" \"" + _controlTypeName +
+               "\" names no control scheme (Buttons, Slider, Hold); the bundle's is used");
+    return std::nullopt;
+}
+
 // The scheme of the bundle's "@control_type", as the session reads it; the buttons when the
 // bundle has none or names no scheme.
 ControlType DuelDirector::ConfiguredControlType() {
@@ -140,12 +155,13 @@ ControlType DuelDirector::ConfiguredControlType() {
             Log::Error("Duel: the bundle has no \"@control_type\"; the buttons are used");
             return ControlType::Buttons;
         }
-        if (record->type > std::uint32_t(ControlType::Hold)) {
+        const std::optional<ControlType> type = ControlTypeOf(record->type);
+        if (!type) {
             Log::Error("Duel: \"@control_type\" type " + std::to_string(record->type) +
                        " names no control scheme; the buttons are used");
             return ControlType::Buttons;
         }
-        return ControlType(record->type);
+        return *type;
     } catch (const std::exception& e) {
         Log::Error(std::string("Duel: \"@control_type\" was not read: ") + e.what());
         return ControlType::Buttons;
@@ -246,6 +262,7 @@ void DuelDirector::Reflect(engine::Reflector& r) {
     r.Field("finishMarker", _finishMarker);
     r.Field("behaviours", _behaviours);
     r.Field("quitAfterFinish", _quitAfterFinish);
+    r.Field("controlType", _controlTypeName);
 }
 
 } // namespace game

@@ -10,6 +10,8 @@
 #include "game/units/Unit.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace game {
@@ -37,7 +39,7 @@ public:
     // track) in which the agent stands, or -1: both ends of a band are excluded, as in Sectors.
     static int BandOfAgent(const Unit& enemy, const Unit& agent);
 
-    // Plays with this scheme instead of the bundle's "@control_type" (before the first frame).
+    // Plays with this scheme instead of the scene's or the bundle's (before the first frame).
     void SetControlType(ControlType type);
     ControlType controlType() const { return _controlType; }
 
@@ -52,6 +54,7 @@ public:
     void OnCloned(const engine::CloneMap& map) override { engine::RemapObjectRefs(*this, map); }
 
 private:
+    std::optional<ControlType> SceneControlType() const;
     static ControlType ConfiguredControlType();
     void ShowPlayWindows(Unit& agent);
     void DriveEnemies(const Unit& agent);
@@ -65,6 +68,9 @@ private:
     engine::ObjectRef<engine::Transform> _finishMarker;
     std::vector<StateType> _behaviours{StateType::Shoot, StateType::Defence};
     float _quitAfterFinish = 2.0f; // seconds from the finish until the run ends; < 0 never
+    // The control scheme by name ("Buttons", "Slider", "Hold"); empty plays the bundle's
+    // "@control_type", as a level does.
+    std::string _controlTypeName;
 
     engine::Ref<Unit> _agent;
     ControlType _controlType = ControlType::Buttons;

@@ -31,6 +31,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -58,8 +59,8 @@ void Session::Init(Callback victory, Callback lose) {
     G* root = G::Instance();
     if (root) {
         const std::uint32_t type = root->configs().Get<ConfControlType>("@control_type")->type;
-        if (type <= std::uint32_t(ControlType::Hold)) {
-            _controlType = ControlType(type);
+        if (const std::optional<ControlType> scheme = ControlTypeOf(type)) {
+            _controlType = *scheme;
         } else {
             // No window would take the player's choice and play would wait for it for good.
             Log::Error("@control_type: type " + std::to_string(type) +
