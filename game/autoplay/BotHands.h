@@ -23,7 +23,7 @@ public:
     static constexpr int FINGER = 1; // a touch, not the mouse: the bot plays as on a phone
     static constexpr std::uint64_t HOLD_FRAMES = 2;   // from landing to lifting
     static constexpr std::uint64_t TAP_INTERVAL = 12; // from one tap's landing to the next
-    static constexpr std::uint64_t LIFT_PAUSE = 4;    // from lifting to landing again
+    static constexpr std::uint64_t LIFT_PAUSE = 12;   // from lifting to landing again
 
     explicit BotHands(engine::InputInjector& injector) : _injector(injector) {}
 

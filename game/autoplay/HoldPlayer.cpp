@@ -55,12 +55,13 @@ bool HoldPlayer::Play(engine::World& world, std::uint64_t frame, BotHands& hands
     if (!hold) {
         if (hands.Release(frame)) {
             _holding = false;
+            _releasedAt = frame;
             Log::Info(std::string("Autoplay: let go for ") +
                       std::string(engine::EnumName(released->type)));
         }
         return true;
     }
-    if (hands.Busy(frame)) {
+    if (hands.Busy(frame) || (_holds > 0 && frame < _releasedAt + REARM_FRAMES)) {
         return true;
     }
     engine::GameObject* button = window->button();

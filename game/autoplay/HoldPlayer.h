@@ -10,8 +10,15 @@ namespace game {
 // (BattleEyes), picks the behaviour (BattleSense), and keeps a finger on the pad while the
 // behaviour it wants is the one holding gives (the pad's icon), lifting it when it wants the
 // other. When both positions give the same behaviour it never holds.
+//
+// Let go, the finger stays off for REARM_FRAMES: the way back to shooting costs the gun's draw,
+// and a shield raised again before the drawn gun has fired wastes it. (The buttons bot gets the
+// same pause from its pace between taps; a finger that only lifts and lands could otherwise
+// defend every shot and never bring an enemy down.)
 class HoldPlayer : public ScreenPlayer {
 public:
+    static constexpr std::uint64_t REARM_FRAMES = 24; // 0.4 s: the draw and a shot
+
     explicit HoldPlayer(BattleSense sense = {}) : _sense(sense) {}
 
     std::string name() const override { return "hold button"; }
@@ -24,6 +31,7 @@ private:
     BattleEyes _eyes;
     bool _holding = false; // this player's finger is the one down
     int _holds = 0;
+    std::uint64_t _releasedAt = 0; // the frame the finger last lifted
 };
 
 } // namespace game
