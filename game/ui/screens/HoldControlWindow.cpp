@@ -1,6 +1,5 @@
 #include "game/ui/screens/HoldControlWindow.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
@@ -13,8 +12,6 @@
 #include "game/ui/screens/StateIcon.h"
 #include "game/units/State.h"
 #include "game/util/Log.h"
-
-#include <exception>
 
 namespace game {
 
@@ -65,28 +62,16 @@ void HoldControlWindow::OnInit() {
 
 // The poof on the window manager's canvas, over every window; the glow on the lit pad.
 void HoldControlWindow::MakeEffects() {
-    const auto make = [this](engine::AssetRef<engine::Template>& source, engine::GameObject* parent,
-                             engine::Ref<ShapeBurst>& made) {
-        if (!source || !parent || made) {
-            return;
-        }
-        try {
-            engine::GameObject* object = engine::Assets::Instantiate(*source, parent);
-            made = object->GetComponent<ShapeBurst>();
-            if (!made) {
-                Log::Error("HoldControlWindow: the effect " + source.path() + " has no ShapeBurst");
-                engine::Destroy(object);
-                return;
-            }
-            made->Stop();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("HoldControlWindow: ") + e.what());
-        }
-    };
     const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>(true);
     canvas = canvas ? canvas->rootCanvas() : nullptr;
-    make(_selectPoofTemplate, canvas ? &canvas->gameObject() : nullptr, _selectPoof);
-    make(_selectGlowTemplate, _activeImage.get(), _selectGlow);
+    if (!_selectPoof) {
+        _selectPoof = ShapeBurst::Make(
+            _selectPoofTemplate, canvas ? &canvas->gameObject() : nullptr, "HoldControlWindow");
+    }
+    if (!_selectGlow) {
+        _selectGlow =
+            ShapeBurst::Make(_selectGlowTemplate, _activeImage.get(), "HoldControlWindow");
+    }
 }
 
 // Listeners of an earlier show are dropped: the session subscribes the agent after showing.

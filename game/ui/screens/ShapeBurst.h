@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/assets/AssetRef.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Component.h"
+
+#include <string>
 
 namespace game {
 
@@ -14,6 +18,11 @@ namespace game {
 // game's slow motion does.
 class ShapeBurst : public engine::Component {
 public:
+    // The burst of the template made under `parent` and stopped, or null (no template or parent,
+    // or a template without a ShapeBurst, which is an error line naming `owner` and the path).
+    static ShapeBurst* Make(const engine::AssetRef<engine::Template>& source,
+                            engine::GameObject* parent, const std::string& owner);
+
     // Shows the burst and starts every part from its beginning.
     void Play();
     // Hides the burst at once.

@@ -1,6 +1,5 @@
 #include "game/ui/screens/SliderControl.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflect.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace game {
 
@@ -127,29 +125,14 @@ void SliderControl::Start() {
 }
 
 void SliderControl::MakeEffects() {
-    const auto make = [this](engine::AssetRef<engine::Template>& source, engine::GameObject* parent,
-                             engine::Ref<ShapeBurst>& made) {
-        if (!source || !parent || made) {
-            return;
-        }
-        try {
-            engine::GameObject* object = engine::Assets::Instantiate(*source, parent);
-            made = object->GetComponent<ShapeBurst>();
-            if (!made) {
-                Log::Error("SliderControl: the effect " + source.path() + " has no ShapeBurst");
-                engine::Destroy(object);
-                return;
-            }
-            made->Stop();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("SliderControl: ") + e.what());
-        }
-    };
     const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
     canvas = canvas ? canvas->rootCanvas() : nullptr;
-    make(_selectPoofTemplate, canvas ? &canvas->gameObject() : nullptr, _selectPoof);
-    if (SliderHandle* handle = _handle.get()) {
-        make(_selectGlowTemplate, &handle->gameObject(), _selectGlow);
+    if (!_selectPoof) {
+        _selectPoof = ShapeBurst::Make(_selectPoofTemplate,
+                                       canvas ? &canvas->gameObject() : nullptr, "SliderControl");
+    }
+    if (SliderHandle* handle = _handle.get(); handle && !_selectGlow) {
+        _selectGlow = ShapeBurst::Make(_selectGlowTemplate, &handle->gameObject(), "SliderControl");
         if (ShapeBurst* glow = _selectGlow.get()) {
             glow->transform().SetAsFirstSibling();
         }
