@@ -5,6 +5,8 @@
 #include "engine/input/InputSystem.h"
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ControlsPlayer.h"
+#include "game/autoplay/HoldPlayer.h"
+#include "game/autoplay/SliderPlayer.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -18,6 +20,8 @@ Autoplay& Autoplay::Start(engine::World& world) {
     }
     Autoplay& bot = world.AddSystem<Autoplay>();
     bot.AddPlayer(std::make_unique<ControlsPlayer>());
+    bot.AddPlayer(std::make_unique<SliderPlayer>());
+    bot.AddPlayer(std::make_unique<HoldPlayer>());
     return bot;
 }
 

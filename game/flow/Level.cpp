@@ -14,10 +14,10 @@
 #include "game/movement/PlayerMovement.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ControlWindows.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
-#include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/BehaviourController.h"
@@ -209,8 +209,8 @@ void Level::LaunchFinishJump() {
     game::Finish* finish = _finish.get();
     if (WindowsController* windows = Windows()) {
         Session* session = CurrentSession();
-        if (session && session->controlType() == ControlType::Buttons) {
-            windows->CloseWindow<StateChangeWindow>();
+        if (session) {
+            CloseControlWindow(*windows, session->controlType());
         }
         windows->CloseWindow<LevelProgressBar>();
         windows->CloseWindow<FeverWindow>();

@@ -15,12 +15,12 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ControlWindows.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/MainWindow.h"
-#include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
@@ -32,6 +32,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -58,7 +59,16 @@ Session::Session(const Session& /*other*/) : Component() {}
 void Session::Init(Callback victory, Callback lose) {
     G* root = G::Instance();
     if (root) {
-        _controlType = ControlType(root->configs().Get<ConfControlType>("@control_type")->type);
+        const std::uint32_t type = root->configs().Get<ConfControlType>("@control_type")->type;
+        if (const std::optional<ControlType> scheme = ControlTypeOf(type)) {
+            _controlType = *scheme;
+        } else {
+            // No window would take the player's choice and play would wait for it for good.
+            Log::Error("@control_type: type " + std::to_string(type) +
+                       " names no control scheme (0 buttons, 1 slider, 2 hold); the buttons are "
+                       "used");
+            _controlType = ControlType::Buttons;
+        }
     }
     _victory = std::move(victory);
     _lose = std::move(lose);
@@ -367,22 +377,10 @@ void Session::ShowBossOrProgress(const LevelPackItem& info) {
 }
 
 // The window of the configured scheme, with the agent's behaviours; its choice changes the
-// agent's behaviour. (The slider and hold windows come with the controls work.)
+// agent's behaviour.
 void Session::ShowControlWindow(Unit& agent) {
-    WindowsController* windows = Windows();
-    ControlWindow* window = nullptr;
-    switch (_controlType) {
-    case ControlType::Buttons:
-        window = windows->ShowWindow<StateChangeWindow>(agent.states(), &agent);
-        break;
-    case ControlType::Slider:
-    case ControlType::Hold:
-        Log::Error(std::string("Play: the ") + std::string(engine::EnumName(_controlType)) +
-                   " controls are not built yet");
-        break;
-    default:
-        break;
-    }
+    ControlWindow* window =
+        game::ShowControlWindow(*Windows(), _controlType, agent.states(), &agent);
     if (!window) {
         return;
     }

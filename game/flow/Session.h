@@ -56,6 +56,8 @@ public:
     int EarnedCoins() const { return _earnedCoins; }
     int EarnedKeys() const { return _earnedKeys; }
     ControlType controlType() const { return _controlType; }
+    // Another scheme from the next play on (tests; Init reads the configured one).
+    void SetControlType(ControlType type) { _controlType = type; }
     // A won level's earnings wait for the win window's collect.
     bool earningsOwed() const { return _earningsOwed; }
 
