@@ -1,6 +1,7 @@
 #include "game/movement/MovementComponents.h"
 
 #include "engine/assets/ComponentTypes.h"
+#include "game/movement/CallbackTrigger.h"
 #include "game/movement/NitroEffect.h"
 #include "game/movement/PlayerMovement.h"
 
@@ -10,6 +11,7 @@ namespace game {
 void RegisterMovementComponents() {
     engine::RegisterComponent<PlayerMovement>("PlayerMovement");
     engine::RegisterComponent<NitroEffect>("NitroEffect");
+    engine::RegisterComponent<CallbackTrigger>("CallbackTrigger");
 }
 
 } // namespace game
