@@ -50,6 +50,15 @@
 #include "game/units/State.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
+#include "game/weapons/ArrowVolley.h"
+#include "game/weapons/DestructibleLootBox.h"
+#include "game/weapons/DestructibleWall.h"
+#include "game/weapons/DistanceExplosion.h"
+#include "game/weapons/ExplotionBoxInRope.h"
+#include "game/weapons/ExplotionBoxexWithRope.h"
+#include "game/weapons/LeverArm.h"
+#include "game/weapons/ShowcaseRun.h"
+#include "game/weapons/ShutterBox.h"
 #include "game/weapons/WeaponComponents.h"
 
 #include <exception>
@@ -190,6 +199,29 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // Breakables and hazards: whether each has broken, burst, gone off or been spent.
+    const auto broken = [](BreakableTarget& target) {
+        return nlohmann::json{{"broken", target.isBroken()}};
+    };
+    SceneDump::AddDumper<DestructibleWall>(broken);
+    SceneDump::AddDumper<DestructibleLootBox>(broken);
+    SceneDump::AddDumper<ExplotionBoxInRope>(broken);
+    SceneDump::AddDumper<ExplotionBoxexWithRope>(broken);
+    SceneDump::AddDumper<LeverArm>([](LeverArm& lever) {
+        return nlohmann::json{{"broken", lever.isBroken()},
+                              {"switcherState", lever.switcherState()}};
+    });
+    SceneDump::AddDumper<ShutterBox>([](ShutterBox& crate) {
+        return nlohmann::json{{"burst", crate.isBurst()}, {"partsFlying", crate.partsFlying()}};
+    });
+    SceneDump::AddDumper<ArrowVolley>([](ArrowVolley& volley) {
+        return nlohmann::json{{"spent", volley.isSpent()}, {"attacking", volley.isAttacking()}};
+    });
+    SceneDump::AddDumper<DistanceExplosion>([](DistanceExplosion& exploder) {
+        return nlohmann::json{{"alarmed", exploder.isAlarmed()}};
+    });
+    SceneDump::AddDumper<ShowcaseRun>(
+        [](ShowcaseRun& run) { return nlohmann::json{{"broken", run.broken()}}; });
     // Game flow: the root object, and the level, buff and location catalogues.
     G::Register();
     ContentChecks::Add("level, buff and location catalogues",

@@ -112,8 +112,8 @@ TEST_F(BundleTool, PacksTheGamesRecordsSoThatTheGameReadsThem) {
         EXPECT_EQ(entry["record"]["strid"], entry["strid"]);
     }
     EXPECT_EQ(strids, (std::vector<std::string>{"@control_type", "@conversions", "@daily_rewards",
-                                                "@opponents", "@statistics", "@unit_player",
-                                                "@unit_rifleman", "@unit_shield"}));
+                                                "@opponents", "@statistics", "@unit_exploder",
+                                                "@unit_player", "@unit_rifleman", "@unit_shield"}));
 
     // The build packs the same sources into the game's assets.
     const fs::path built =
