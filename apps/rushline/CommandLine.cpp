@@ -46,9 +46,11 @@ constexpr OptionInfo OPTIONS[] = {
 };
 
 const OptionInfo* Find(std::string_view name) {
-    for (const OptionInfo& option : OPTIONS)
-        if (name == option.name)
+    for (const OptionInfo& option : OPTIONS) {
+        if (name == option.name) {
             return &option;
+        }
+    }
     return nullptr;
 }
 
@@ -62,8 +64,9 @@ template <class T>
 T ParseWhole(std::string_view option, std::string_view text, T min, std::string_view what) {
     T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min)
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min) {
         throw Bad(option, text, what);
+    }
     return value;
 }
 
@@ -74,53 +77,55 @@ double ParseSeconds(std::string_view option, std::string_view text, bool allowZe
     const char* what =
         allowZero ? "a number of seconds (0 or more)" : "a number of seconds greater than 0";
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-        !std::isfinite(value) || value < 0.0 || (!allowZero && value == 0.0))
+        !std::isfinite(value) || value < 0.0 || (!allowZero && value == 0.0)) {
         throw Bad(option, text, what);
+    }
     return value;
 }
 
 void Apply(LaunchOptions& o, const OptionInfo& option, std::string_view value) {
     const std::string_view name = option.name;
-    if (name == "--headless")
+    if (name == "--headless") {
         o.headless = true;
-    else if (name == "--autoplay")
+    } else if (name == "--autoplay") {
         o.autoplay = true;
-    else if (name == "--check-content")
+    } else if (name == "--check-content") {
         o.checkContent = true;
-    else if (name == "--offline")
+    } else if (name == "--offline") {
         o.offline = true;
-    else if (name == "--social-fail")
+    } else if (name == "--social-fail") {
         o.socialFail = true;
-    else if (name == "--social-cover")
+    } else if (name == "--social-cover") {
         o.socialCover = ParseSeconds(name, value, true);
-    else if (name == "--log-stdout")
+    } else if (name == "--log-stdout") {
         o.logStdout = true;
-    else if (name == "--help")
+    } else if (name == "--help") {
         o.help = true;
-    else if (name == "--frames")
+    } else if (name == "--frames") {
         o.frames = ParseWhole<std::int64_t>(name, value, 0, "a whole number of frames (0 or more)");
-    else if (name == "--seed")
+    } else if (name == "--seed") {
         o.seed = ParseWhole<std::uint32_t>(name, value, 0, "a whole number from 0 to 4294967295");
-    else if (name == "--seconds")
+    } else if (name == "--seconds") {
         o.seconds = ParseSeconds(name, value, true);
-    else if (name == "--fixed-dt")
+    } else if (name == "--fixed-dt") {
         o.fixedDt = ParseSeconds(name, value, false);
-    else if (name == "--remote-config-delay")
+    } else if (name == "--remote-config-delay") {
         o.remoteConfigDelay = ParseSeconds(name, value, true);
-    else if (name == "--at")
+    } else if (name == "--at") {
         o.screenshotAt = ParseSeconds(name, value, true);
-    else if (name == "--data-dir")
+    } else if (name == "--data-dir") {
         o.dataDir = std::string(value);
-    else if (name == "--assets")
+    } else if (name == "--assets") {
         o.assetsDir = std::string(value);
-    else if (name == "--scene")
+    } else if (name == "--scene") {
         o.scene = std::string(value);
-    else if (name == "--dump-scene")
+    } else if (name == "--dump-scene") {
         o.dumpScene = std::string(value);
-    else if (name == "--remote-config")
+    } else if (name == "--remote-config") {
         o.remoteConfig = std::string(value);
-    else if (name == "--screenshot")
+    } else if (name == "--screenshot") {
         o.screenshot = std::string(value);
+    }
 }
 
 } // namespace
@@ -137,14 +142,16 @@ LaunchOptions CommandLine::Parse(std::span<const std::string_view> args) {
         }
         const OptionInfo* option = Find(arg);
         if (!option) {
-            if (arg.starts_with("-"))
+            if (arg.starts_with("-")) {
                 throw LaunchOptionError("unknown option " + std::string(arg));
+            }
             throw LaunchOptionError("unexpected argument '" + std::string(arg) + "'");
         }
         std::string_view value;
         if (option->kind == Kind::Flag) {
-            if (inlineValue)
+            if (inlineValue) {
                 throw LaunchOptionError(std::string(arg) + " takes no value");
+            }
         } else if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
@@ -152,14 +159,17 @@ LaunchOptions CommandLine::Parse(std::span<const std::string_view> args) {
         } else {
             throw LaunchOptionError(std::string(arg) + " needs a value (" + option->value + ")");
         }
-        if ((option->kind == Kind::Path || option->kind == Kind::Text) && value.empty())
+        if ((option->kind == Kind::Path || option->kind == Kind::Text) && value.empty()) {
             throw LaunchOptionError(std::string(arg) + " needs a value (" + option->value + ")");
+        }
         Apply(options, *option, value);
     }
-    if (options.screenshotAt && options.screenshot.empty())
+    if (options.screenshotAt && options.screenshot.empty()) {
         throw LaunchOptionError("--at needs --screenshot FILE");
-    if (!options.screenshot.empty() && !options.screenshotAt)
+    }
+    if (!options.screenshot.empty() && !options.screenshotAt) {
         throw LaunchOptionError("--screenshot needs --at S");
+    }
     return options;
 }
 
@@ -168,12 +178,14 @@ std::string CommandLine::HelpText() {
     std::string text = "usage: rushline [options]\n";
     for (const OptionInfo& option : OPTIONS) {
         std::string left = std::string("  ") + option.name;
-        if (*option.value)
+        if (*option.value) {
             left += std::string(" ") + option.value;
-        if (left.size() < 32)
+        }
+        if (left.size() < 32) {
             left.resize(32, ' ');
-        else
+        } else {
             left += "  ";
+        }
         text += left + option.help + "\n";
     }
     return text;

@@ -42,8 +42,9 @@ int ContentChecks::Run(const ContentCheckContext& context, std::ostream& out) {
         } catch (const std::exception& e) {
             found = {std::string("the check failed: ") + e.what()};
         }
-        for (const std::string& problem : found)
+        for (const std::string& problem : found) {
             out << "content check: " << name << ": " << problem << "\n";
+        }
         problems += found.size();
     }
     const std::size_t checks = Registered().size();

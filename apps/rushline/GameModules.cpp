@@ -8,43 +8,58 @@
 #include "engine/anim/Animator.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ColorPalette.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/gl/Window.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/locale/Localization.h"
 #include "engine/mesh/SliceOnStart.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleTypes.h"
 #include "engine/path/BezierPath.h"
 #include "engine/path/RoadBuilder.h"
-#include "engine/tween/TweenPlayer.h"
-#include "engine/tween/TweenRunner.h"
-#include "engine/vcam/CameraBrain.h"
-#include "engine/vcam/VirtualCamera.h"
-#include "engine/vcam/VirtualCameraSystem.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
-#include "engine/gl/GlRenderer.h"
-#include "engine/gl/Window.h"
-#include "engine/input/Input.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/input/InputSystem.h"
-#include "engine/locale/Localization.h"
+#include "engine/tween/TweenPlayer.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/core/Log.h"
-#include "engine/particles/ParticleSimulation.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/particles/ParticleTypes.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
+#include "engine/vcam/VirtualCameraSystem.h"
 #include "game/catalogue/CatalogueCheck.h"
-#include "game/flow/G.h"
 #include "game/crosspromo/CrossPromoComponents.h"
+#include "game/finish/Finish.h"
+#include "game/finish/FinishComponents.h"
+#include "game/flow/CameraManager.h"
+#include "game/flow/FlowComponents.h"
+#include "game/flow/G.h"
+#include "game/flow/GameCycle.h"
+#include "game/flow/InfinityLevel.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelCheck.h"
+#include "game/flow/Session.h"
 #include "game/movement/MovementComponents.h"
+#include "game/persistence/Save.h"
+#include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/ui/screens/LevelProgressBar.h"
+#include "game/ui/screens/LoadWindow.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/BreakingReachCheck.h"
 #include "game/units/Fever.h"
 #include "game/units/Health.h"
 #include "game/units/State.h"
@@ -89,7 +104,9 @@ void CloseWindow() {
     window.reset();
 }
 
-bool WindowOpen() { return window != nullptr; }
+bool WindowOpen() {
+    return window != nullptr;
+}
 
 void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
     screenshotPath = path;
@@ -98,10 +115,12 @@ void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
 
 std::string ScreenshotResult(engine::World& world) {
     auto* renderer = world.GetSystem<engine::GlRenderer>();
-    if (!renderer)
+    if (!renderer) {
         return "no renderer";
-    if (!renderer->screenshotTaken())
+    }
+    if (!renderer->screenshotTaken()) {
         return "the run ended before the screenshot's time";
+    }
     return renderer->screenshotError();
 }
 
@@ -148,15 +167,19 @@ void RegisterModules() {
     engine::RegisterTweenComponents();
     SceneDump::AddDumper<engine::TweenPlayer>([](engine::TweenPlayer& p) { return p.DumpState(); });
     engine::RegisterVirtualCameraComponents();
-    SceneDump::AddDumper<engine::VirtualCamera>([](engine::VirtualCamera& c) { return c.DumpState(); });
+    SceneDump::AddDumper<engine::VirtualCamera>(
+        [](engine::VirtualCamera& c) { return c.DumpState(); });
     SceneDump::AddDumper<engine::CameraBrain>([](engine::CameraBrain& b) { return b.DumpState(); });
     engine::RegisterPathComponents();
-    SceneDump::AddDumper<engine::BezierPath>(
-        [](engine::BezierPath& p) { return nlohmann::json{{"length", p.length()}}; });
+    SceneDump::AddDumper<engine::BezierPath>([](engine::BezierPath& p) {
+        return nlohmann::json{{"length", p.length()}};
+    });
     SceneDump::AddDumper<engine::RoadBuilder>([](engine::RoadBuilder& r) { return r.DumpState(); });
-    SceneDump::AddDumper<engine::PathFollower>([](engine::PathFollower& f) { return f.DumpState(); });
+    SceneDump::AddDumper<engine::PathFollower>(
+        [](engine::PathFollower& f) { return f.DumpState(); });
     engine::RegisterMeshComponents();
-    SceneDump::AddDumper<engine::SliceOnStart>([](engine::SliceOnStart& s) { return s.DumpState(); });
+    SceneDump::AddDumper<engine::SliceOnStart>(
+        [](engine::SliceOnStart& s) { return s.DumpState(); });
     // The interface toolkit (canvases, rectangles, images, texts, controls) and the
     // translation tables.
     engine::RegisterUiComponents();
@@ -168,13 +191,15 @@ void RegisterModules() {
     RegisterWindowComponents();
     SceneDump::AddDumper<WindowsController>([](WindowsController& w) {
         nlohmann::json visible = nlohmann::json::array();
-        for (Window* window : w.visibleWindows())
+        for (Window* window : w.visibleWindows()) {
             visible.push_back(window->name());
+        }
         nlohmann::json state{{"visibleWindows", visible}, {"queued", w.queuedCount()}};
         BackgroundController* fader = w.backgroundController();
-        if (fader && fader->backgroundImage())
+        if (fader && fader->backgroundImage()) {
             state["background"] = {{"shown", fader->backgroundImage()->enabled()},
                                    {"alpha", fader->backgroundImage()->color().a}};
+        }
         return state;
     });
     // The interface showcase's two windows and the script that opens them.
@@ -222,10 +247,62 @@ void RegisterModules() {
     });
     SceneDump::AddDumper<ShowcaseRun>(
         [](ShowcaseRun& run) { return nlohmann::json{{"broken", run.broken()}}; });
-    // Game flow: the root object, and the level, buff and location catalogues.
-    G::Register();
+    // The agent must be able to break what it stops before.
+    ContentChecks::Add(BreakingReachCheck::NAME,
+                       [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
+    // Scenery: the scene's side of a location's look, and the rows of roadside props that
+    // environments are made of.
+    RegisterSceneryComponents();
+    // The finish at the end of each level, and the game's windows (loading, fade, menu,
+    // controls, heads-up, end screens).
+    RegisterFinishComponents();
+    SceneDump::AddDumper<Finish>([](Finish& finish) {
+        return nlohmann::json{{"acting", finish.isActing()},
+                              {"remainDistance", finish.lastRemainDistance()}};
+    });
+    RegisterScreenComponents();
+    SceneDump::AddDumper<LoadWindow>([](LoadWindow& window) {
+        return nlohmann::json{{"progress", window.progress()}};
+    });
+    SceneDump::AddDumper<LevelProgressBar>([](LevelProgressBar& bar) {
+        return nlohmann::json{{"polls", bar.pollCount()}};
+    });
+    // Game flow: the root object, the game cycle and its session, the levels and the cameras;
+    // the level, buff and location catalogues and the level templates they name.
+    RegisterFlowComponents();
+    SceneDump::AddDumper<G>([](G& root) {
+        return nlohmann::json{{"loaded", root.isLoaded()},
+                              {"level", root.save() ? int(root.save()->LevelNumber()) : 0},
+                              {"levelId", root.save() ? root.save()->LevelID() : 0}};
+    });
+    SceneDump::AddDumper<Session>([](Session& session) {
+        return nlohmann::json{{"levelIsReady", session.levelIsReady()},
+                              {"gameIsOn", session.gameIsOn()},
+                              {"loading", session.isLoading()},
+                              {"earnedCoins", session.EarnedCoins()},
+                              {"earnedKeys", session.EarnedKeys()},
+                              {"controlType", engine::EnumName(session.controlType())}};
+    });
+    SceneDump::AddDumper<Level>([](Level& level) {
+        nlohmann::json state{{"inGame", level.inGame()},
+                             {"levelIsFinish", level.levelIsFinish()},
+                             {"won", level.isWon()},
+                             {"agentDied", level.agentDied()},
+                             {"progress", level.Progress()}};
+        if (auto* endless = dynamic_cast<InfinityLevel*>(&level)) {
+            state["completedChunks"] = endless->completedChunks();
+            state["chunks"] = endless->views().size();
+        }
+        return state;
+    });
+    SceneDump::AddDumper<CameraManager>([](CameraManager& cameras) {
+        engine::VirtualCamera* active = cameras.activeCamera();
+        return nlohmann::json{{"activeCamera", active ? active->gameObject().name() : ""}};
+    });
     ContentChecks::Add("level, buff and location catalogues",
                        [](const ContentCheckContext&) { return CatalogueCheck::Run(); });
+    ContentChecks::Add("level templates",
+                       [](const ContentCheckContext&) { return LevelCheck::Run(); });
 }
 
 // One line per engine system the game's world runs.
@@ -246,18 +323,20 @@ void SetUpWorld(engine::World& world) {
     engine::InstallPhysics(world);         // the physics step after the FixedUpdate hooks
     engine::AnimationSystem::Of(world);    // after the LateUpdate hooks: animation, then IK
     engine::ParticleSimulation::Of(world); // effects move after the animated objects they sit on
-    engine::TweenRunner::Of(world);          // tweens, then the cameras that look at what they moved
+    engine::TweenRunner::Of(world);        // tweens, then the cameras that look at what they moved
     engine::VirtualCameraSystem::Of(world);
     engine::UiSystem::Of(world); // pointer events after input, layout after tweens
     // Sound: a device in the window, the silent driver headless (and without a device).
-    if (!engine::Audio::isOpen())
+    if (!engine::Audio::isOpen()) {
         engine::Audio::Open(!window);
+    }
     engine::AudioSystem::Of(world);
     // Drawing, after everything that moves things has run.
     if (window) {
         auto& renderer = world.AddSystem<engine::GlRenderer>(*window);
-        if (screenshotAt >= 0.0)
+        if (screenshotAt >= 0.0) {
             renderer.RequestScreenshotAt(screenshotPath, screenshotAt);
+        }
     }
 }
 

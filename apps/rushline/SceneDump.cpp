@@ -32,11 +32,13 @@ nlohmann::json Fields(engine::Component& component) {
     nlohmann::json fields = nlohmann::json::object();
     try {
         fields = engine::Assets::DumpFields(component);
-        if (!fields.is_object())
+        if (!fields.is_object()) {
             fields = nlohmann::json::object();
+        }
         const auto dumper = Dumpers().find(std::type_index(typeid(component)));
-        if (dumper != Dumpers().end())
+        if (dumper != Dumpers().end()) {
             fields.merge_patch(dumper->second(component));
+        }
     } catch (const std::exception& e) {
         fields = {{"$error", e.what()}};
     }
@@ -66,8 +68,9 @@ void Add(const engine::GameObject& object, nlohmann::json& out) {
     entry["components"] = std::move(components);
     entry["fields"] = std::move(fields);
     out.push_back(std::move(entry));
-    for (const auto& child : object.children())
+    for (const auto& child : object.children()) {
         Add(*child, out);
+    }
 }
 
 } // namespace
@@ -83,20 +86,23 @@ void SceneDump::ClearDumpers() {
 // Every object of the world, depth first in sibling order.
 nlohmann::json SceneDump::Build(const engine::World& world) {
     nlohmann::json out = nlohmann::json::array();
-    for (const auto& root : world.roots())
+    for (const auto& root : world.roots()) {
         Add(*root, out);
+    }
     return out;
 }
 
 void SceneDump::Write(const engine::World& world, const std::filesystem::path& file) {
     const std::string text = Build(world).dump(2) + "\n";
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    if (stream)
+    if (stream) {
         stream << text;
+    }
     stream.close();
-    if (!stream)
+    if (!stream) {
         throw std::runtime_error("cannot write the scene dump " + file.string() + ": " +
                                  std::strerror(errno));
+    }
 }
 
 } // namespace game

@@ -1,9 +1,9 @@
 // The game executable: reads the command line, opens the player's data folder and preference
 // store, builds the scene from its template and runs frames until the run is over.
 
+#include "apps/rushline/CommandLine.h"
 #include "apps/rushline/ContentChecks.h"
 #include "apps/rushline/GameModules.h"
-#include "apps/rushline/CommandLine.h"
 #include "apps/rushline/SceneDump.h"
 
 #include "engine/assets/Assets.h"
@@ -64,8 +64,9 @@ int FailStart(const std::string& reason) {
 // The seed of a run that was given none: fixed for headless runs so that they repeat, the time
 // otherwise.
 std::uint32_t DefaultSeed(bool headless) {
-    if (headless)
+    if (headless) {
         return 0;
+    }
     const auto ticks = engine::Clock::Now().time_since_epoch().count();
     return static_cast<std::uint32_t>(ticks ^ (ticks >> 32));
 }
@@ -76,16 +77,19 @@ struct RunLimits {
     const game::LaunchOptions& options;
 
     bool Reached(const engine::World& world, std::int64_t frames) const {
-        if (stopSignal != 0 || engine::Application::quitRequested())
+        if (stopSignal != 0 || engine::Application::quitRequested()) {
             return true;
-        if (options.frames && frames >= *options.frames)
+        }
+        if (options.frames && frames >= *options.frames) {
             return true;
+        }
         if (options.seconds) {
             // Game time advances in whole frames: stop at the frame whose end is nearest, so that
             // 2 s at 0.05 s a frame is 40 frames whatever the rounding of the sum.
             const engine::TimeState& time = world.timeState();
-            if (time.time + 0.5 * time.deltaTime >= *options.seconds)
+            if (time.time + 0.5 * time.deltaTime >= *options.seconds) {
                 return true;
+            }
         }
         return false;
     }
@@ -100,7 +104,8 @@ std::int64_t RunFrames(engine::World& world, const RunLimits& limits, double fra
     using SteadyClock = std::chrono::steady_clock;
     const auto period =
         std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(frameTime));
-    const bool realTime = limits.Endless() && game::WindowOpen() && limits.options.screenshot.empty();
+    const bool realTime =
+        limits.Endless() && game::WindowOpen() && limits.options.screenshot.empty();
     auto next = SteadyClock::now();
     auto last = next;
     std::int64_t frames = 0;
@@ -117,12 +122,14 @@ std::int64_t RunFrames(engine::World& world, const RunLimits& limits, double fra
         if (limits.Endless()) {
             next += period;
             const auto now = SteadyClock::now();
-            if (now > next + std::chrono::seconds(1))
+            if (now > next + std::chrono::seconds(1)) {
                 next = now; // after a stall, go on at pace instead of catching up in a burst
+            }
             // Short naps, so that a stop signal is seen soon even with a long frame time.
-            while (stopSignal == 0 && SteadyClock::now() < next)
+            while (stopSignal == 0 && SteadyClock::now() < next) {
                 std::this_thread::sleep_until(
                     std::min(next, SteadyClock::now() + std::chrono::milliseconds(20)));
+            }
         }
     }
     return frames;
@@ -132,10 +139,12 @@ std::int64_t RunFrames(engine::World& world, const RunLimits& limits, double fra
 std::string PrepareDataFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec)
+    if (ec) {
         return "cannot create the data folder " + folder.string() + ": " + ec.message();
-    if (!fs::is_directory(folder, ec))
+    }
+    if (!fs::is_directory(folder, ec)) {
         return "the data folder " + folder.string() + " is not a folder";
+    }
     return {};
 }
 
@@ -143,30 +152,36 @@ int Run(const game::LaunchOptions& options) {
     using engine::Log;
 
     if (!options.screenshot.empty() && options.headless) {
-        std::cerr << "rushline: --screenshot needs the renderer, which a --headless run does not start\n";
+        std::cerr
+            << "rushline: --screenshot needs the renderer, which a --headless run does not start\n";
         return EXIT_FAILED_START;
     }
 
     const fs::path assets =
         options.assetsDir.empty() ? engine::Assets::DefaultRoot() : options.assetsDir;
     std::error_code ec;
-    if (!fs::is_directory(assets, ec))
+    if (!fs::is_directory(assets, ec)) {
         return FailStart("the assets folder " + assets.string() + " is missing");
+    }
     engine::Assets::SetRoot(assets);
     // A headless run (tests, tools, autoplay) never starts the desktop's browser.
     engine::UrlOpener::SetLaunchBrowser(!options.headless);
     game::RegisterModules();
 
-    if (options.checkContent)
+    if (options.checkContent) {
         return game::ContentChecks::Run({assets}, std::cout);
+    }
 
-    if (!options.dataDir.empty())
+    if (!options.dataDir.empty()) {
         engine::Application::SetPersistentDataPath(options.dataDir);
+    }
     const fs::path data = engine::Application::persistentDataPath();
-    if (std::string reason = PrepareDataFolder(data); !reason.empty())
+    if (std::string reason = PrepareDataFolder(data); !reason.empty()) {
         return FailStart(reason);
-    if (!Log::OpenFile(data / "log.txt"))
+    }
+    if (!Log::OpenFile(data / "log.txt")) {
         return FailStart("cannot write the log " + (data / "log.txt").string());
+    }
     Log::SetStdout(options.logStdout);
 
     // The window opens before the world; without a display the game goes on headless, unless
@@ -176,16 +191,19 @@ int Run(const game::LaunchOptions& options) {
     } closeWindowLast;
     if (!options.headless) {
         if (const std::string reason = game::OpenWindow(); !reason.empty()) {
-            if (!options.screenshot.empty())
+            if (!options.screenshot.empty()) {
                 return FailStart("cannot take the screenshot: " + reason);
+            }
             const std::string notice = reason + "; running headless";
-            if (!options.logStdout)
+            if (!options.logStdout) {
                 std::cout << "rushline: " << notice << std::endl;
+            }
             Log::Info(notice);
         }
     }
-    if (!options.screenshot.empty())
+    if (!options.screenshot.empty()) {
         game::TakeScreenshotAt(options.screenshot, options.screenshotAt.value_or(0.0));
+    }
 
     const std::uint32_t seed = options.seed ? *options.seed : DefaultSeed(options.headless);
     engine::Random::InitState(seed);
@@ -211,12 +229,14 @@ int Run(const game::LaunchOptions& options) {
         } catch (const std::exception& e) {
             exitCode = FailStart("cannot start the scene " + scene + ": " + e.what());
         }
-        if (exitCode == EXIT_CLEAN && !root)
+        if (exitCode == EXIT_CLEAN && !root) {
             exitCode = FailStart("cannot start the scene " + scene);
+        }
         // A creation hook that failed (the root object's bundle, catalogues or save) leaves a
         // scene that cannot run: that is a failed start, with the hook's reason.
-        if (exitCode == EXIT_CLEAN && world.hookErrorCount() > 0)
+        if (exitCode == EXIT_CLEAN && world.hookErrorCount() > 0) {
             exitCode = FailStart("cannot start the scene " + scene + ": " + world.lastHookError());
+        }
 
         if (exitCode == EXIT_CLEAN) {
             InstallStopHandlers();
@@ -228,12 +248,14 @@ int Run(const game::LaunchOptions& options) {
             std::snprintf(gameTime, sizeof gameTime, "%.3f", world.timeState().time);
             Log::Info("ran " + std::to_string(frames) + (frames == 1 ? " frame, " : " frames, ") +
                       gameTime + " s of game time");
-            if (stopSignal != 0)
+            if (stopSignal != 0) {
                 Log::Info(std::string("stopped by signal ") +
                           (stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+            }
             if (!options.screenshot.empty()) {
-                if (const std::string problem = game::ScreenshotResult(world); !problem.empty())
+                if (const std::string problem = game::ScreenshotResult(world); !problem.empty()) {
                     exitCode = FailStart(problem);
+                }
             }
             if (!options.dumpScene.empty()) {
                 try {

@@ -37,40 +37,57 @@ std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId,
     static const std::uint32_t LOOT_ITEM = AutogenBundle::ClassIdOf("ConfLootItem");
     static const std::uint32_t LOOT = AutogenBundle::ClassIdOf("ConfLootSpawn");
     static const std::uint32_t BASE = AutogenBundle::ClassIdOf("ConfBase");
-    if (classId == NEWS)
+    if (classId == NEWS) {
         return As<News>(object);
-    if (classId == BOT)
+    }
+    if (classId == BOT) {
         return As<BotDifficulty>(object);
-    if (classId == JUMP)
+    }
+    if (classId == JUMP) {
         return As<FinalJump>(object);
-    if (classId == CAMERA)
+    }
+    if (classId == CAMERA) {
         return As<MainCamera>(object);
-    if (classId == OPPONENTS)
+    }
+    if (classId == OPPONENTS) {
         return As<Opponents>(object);
-    if (classId == REWARD_ITEM)
+    }
+    if (classId == REWARD_ITEM) {
         return As<DailyRewardItem>(object);
-    if (classId == REWARDS)
+    }
+    if (classId == REWARDS) {
         return As<DailyRewards>(object);
-    if (classId == STAT_ITEM)
+    }
+    if (classId == STAT_ITEM) {
         return As<StatisticItem>(object);
-    if (classId == STATS)
+    }
+    if (classId == STATS) {
         return As<Statistics>(object);
-    if (classId == CONV_ITEM)
+    }
+    if (classId == CONV_ITEM) {
         return As<ConversionItem>(object);
-    if (classId == CONVS)
+    }
+    if (classId == CONVS) {
         return As<Conversions>(object);
-    if (classId == UNIT)
+    }
+    if (classId == UNIT) {
         return As<Unit>(object);
-    if (classId == HEALTH)
+    }
+    if (classId == HEALTH) {
         return As<Health>(object);
-    if (classId == CONTROL)
+    }
+    if (classId == CONTROL) {
         return As<ControlType>(object);
-    if (classId == LOOT_ITEM)
+    }
+    if (classId == LOOT_ITEM) {
         return As<LootItem>(object);
-    if (classId == LOOT)
+    }
+    if (classId == LOOT) {
         return As<LootSpawn>(object);
-    if (classId == BASE)
+    }
+    if (classId == BASE) {
         return As<Base>(object);
+    }
     return 0;
 }
 

@@ -43,8 +43,9 @@ struct Platform {
     test::Xvfb xvfb;
     std::unique_ptr<Window> window;
     Platform() {
-        if (xvfb.error().empty())
+        if (xvfb.error().empty()) {
             window = std::make_unique<Window>(Window::Options{});
+        }
         Assets::SetRoot(std::filesystem::path(RUSHLINE_SOURCE_DIR) / "content");
         RegisterRenderComponents();
         RegisterRenderPlatformComponents();
@@ -75,8 +76,9 @@ GlRenderer* DrawnBy(benchmark::State& state, World& world) {
 void Showcase(benchmark::State& state, int models, bool shadows) {
     World world;
     GlRenderer* drawn = DrawnBy(state, world);
-    if (!drawn)
+    if (!drawn) {
         return;
+    }
     GlRenderer& renderer = *drawn;
     ParticleSimulation::Of(world);
     renderer.SetShadowsEnabled(shadows);
@@ -86,14 +88,16 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
     material->SetColor(Color(0.8f, 0.6f, 0.3f, 1.0f));
     for (int i = 0; i < models; ++i) {
         GameObject* object = world.CreateObject("Crate");
-        object->transform().SetPosition({-3.0f + float(i % 10) * 0.66f, 0.2f, 4.0f + float(i / 10) * 0.8f});
+        object->transform().SetPosition(
+            {-3.0f + float(i % 10) * 0.66f, 0.2f, 4.0f + float(i / 10) * 0.8f});
         object->transform().SetLocalScale(glm::vec3(0.3f));
         auto* r = object->AddComponent<MeshRenderer>();
         r->SetMesh(box);
         r->SetSharedMaterial(material);
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         world.Step(); // warm the caches
+    }
     double drawCalls = 0;
     for (auto _ : state) {
         world.Step();
@@ -108,8 +112,9 @@ void Showcase(benchmark::State& state, int models, bool shadows) {
 void BM_FullScreenInterface(benchmark::State& state) {
     World world;
     GlRenderer* drawn = DrawnBy(state, world);
-    if (!drawn)
+    if (!drawn) {
         return;
+    }
     GlRenderer& renderer = *drawn;
     UiSystem::Of(world);
     GameObject* root = world.CreateObject("Canvas");
@@ -135,8 +140,9 @@ void BM_FullScreenInterface(benchmark::State& state) {
         text->SetText(std::to_string(i % 100));
         text->SetFontSize(6);
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         world.Step(); // the atlas filled, the meshes made
+    }
     double drawCalls = 0;
     for (auto _ : state) {
         world.Step();
@@ -147,9 +153,15 @@ void BM_FullScreenInterface(benchmark::State& state) {
     world.Shutdown();
 }
 
-void BM_Showcase500Shadows(benchmark::State& state) { Showcase(state, 500, true); }
-void BM_Showcase500NoShadows(benchmark::State& state) { Showcase(state, 500, false); }
-void BM_Showcase50Shadows(benchmark::State& state) { Showcase(state, 50, true); }
+void BM_Showcase500Shadows(benchmark::State& state) {
+    Showcase(state, 500, true);
+}
+void BM_Showcase500NoShadows(benchmark::State& state) {
+    Showcase(state, 500, false);
+}
+void BM_Showcase50Shadows(benchmark::State& state) {
+    Showcase(state, 50, true);
+}
 
 BENCHMARK(BM_Showcase500Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase500NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -45,22 +45,25 @@ Chunk* ChunkFor(const AudioClip& clip, float pitch) {
     AudioState& s = State();
     const int key = std::clamp(int(std::lround(pitch * 100.0f)), 10, 400);
     auto& slot = s.chunks[{&clip, key}];
-    if (slot)
+    if (slot) {
         return slot.get();
+    }
     const PcmSound& pcm = clip.sound();
     SDL_AudioCVT cvt;
     const int sourceRate = std::max(1000, int(std::lround(pcm.sampleRate * key / 100.0)));
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(pcm.channels), sourceRate, s.deviceFormat,
-                          Uint8(s.deviceChannels), s.deviceRate) < 0)
+                          Uint8(s.deviceChannels), s.deviceRate) < 0) {
         return nullptr;
+    }
     auto chunk = std::make_unique<Chunk>();
     const std::size_t inBytes = pcm.samples.size() * 2;
     cvt.len = int(inBytes);
     chunk->bytes.resize(inBytes * std::size_t(std::max(cvt.len_mult, 1)));
     std::memcpy(chunk->bytes.data(), pcm.samples.data(), inBytes);
     cvt.buf = chunk->bytes.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0)
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
         return nullptr;
+    }
     chunk->bytes.resize(std::size_t(cvt.needed ? cvt.len_cvt : cvt.len));
     chunk->chunk.allocated = 0;
     chunk->chunk.abuf = chunk->bytes.data();
@@ -76,8 +79,9 @@ bool Audio::Open(bool silent) {
     Close();
     AudioState& s = State();
     s.open = true;
-    if (silent)
+    if (silent) {
         return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(DEVICE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sounds stay silent");
@@ -107,39 +111,56 @@ void Audio::Close() {
     s.open = false;
 }
 
-bool Audio::isOpen() { return State().open; }
-bool Audio::isSilent() { return !State().device; }
-float Audio::listenerVolume() { return State().listener; }
-void Audio::SetListenerVolume(float volume) { State().listener = std::clamp(volume, 0.0f, 1.0f); }
+bool Audio::isOpen() {
+    return State().open;
+}
+bool Audio::isSilent() {
+    return !State().device;
+}
+float Audio::listenerVolume() {
+    return State().listener;
+}
+void Audio::SetListenerVolume(float volume) {
+    State().listener = std::clamp(volume, 0.0f, 1.0f);
+}
 
 int Audio::StartChannel(const AudioClip& clip, float pitch, bool loop) {
-    if (!State().device)
+    if (!State().device) {
         return -1;
+    }
     Chunk* chunk = ChunkFor(clip, pitch);
-    if (!chunk)
+    if (!chunk) {
         return -1;
+    }
     return Mix_PlayChannel(-1, &chunk->chunk, loop ? -1 : 0);
 }
 
 void Audio::StopChannel(int channel) {
-    if (State().device && channel >= 0)
+    if (State().device && channel >= 0) {
         Mix_HaltChannel(channel);
+    }
 }
 
 void Audio::PauseChannel(int channel, bool paused) {
-    if (!State().device || channel < 0)
+    if (!State().device || channel < 0) {
         return;
-    if (paused)
+    }
+    if (paused) {
         Mix_Pause(channel);
-    else
+    } else {
         Mix_Resume(channel);
+    }
 }
 
 void Audio::SetChannelVolume(int channel, float volume) {
-    if (State().device && channel >= 0)
-        Mix_Volume(channel, int(std::lround(std::clamp(volume * State().listener, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (State().device && channel >= 0) {
+        Mix_Volume(channel, int(std::lround(std::clamp(volume * State().listener, 0.0f, 1.0f) *
+                                            MIX_MAX_VOLUME)));
+    }
 }
 
-bool Audio::ChannelPlaying(int channel) { return State().device && channel >= 0 && Mix_Playing(channel) != 0; }
+bool Audio::ChannelPlaying(int channel) {
+    return State().device && channel >= 0 && Mix_Playing(channel) != 0;
+}
 
 } // namespace engine

@@ -17,8 +17,9 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     auto found = Cache().find(name);
-    if (found != Cache().end())
+    if (found != Cache().end()) {
         return found->second;
+    }
     std::shared_ptr<AudioClip> clip;
     const std::string path = "sounds/" + name + ".wav";
     try {
@@ -31,6 +32,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
     return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
 
 } // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 // root (the sound generator writes them there at build time).
 class AudioClip {
 public:
-    AudioClip(std::string name, PcmSound sound) : _name(std::move(name)), _sound(std::move(sound)) {}
+    AudioClip(std::string name, PcmSound sound)
+        : _name(std::move(name)), _sound(std::move(sound)) {}
 
     const std::string& name() const { return _name; }
     const PcmSound& sound() const { return _sound; }

@@ -37,7 +37,7 @@ private:
     AudioSource* Track(int index) const;
 
     Ref<GameObject> _holder; // carries the two music sources; owned by the world
-    int _active = 0;               // which of the two plays the current track
+    int _active = 0;         // which of the two plays the current track
     std::string _current;
     float _musicVolume = 1.0f;
     float _fade = 1.0f;     // seconds of the cross-fade running now

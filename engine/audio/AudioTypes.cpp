@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void RegisterAudioComponents() { RegisterComponent<AudioSource>("AudioSource"); }
+void RegisterAudioComponents() {
+    RegisterComponent<AudioSource>("AudioSource");
+}
 
 } // namespace engine

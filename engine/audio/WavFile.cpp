@@ -19,8 +19,9 @@ std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at) {
     return std::uint16_t(b[at] | b[at + 1] << 8);
 }
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         out.push_back(std::uint8_t(v >> (8 * i)));
+    }
 }
 void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
@@ -31,40 +32,50 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 
 double PcmSound::peak() const {
     int loudest = 0;
-    for (std::int16_t s : samples)
+    for (std::int16_t s : samples) {
         loudest = std::max(loudest, std::abs(int(s)));
+    }
     return loudest / 32767.0;
 }
 
 PcmSound ReadWav(std::span<const std::uint8_t> b) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+        std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         throw std::runtime_error("not a WAVE file");
+    }
     PcmSound sound;
     bool haveFormat = false;
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
         const std::uint32_t size = U32(b, at + 4);
         const std::size_t body = at + 8;
-        if (size > b.size() - body)
+        if (size > b.size() - body) {
             throw std::runtime_error("a chunk runs past the end of the file");
+        }
         if (std::memcmp(b.data() + at, "fmt ", 4) == 0) {
-            if (size < 16)
+            if (size < 16) {
                 throw std::runtime_error("the format chunk is too short");
+            }
             const std::uint16_t format = U16(b, body);
             sound.channels = U16(b, body + 2);
             sound.sampleRate = int(U32(b, body + 4));
             const std::uint16_t bits = U16(b, body + 14);
-            if (format != 1 || bits != 16)
+            if (format != 1 || bits != 16) {
                 throw std::runtime_error("only 16-bit PCM is read");
-            if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 1000 || sound.sampleRate > 192000)
+            }
+            if (sound.channels < 1 || sound.channels > 2 || sound.sampleRate < 1000 ||
+                sound.sampleRate > 192000) {
                 throw std::runtime_error("unusual channel count or sample rate");
+            }
             haveFormat = true;
         } else if (std::memcmp(b.data() + at, "data", 4) == 0) {
-            if (!haveFormat)
+            if (!haveFormat) {
                 throw std::runtime_error("sample data before the format chunk");
+            }
             sound.samples.resize(size / 2);
-            for (std::size_t i = 0; i < sound.samples.size(); ++i)
+            for (std::size_t i = 0; i < sound.samples.size(); ++i) {
                 sound.samples[i] = std::int16_t(U16(b, body + 2 * i));
+            }
             return sound;
         }
         at = body + size + (size & 1);
@@ -87,8 +98,9 @@ std::vector<std::uint8_t> EncodeWav(const PcmSound& sound) {
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     Put32(out, dataBytes);
-    for (std::int16_t s : sound.samples)
+    for (std::int16_t s : sound.samples) {
         Put16(out, std::uint16_t(s));
+    }
     return out;
 }
 
@@ -98,11 +110,13 @@ bool WriteWav(const std::filesystem::path& path, const PcmSound& sound) {
     partial += ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out)
+        if (!out) {
             return false;
+        }
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out)
+        if (!out) {
             return false;
+        }
     }
     std::error_code ec;
     std::filesystem::rename(partial, path, ec);

@@ -16,7 +16,8 @@ struct PcmSound {
     std::vector<std::int16_t> samples;
 
     double seconds() const {
-        return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate : 0.0;
+        return channels > 0 && sampleRate > 0 ? double(samples.size()) / channels / sampleRate
+                                              : 0.0;
     }
     // The loudest sample, 0..1 of full scale.
     double peak() const;

@@ -26,8 +26,9 @@ void Clock::Set(TimePoint t) {
 // Moves the frozen clock on by d, freezing it at the current time first if needed.
 void Clock::Advance(Duration d) {
     std::lock_guard lock(clockMutex);
-    if (!setTime)
+    if (!setTime) {
         setTime = std::chrono::system_clock::now();
+    }
     *setTime += d;
 }
 
@@ -80,7 +81,8 @@ Clock::TimePoint Clock::FromLocal(const LocalDateTime& local) {
     tm.tm_sec = local.second;
     tm.tm_isdst = -1;
     std::time_t tt = std::mktime(&tm);
-    return std::chrono::system_clock::from_time_t(tt) + std::chrono::milliseconds(local.millisecond);
+    return std::chrono::system_clock::from_time_t(tt) +
+           std::chrono::milliseconds(local.millisecond);
 }
 
 // Writes t as "YYYY-MM-DD HH:MM:SS" in local time.
@@ -97,18 +99,23 @@ std::string Clock::Format(TimePoint t) {
 std::optional<Clock::TimePoint> Clock::Parse(const std::string& text) {
     LocalDateTime l;
     char tail = 0;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &l.year, &l.month,
-                                         &l.day, &l.hour, &l.minute, &l.second, &tail) != 6)
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &l.year, &l.month, &l.day, &l.hour,
+                    &l.minute, &l.second, &tail) != 6) {
         return std::nullopt;
-    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':')
+    }
+    if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') {
         return std::nullopt;
+    }
     if (l.month < 1 || l.month > 12 || l.day < 1 || l.day > 31 || l.hour > 23 || l.minute > 59 ||
-        l.second > 59 || l.hour < 0 || l.minute < 0 || l.second < 0)
+        l.second > 59 || l.hour < 0 || l.minute < 0 || l.second < 0) {
         return std::nullopt;
+    }
     const TimePoint t = FromLocal(l);
     const LocalDateTime back = ToLocal(t);
-    if (back.year != l.year || back.month != l.month || back.day != l.day)
+    if (back.year != l.year || back.month != l.month || back.day != l.day) {
         return std::nullopt; // e.g. 2026-02-30
+    }
     return t;
 }
 

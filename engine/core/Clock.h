@@ -26,11 +26,11 @@ public:
     using TimePoint = std::chrono::system_clock::time_point;
     using Duration = std::chrono::system_clock::duration;
 
-    static TimePoint Now();               // the set time, or the system time when none is set
-    static void Set(TimePoint t);         // freezes the clock at t until Advance, Set or Reset
-    static void Advance(Duration d);      // moves a set clock on; sets it first when it runs free
-    static void Reset();                  // back to the system time
-    static bool IsSet();                  // a test has frozen the clock
+    static TimePoint Now();          // the set time, or the system time when none is set
+    static void Set(TimePoint t);    // freezes the clock at t until Advance, Set or Reset
+    static void Advance(Duration d); // moves a set clock on; sets it first when it runs free
+    static void Reset();             // back to the system time
+    static bool IsSet();             // a test has frozen the clock
 
     static LocalDateTime ToLocal(TimePoint t);
     static TimePoint FromLocal(const LocalDateTime& local); // the day of week and year are ignored

@@ -34,8 +34,9 @@ void Emit(LogLevel level, std::string_view message) {
             std::lock_guard lock(s.mutex);
             diagnostics = s.diagnostics;
         }
-        if (diagnostics)
+        if (diagnostics) {
             diagnostics(level, std::string(message));
+        }
         return;
     }
     const std::string line = Log::FormatLine(message);
@@ -43,8 +44,9 @@ void Emit(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         s.history.push_back(line);
-        while (s.history.size() > Log::HISTORY_LIMIT)
+        while (s.history.size() > Log::HISTORY_LIMIT) {
             s.history.pop_front();
+        }
         if (s.file) {
             std::fwrite(line.data(), 1, line.size(), s.file);
             std::fflush(s.file);
@@ -56,16 +58,25 @@ void Emit(LogLevel level, std::string_view message) {
         listener = s.listener;
     }
     // Called outside the lock so that a listener may log again.
-    if (listener)
+    if (listener) {
         listener(level, line);
+    }
 }
 
 } // namespace
 
-void Log::Info(std::string_view message) { Emit(LogLevel::Info, message); }
-void Log::Error(std::string_view message) { Emit(LogLevel::Error, message); }
-void Log::Warning(std::string_view message) { Emit(LogLevel::Warning, message); }
-void Log::Debug(std::string_view message) { Emit(LogLevel::Debug, message); }
+void Log::Info(std::string_view message) {
+    Emit(LogLevel::Info, message);
+}
+void Log::Error(std::string_view message) {
+    Emit(LogLevel::Error, message);
+}
+void Log::Warning(std::string_view message) {
+    Emit(LogLevel::Warning, message);
+}
+void Log::Debug(std::string_view message) {
+    Emit(LogLevel::Debug, message);
+}
 
 // Formats message as a log line stamped with the clock's local time of day.
 std::string Log::FormatLine(std::string_view message) {
@@ -107,8 +118,9 @@ void Log::SetDiagnosticListener(Listener listener) {
 bool Log::OpenFile(const std::filesystem::path& file) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file)
+    if (s.file) {
         std::fclose(s.file);
+    }
     s.file = std::fopen(file.c_str(), "ab");
     return s.file != nullptr;
 }
@@ -116,8 +128,9 @@ bool Log::OpenFile(const std::filesystem::path& file) {
 void Log::CloseFile() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file)
+    if (s.file) {
         std::fclose(s.file);
+    }
     s.file = nullptr;
 }
 

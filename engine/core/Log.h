@@ -31,12 +31,12 @@ public:
 
     static std::string FormatLine(std::string_view message); // the line for message, with "\n"
 
-    static std::vector<std::string> History();    // info and error lines, oldest first
+    static std::vector<std::string> History(); // info and error lines, oldest first
     static void ClearHistory();
     static constexpr std::size_t HISTORY_LIMIT = 10000; // older lines are dropped past this
 
-    static void SetListener(Listener listener);            // info and error lines; empty to clear
-    static void SetDiagnosticListener(Listener listener);  // warning and debug messages (no line)
+    static void SetListener(Listener listener);           // info and error lines; empty to clear
+    static void SetDiagnosticListener(Listener listener); // warning and debug messages (no line)
 
     // The debug log's sinks.
     static bool OpenFile(const std::filesystem::path& file); // appends; false when it cannot open

@@ -37,8 +37,9 @@ GlInterface::GlInterface() {
 }
 
 GlInterface::~GlInterface() {
-    for (auto& [atlas, texture] : _atlases)
+    for (auto& [atlas, texture] : _atlases) {
         glDeleteTextures(1, &texture.id);
+    }
     glDeleteBuffers(1, &_ebo);
     glDeleteBuffers(1, &_vbo);
     glDeleteVertexArrays(1, &_vao);
@@ -63,12 +64,13 @@ unsigned GlInterface::AtlasFor(const GlyphAtlas& atlas) {
     // A new texture is filled even from a clean atlas: another renderer may have cleared the flag.
     if (fresh || resized || atlas.dirty()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (resized || fresh)
+        if (resized || fresh) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED,
                          GL_UNSIGNED_BYTE, atlas.pixels().data());
-        else
+        } else {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED,
                             GL_UNSIGNED_BYTE, atlas.pixels().data());
+        }
         texture.width = atlas.width();
         texture.height = atlas.height();
         texture.sizeVersion = atlas.sizeVersion();
@@ -86,10 +88,11 @@ void GlInterface::UseStateOf(const UiDrawItem& item, const ShaderProgram& progra
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
-    if (item.additive)
+    if (item.additive) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
+    } else {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
 
     unsigned texture = resources.white();
     bool coverage = false;
@@ -114,8 +117,9 @@ void GlInterface::UseStateOf(const UiDrawItem& item, const ShaderProgram& progra
 
 int GlInterface::Draw(const UiDrawList& list, const ShaderProgram& program, GlResources& resources,
                       int width, int height, const ModelDrawer& drawModels) {
-    if (list.items.empty() || width <= 0 || height <= 0)
+    if (list.items.empty() || width <= 0 || height <= 0) {
         return 0;
+    }
     const UiBatchPlan& plan = _batcher.Plan(list.items, width, height, _batching);
 
     // Every batch's triangles in one upload, each item's indices moved past the vertices before.
@@ -124,16 +128,19 @@ int GlInterface::Draw(const UiDrawList& list, const ShaderProgram& program, GlRe
     _batchIndexStart.clear();
     for (const UiBatch& batch : plan.batches) {
         _batchIndexStart.push_back(_indices.size());
-        if (batch.models)
+        if (batch.models) {
             continue;
+        }
         for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
             const UiDrawItem& item = list.items[plan.order[k]];
             const auto base = std::uint32_t(_vertices.size() / FLOATS_PER_VERTEX);
-            for (const UiVertex& v : item.vertices)
+            for (const UiVertex& v : item.vertices) {
                 _vertices.insert(_vertices.end(), {v.position.x, v.position.y, v.uv.x, v.uv.y,
                                                    v.color.r, v.color.g, v.color.b, v.color.a});
-            for (const std::uint32_t index : item.indices)
+            }
+            for (const std::uint32_t index : item.indices) {
                 _indices.push_back(base + index);
+            }
         }
     }
 

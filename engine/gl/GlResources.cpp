@@ -19,11 +19,14 @@ void VertexLayout() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(10 * sizeof(float)));
 }
 
 } // namespace
@@ -36,13 +39,15 @@ GlMesh::GlMesh(const Mesh& mesh) {
         const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
         const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
-        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
     }
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);
     glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &_ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
@@ -77,21 +82,26 @@ GlStream::~GlStream() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-void GlStream::Bind() const { glBindVertexArray(_vao); }
+void GlStream::Bind() const {
+    glBindVertexArray(_vao);
+}
 
 void GlStream::Draw(const std::vector<float>& vertices) const {
-    if (vertices.empty())
+    if (vertices.empty()) {
         return;
+    }
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / FLOATS_PER_VERTEX));
 }
 
 GlTexture::GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth, bool repeat) {
     glGenTextures(1, &_id);
     glBindTexture(GL_TEXTURE_2D, _id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -99,7 +109,9 @@ GlTexture::GlTexture(int width, int height, const std::uint8_t* rgba, bool smoot
     Update(width, height, rgba);
 }
 
-GlTexture::~GlTexture() { glDeleteTextures(1, &_id); }
+GlTexture::~GlTexture() {
+    glDeleteTextures(1, &_id);
+}
 
 void GlTexture::Update(int width, int height, const std::uint8_t* rgba) {
     glBindTexture(GL_TEXTURE_2D, _id);
@@ -141,7 +153,8 @@ GlRenderTarget::~GlRenderTarget() {
 GlShadowMap::GlShadowMap(int size) : _size(size) {
     glGenTextures(1, &_depth);
     glBindTexture(GL_TEXTURE_2D, _depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -202,15 +215,18 @@ GlRenderTarget& GlResources::TargetFor(const std::shared_ptr<RenderTexture>& tex
 }
 
 unsigned GlResources::TextureFor(std::string_view name) {
-    if (name.empty())
+    if (name.empty()) {
         return white();
-    if (const auto target = RenderTexture::Find(name))
+    }
+    if (const auto target = RenderTexture::Find(name)) {
         return TargetFor(target).colorTexture();
+    }
     if (const auto memory = Texture2D::Find(name)) {
         auto& entry = _memory[memory.get()];
         if (!entry.copy || entry.source.lock() != memory) {
             entry.source = memory;
-            entry.copy = std::make_unique<GlTexture>(memory->width(), memory->height(), memory->pixels().data());
+            entry.copy = std::make_unique<GlTexture>(memory->width(), memory->height(),
+                                                     memory->pixels().data());
             entry.version = memory->version();
         } else if (entry.version != memory->version()) {
             entry.copy->Update(memory->width(), memory->height(), memory->pixels().data());
@@ -222,8 +238,8 @@ unsigned GlResources::TextureFor(std::string_view name) {
     if (found == _images.end()) {
         std::unique_ptr<GlTexture> loaded;
         if (const auto picture = Assets::LoadPicture(std::string(name))) {
-            loaded = std::make_unique<GlTexture>(picture->width, picture->height,
-                                                 picture->rgba.data());
+            loaded =
+                std::make_unique<GlTexture>(picture->width, picture->height, picture->rgba.data());
         }
         found = _images.emplace(std::string(name), std::move(loaded)).first;
     }

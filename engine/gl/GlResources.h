@@ -49,7 +49,8 @@ private:
 // A GL texture name, deleted with its owner.
 class GlTexture {
 public:
-    GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth = true, bool repeat = true);
+    GlTexture(int width, int height, const std::uint8_t* rgba, bool smooth = true,
+              bool repeat = true);
     ~GlTexture();
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;

@@ -185,14 +185,16 @@ const std::vector<ShaderInfo> SHADERS = {
     {"Transparent/Standard", RenderQueue::Transparent, BlendMode::Alpha, true, true, "lit",
      "_Color, _MainTex, _EmissionColor"},
     {"Unlit/Color", RenderQueue::Opaque, BlendMode::None, false, true, "unlit", "_Color"},
-    {"Unlit/Texture", RenderQueue::Opaque, BlendMode::None, false, true, "unlit", "_MainTex, _Color"},
+    {"Unlit/Texture", RenderQueue::Opaque, BlendMode::None, false, true, "unlit",
+     "_MainTex, _Color"},
     {"Unlit/Transparent", RenderQueue::Transparent, BlendMode::Alpha, false, true, "unlit",
      "_MainTex, _Color"},
     {"Particles/Additive", RenderQueue::Transparent, BlendMode::Additive, false, true, "unlit",
      "_MainTex, _TintColor"},
     {"Skybox/Gradient", RenderQueue::Opaque, BlendMode::None, false, false, "sky",
      "_TopColor, _HorizonColor, _BottomColor, _Rotation"},
-    {"UI/Default", RenderQueue::Overlay, BlendMode::Alpha, false, false, "unlit", "_MainTex, _Color"},
+    {"UI/Default", RenderQueue::Overlay, BlendMode::Alpha, false, false, "unlit",
+     "_MainTex, _Color"},
 };
 
 unsigned Compile(const std::string& name, GLenum type, std::string_view body) {
@@ -240,19 +242,28 @@ ShaderProgram::ShaderProgram(std::string name, std::string_view vertex, std::str
     }
 }
 
-ShaderProgram::~ShaderProgram() { glDeleteProgram(_program); }
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(_program);
+}
 
-void ShaderProgram::Use() const { glUseProgram(_program); }
+void ShaderProgram::Use() const {
+    glUseProgram(_program);
+}
 
 int ShaderProgram::Location(const std::string& uniform) const {
     auto found = _locations.find(uniform);
-    if (found == _locations.end())
+    if (found == _locations.end()) {
         found = _locations.emplace(uniform, glGetUniformLocation(_program, uniform.c_str())).first;
+    }
     return found->second;
 }
 
-void ShaderProgram::Set(const std::string& u, float v) const { glUniform1f(Location(u), v); }
-void ShaderProgram::Set(const std::string& u, int v) const { glUniform1i(Location(u), v); }
+void ShaderProgram::Set(const std::string& u, float v) const {
+    glUniform1f(Location(u), v);
+}
+void ShaderProgram::Set(const std::string& u, int v) const {
+    glUniform1i(Location(u), v);
+}
 void ShaderProgram::Set(const std::string& u, const glm::vec2& v) const {
     glUniform2fv(Location(u), 1, glm::value_ptr(v));
 }
@@ -272,7 +283,8 @@ void ShaderProgram::Set(const std::string& u, const glm::mat4& v) const {
 ShaderLibrary::ShaderLibrary() {
     const std::string fog(FOG);
     _programs["lit"] = std::make_unique<ShaderProgram>("lit", MESH_VERTEX, fog + LIT_FRAGMENT);
-    _programs["unlit"] = std::make_unique<ShaderProgram>("unlit", MESH_VERTEX, fog + UNLIT_FRAGMENT);
+    _programs["unlit"] =
+        std::make_unique<ShaderProgram>("unlit", MESH_VERTEX, fog + UNLIT_FRAGMENT);
     _programs["sky"] = std::make_unique<ShaderProgram>("sky", SKY_VERTEX, SKY_FRAGMENT);
     _programs["depth"] = std::make_unique<ShaderProgram>("depth", MESH_VERTEX, DEPTH_FRAGMENT);
     _programs["ui"] = std::make_unique<ShaderProgram>("ui", UI_VERTEX, UI_FRAGMENT);
@@ -282,13 +294,16 @@ ShaderLibrary::~ShaderLibrary() = default;
 
 const ShaderInfo* ShaderLibrary::Find(std::string_view name) {
     for (const ShaderInfo& info : SHADERS) {
-        if (info.name == name)
+        if (info.name == name) {
             return &info;
+        }
     }
     return nullptr;
 }
 
-const std::vector<ShaderInfo>& ShaderLibrary::All() { return SHADERS; }
+const std::vector<ShaderInfo>& ShaderLibrary::All() {
+    return SHADERS;
+}
 
 const ShaderProgram& ShaderLibrary::Program(std::string_view program) const {
     return *_programs.find(program)->second;

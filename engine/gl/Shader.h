@@ -51,9 +51,9 @@ struct ShaderInfo {
     std::string name;
     RenderQueue queue = RenderQueue::Opaque;
     BlendMode blend = BlendMode::None;
-    bool lit = false;     // sun, ambient, rim and shadows
-    bool fog = true;      // distance fog applies
-    const char* program;  // which program of the library draws it
+    bool lit = false;       // sun, ambient, rim and shadows
+    bool fog = true;        // distance fog applies
+    const char* program;    // which program of the library draws it
     const char* properties; // what materials set, for the documentation and tools
 };
 

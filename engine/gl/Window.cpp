@@ -20,12 +20,14 @@ Window::Window(const Options& options) {
     // their own complaints); say so plainly instead.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland))
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
         throw std::runtime_error("no display for the window (DISPLAY is not set)");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         const std::string reason = SDL_GetError();
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
             SDL_Quit();
+        }
         throw std::runtime_error("no display for the window: " + reason);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -36,8 +38,8 @@ Window::Window(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!_window) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -59,8 +61,8 @@ Window::Window(const Options& options) {
         SDL_GL_DeleteContext(_context);
         SDL_DestroyWindow(_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("cannot load OpenGL: " +
-                                 std::string(reinterpret_cast<const char*>(glewGetErrorString(glew))));
+        throw std::runtime_error("cannot load OpenGL: " + std::string(reinterpret_cast<const char*>(
+                                                              glewGetErrorString(glew))));
     }
     SDL_GL_SetSwapInterval(0);
     Screen::SetSize(drawableWidth(), drawableHeight());
@@ -75,8 +77,9 @@ Window::~Window() {
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // The last user of SDL lets it release its session-bus connection too.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
+    }
 }
 
 int Window::drawableWidth() const {
@@ -104,25 +107,30 @@ void Window::PumpEvents(World* world) {
             Application::Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && world)
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && world) {
                 world->SendApplicationPause(true);
-            else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && world)
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && world) {
                 world->SendApplicationPause(false);
-            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Screen::SetSize(drawableWidth(), drawableHeight());
+            }
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+            if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
                 ToggleFullscreen();
+            }
             break;
         default:
             break;
         }
-        if (const auto input = SdlInput::Translate(event, drawableWidth(), drawableHeight()))
+        if (const auto input = SdlInput::Translate(event, drawableWidth(), drawableHeight())) {
             Input::Enqueue(*input);
+        }
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_window);
+}
 
 } // namespace engine

@@ -58,8 +58,9 @@ InputState& State() {
 
 const KeyState* Key(KeyCode key) {
     const auto index = static_cast<std::size_t>(key);
-    if (key == KeyCode::None || index >= State().keys.size())
+    if (key == KeyCode::None || index >= State().keys.size()) {
         return nullptr;
+    }
     return &State().keys[index];
 }
 
@@ -75,8 +76,9 @@ void Apply(const InputEvent& event) {
     case InputEvent::Kind::KeyDown:
     case InputEvent::Kind::KeyUp: {
         const auto index = static_cast<std::size_t>(event.key);
-        if (event.key == KeyCode::None || index >= s.keys.size())
+        if (event.key == KeyCode::None || index >= s.keys.size()) {
             return;
+        }
         KeyState& key = s.keys[index];
         if (event.kind == InputEvent::Kind::KeyDown && !key.held) {
             key.held = true;
@@ -114,28 +116,33 @@ void Apply(const InputEvent& event) {
         break;
     }
     }
-    if (event.pointer == 0)
+    if (event.pointer == 0) {
         s.mousePosition = event.position;
+    }
 }
 
 const Binding* FindButton(std::string_view name) {
     InputState& s = State();
     const auto found = s.buttons.find(name);
-    if (found != s.buttons.end())
+    if (found != s.buttons.end()) {
         return &found->second;
-    if (s.warned.emplace(name).second)
+    }
+    if (s.warned.emplace(name).second) {
         Log::Warning("Input button \"" + std::string(name) + "\" is not defined");
+    }
     return nullptr;
 }
 
 template <class KeyRead, class PointerRead>
 bool ReadButton(std::string_view name, KeyRead readKey, PointerRead readPointer) {
     const Binding* binding = FindButton(name);
-    if (!binding)
+    if (!binding) {
         return false;
+    }
     for (KeyCode key : binding->keys) {
-        if (readKey(key))
+        if (readKey(key)) {
             return true;
+        }
     }
     return binding->pointer0 && readPointer(0);
 }
@@ -155,10 +162,18 @@ bool Input::GetKeyUp(KeyCode key) {
     return k && k->up;
 }
 
-bool Input::GetMouseButton(int button) { return button == 0 && GetPointer(0); }
-bool Input::GetMouseButtonDown(int button) { return button == 0 && GetPointerDown(0); }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && GetPointerUp(0); }
-glm::vec2 Input::mousePosition() { return State().mousePosition; }
+bool Input::GetMouseButton(int button) {
+    return button == 0 && GetPointer(0);
+}
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && GetPointerDown(0);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && GetPointerUp(0);
+}
+glm::vec2 Input::mousePosition() {
+    return State().mousePosition;
+}
 
 bool Input::GetPointer(int pointer) {
     const PointerState* p = Pointer(pointer);
@@ -173,12 +188,15 @@ bool Input::GetPointerUp(int pointer) {
     return p && p->up;
 }
 
-int Input::touchCount() { return static_cast<int>(State().pointers.size()); }
+int Input::touchCount() {
+    return static_cast<int>(State().pointers.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& pointers = State().pointers;
-    if (index < 0 || index >= static_cast<int>(pointers.size()))
+    if (index < 0 || index >= static_cast<int>(pointers.size())) {
         return {};
+    }
     auto it = pointers.begin();
     std::advance(it, index);
     const PointerState& p = it->second;
@@ -186,8 +204,8 @@ Touch Input::GetTouch(int index) {
     touch.fingerId = it->first;
     touch.position = p.position;
     touch.deltaPosition = p.down ? glm::vec2(0.0f) : p.position - p.frameStart;
-    touch.phase = p.down   ? TouchPhase::Began
-                  : p.up   ? TouchPhase::Ended
+    touch.phase = p.down    ? TouchPhase::Began
+                  : p.up    ? TouchPhase::Ended
                   : p.moved ? TouchPhase::Moved
                             : TouchPhase::Stationary;
     return touch;
@@ -224,18 +242,23 @@ void Input::LoadButtonsFromJson(std::string_view text, std::string_view file) {
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(where, "", "", std::string("not valid JSON: ") + e.what());
     }
-    if (!json.is_object())
+    if (!json.is_object()) {
         throw AssetError(where, "", "", "expected an object of button names");
+    }
     std::map<std::string, Binding, std::less<>> buttons;
     for (const auto& [name, keys] : json.items()) {
-        if (name == "$comment")
+        if (name == "$comment") {
             continue;
-        if (!keys.is_array())
+        }
+        if (!keys.is_array()) {
             throw AssetError(where, "", name, "expected a list of key names");
+        }
         Binding binding;
         for (const auto& key : keys) {
-            if (!key.is_string())
-                throw AssetError(where, "", name, "expected a key name, got " + std::string(key.type_name()));
+            if (!key.is_string()) {
+                throw AssetError(where, "", name,
+                                 "expected a key name, got " + std::string(key.type_name()));
+            }
             const std::string keyName = key.get<std::string>();
             if (keyName == "mouse 0") {
                 binding.pointer0 = true;
@@ -251,7 +274,9 @@ void Input::LoadButtonsFromJson(std::string_view text, std::string_view file) {
     State().warned.clear();
 }
 
-void Input::Enqueue(const InputEvent& event) { State().queue.push_back(event); }
+void Input::Enqueue(const InputEvent& event) {
+    State().queue.push_back(event);
+}
 
 void Input::BeginFrame() {
     InputState& s = State();

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-void InputInjector::PressKey(std::uint64_t frame, KeyCode key) { Add(frame, InputEvent::KeyDown(key)); }
+void InputInjector::PressKey(std::uint64_t frame, KeyCode key) {
+    Add(frame, InputEvent::KeyDown(key));
+}
 
-void InputInjector::ReleaseKey(std::uint64_t frame, KeyCode key) { Add(frame, InputEvent::KeyUp(key)); }
+void InputInjector::ReleaseKey(std::uint64_t frame, KeyCode key) {
+    Add(frame, InputEvent::KeyUp(key));
+}
 
 void InputInjector::HoldKey(std::uint64_t frame, KeyCode key, std::uint64_t frames) {
     PressKey(frame, key);
@@ -33,8 +37,9 @@ void InputInjector::Tap(std::uint64_t frame, glm::vec2 position, std::uint64_t f
 }
 
 void InputInjector::Add(std::uint64_t frame, const InputEvent& event) {
-    const auto at = std::upper_bound(_pending.begin(), _pending.end(), frame,
-                                     [](std::uint64_t f, const Scheduled& s) { return f < s.frame; });
+    const auto at =
+        std::upper_bound(_pending.begin(), _pending.end(), frame,
+                         [](std::uint64_t f, const Scheduled& s) { return f < s.frame; });
     _pending.insert(at, Scheduled{frame, event});
 }
 

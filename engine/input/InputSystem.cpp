@@ -5,11 +5,14 @@
 
 namespace engine {
 
-void InputSystem::OnAdded() { Input::Reset(); }
+void InputSystem::OnAdded() {
+    Input::Reset();
+}
 
 void InputSystem::OnFrameBegin() {
-    if (_pump)
+    if (_pump) {
         _pump();
+    }
     _injector.Feed(world().timeState().frameCount);
     Input::BeginFrame();
 }

@@ -61,12 +61,15 @@ public:
             piece.copied.emplace(v, static_cast<std::uint32_t>(piece.mesh.positions.size()));
         if (added) {
             piece.mesh.positions.push_back(_source.positions[v]);
-            if (_hasNormals)
+            if (_hasNormals) {
                 piece.mesh.normals.push_back(_source.normals[v]);
-            if (_hasColors)
+            }
+            if (_hasColors) {
                 piece.mesh.colors.push_back(_source.colors[v]);
-            if (_hasUvs)
+            }
+            if (_hasUvs) {
                 piece.mesh.uvs.push_back(_source.uvs[v]);
+            }
         }
         return it->second;
     }
@@ -96,11 +99,13 @@ public:
             const float len = glm::length(n);
             piece.mesh.normals.push_back(len > 0.0f ? n / len : _source.normals[p]);
         }
-        if (_hasColors)
+        if (_hasColors) {
             piece.mesh.colors.push_back(
                 Color::LerpUnclamped(_source.colors[p], _source.colors[q], t));
-        if (_hasUvs)
+        }
+        if (_hasUvs) {
             piece.mesh.uvs.push_back(_source.uvs[p] + (_source.uvs[q] - _source.uvs[p]) * t);
+        }
         piece.cuts.emplace(std::make_pair(edge.first, edge.second), index);
         return index;
     }
@@ -232,12 +237,15 @@ private:
             const std::size_t before = mesh.positions.size();
             mesh.positions.push_back(p);
             flat.emplace_back(glm::dot(p, tangent), glm::dot(p, bitangent));
-            if (mesh.normals.size() == before && before > 0)
+            if (mesh.normals.size() == before && before > 0) {
                 mesh.normals.push_back(normal);
-            if (mesh.uvs.size() == before && before > 0)
+            }
+            if (mesh.uvs.size() == before && before > 0) {
                 mesh.uvs.push_back(flat.back());
-            if (mesh.colors.size() == before && before > 0)
+            }
+            if (mesh.colors.size() == before && before > 0) {
                 mesh.colors.push_back(Color::White());
+            }
         }
         double area = 0.0;
         for (std::size_t i = 0; i < flat.size(); ++i) {
@@ -252,8 +260,9 @@ private:
             return (u.x * v.y - u.y * v.x) * turn;
         };
         std::vector<std::size_t> left(loop.size());
-        for (std::size_t i = 0; i < left.size(); ++i)
+        for (std::size_t i = 0; i < left.size(); ++i) {
             left[i] = i;
+        }
         std::size_t guard = 0;
         while (left.size() > 3 && guard < loop.size() * loop.size()) {
             ++guard;
@@ -267,16 +276,18 @@ private:
                 }
                 bool inside = false;
                 for (std::size_t k : left) {
-                    if (k == a || k == b || k == c)
+                    if (k == a || k == b || k == c) {
                         continue;
+                    }
                     if (crossAt(a, b, k) >= 0.0f && crossAt(b, c, k) >= 0.0f &&
                         crossAt(c, a, k) >= 0.0f) {
                         inside = true;
                         break;
                     }
                 }
-                if (inside)
+                if (inside) {
                     continue;
+                }
                 cap.insert(cap.end(), {first + static_cast<std::uint32_t>(a),
                                        first + static_cast<std::uint32_t>(b),
                                        first + static_cast<std::uint32_t>(c)});
@@ -295,8 +306,9 @@ private:
                         break;
                     }
                 }
-                if (!clipped)
+                if (!clipped) {
                     break;
+                }
             }
         }
         if (left.size() == 3 && crossAt(left[0], left[1], left[2]) > 0.0f) {

@@ -100,8 +100,9 @@ bool AnalyticsClient::Initialize(const std::filesystem::path& dataFolder) {
         return false;
     }
     _uploader.reset();
-    if (!_endpoint.empty())
+    if (!_endpoint.empty()) {
         _uploader = std::make_unique<AnalyticsUploader>(dataFolder, _endpoint, _key);
+    }
     _session = NewSessionId();
     Write("session_start", Dump(Json{{"build", _build}}));
     return true;
@@ -113,8 +114,9 @@ void AnalyticsClient::SetEndpoint(std::string endpoint, std::string key) {
 }
 
 void AnalyticsClient::StartUploads(World& world, double intervalSeconds) {
-    if (_uploader)
+    if (_uploader) {
         _uploader->Start(world, intervalSeconds);
+    }
 }
 
 void AnalyticsClient::Shutdown() {
@@ -142,8 +144,9 @@ void AnalyticsClient::AddResourceEvent(ResourceFlow flow, std::string_view curre
 
 void AnalyticsClient::AddDesignEvent(std::string_view eventId, std::optional<float> value) {
     Json fields{{"event_id", eventId}};
-    if (value)
+    if (value) {
         fields["value"] = *value;
+    }
     Write("design", Dump(fields));
 }
 
@@ -154,8 +157,9 @@ void AnalyticsClient::AddAdEvent(AdAction action, AdType type, std::string_view 
                 {"ad_type", ToString(type)},
                 {"network", network},
                 {"placement", placement}};
-    if (durationMs)
+    if (durationMs) {
         fields["duration_ms"] = *durationMs;
+    }
     Write("ad", Dump(fields));
 }
 
@@ -173,14 +177,16 @@ void AnalyticsClient::PauseTimer(std::string_view name) {
 
 void AnalyticsClient::ResumeTimer(std::string_view name) {
     const auto it = _timers.find(name);
-    if (it != _timers.end() && !it->second.runningSince)
+    if (it != _timers.end() && !it->second.runningSince) {
         it->second.runningSince = Clock::Now();
+    }
 }
 
 std::int64_t AnalyticsClient::StopTimer(std::string_view name) {
     const auto it = _timers.find(name);
-    if (it == _timers.end())
+    if (it == _timers.end()) {
         return 0;
+    }
     PauseTimer(name);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(it->second.elapsed);
     _timers.erase(it);
@@ -190,15 +196,18 @@ std::int64_t AnalyticsClient::StopTimer(std::string_view name) {
 // An event before Initialize (or after a failed one) is dropped: there is no session to put it
 // in. A failed write is an error line; the game goes on.
 void AnalyticsClient::Write(std::string_view kind, std::string fieldsJson) {
-    if (!_file.isOpen())
+    if (!_file.isOpen()) {
         return;
+    }
     std::string line = "{\"time\":" + Dump(Json(Clock::Format(Clock::Now()))) +
                        ",\"session\":" + Dump(Json(_session)) + ",\"kind\":" + Dump(Json(kind)) +
                        ",\"fields\":" + fieldsJson + "}";
-    if (!_file.Append(line))
+    if (!_file.Append(line)) {
         Log::Error("Analytics: cannot write " + _file.path().string());
-    if (_uploader)
+    }
+    if (_uploader) {
         _uploader->Enqueue(line);
+    }
 }
 
 } // namespace engine

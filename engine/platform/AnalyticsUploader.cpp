@@ -17,9 +17,11 @@ namespace {
 std::vector<std::string> ReadLines(const std::filesystem::path& file, std::size_t limit) {
     std::vector<std::string> lines;
     std::ifstream in(file);
-    for (std::string line; lines.size() < limit && std::getline(in, line);)
-        if (!line.empty())
+    for (std::string line; lines.size() < limit && std::getline(in, line);) {
+        if (!line.empty()) {
             lines.push_back(std::move(line));
+        }
+    }
     return lines;
 }
 
@@ -29,8 +31,9 @@ AnalyticsUploader::AnalyticsUploader(const std::filesystem::path& dataFolder, st
                                      std::string key)
     : _queueFile(dataFolder / QUEUE_FILE), _queue(_queueFile), _endpoint(std::move(endpoint)),
       _key(std::move(key)), _alive(std::make_shared<bool>(true)) {
-    if (!_queue.isOpen())
+    if (!_queue.isOpen()) {
         Log::Error("Analytics: cannot open " + _queueFile.string());
+    }
 }
 
 AnalyticsUploader::~AnalyticsUploader() {
@@ -38,8 +41,9 @@ AnalyticsUploader::~AnalyticsUploader() {
 }
 
 void AnalyticsUploader::Enqueue(const std::string& line) {
-    if (!_queue.Append(line))
+    if (!_queue.Append(line)) {
         Log::Error("Analytics: cannot write " + _queueFile.string());
+    }
 }
 
 void AnalyticsUploader::Start(World& world, double intervalSeconds) {
@@ -54,25 +58,31 @@ std::size_t AnalyticsUploader::queued() const {
 Routine AnalyticsUploader::Run(double intervalSeconds, std::shared_ptr<bool> alive) {
     while (*alive) {
         co_await RealSeconds{intervalSeconds};
-        if (!*alive)
+        if (!*alive) {
             co_return;
-        if (Reachability::internetReachability() == NetworkReachability::NotReachable)
+        }
+        if (Reachability::internetReachability() == NetworkReachability::NotReachable) {
             continue;
+        }
         const std::vector<std::string> lines = ReadLines(_queueFile, BATCH_LINES);
-        if (lines.empty())
+        if (lines.empty()) {
             continue;
+        }
         std::string body = "[";
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             body += (i ? "," : "") + lines[i];
+        }
         body += "]";
         WebRequest request = WebRequest::Post(_endpoint, std::move(body));
-        if (!_key.empty())
+        if (!_key.empty()) {
             request.SetHeader("X-Api-Key", _key);
+        }
         request.SetTimeout(20.0);
         request.Send();
         co_await request.Wait();
-        if (!*alive)
+        if (!*alive) {
             co_return;
+        }
         if (request.result() == WebRequest::Result::Success) {
             DropSent(lines.size());
             ++_sentBatches;
@@ -93,8 +103,9 @@ void AnalyticsUploader::DropSent(std::size_t lines) {
     temporary += ".new";
     {
         std::ofstream out(temporary, std::ios::trunc);
-        for (const std::string& line : rest)
+        for (const std::string& line : rest) {
             out << line << '\n';
+        }
         if (!out) {
             Log::Error("Analytics: cannot write " + temporary.string());
             return;
@@ -102,8 +113,9 @@ void AnalyticsUploader::DropSent(std::size_t lines) {
     }
     std::error_code ec;
     std::filesystem::rename(temporary, _queueFile, ec);
-    if (ec)
+    if (ec) {
         Log::Error("Analytics: cannot write " + _queueFile.string() + ": " + ec.message());
+    }
     _queue = AppendFile(_queueFile);
 }
 

@@ -37,11 +37,14 @@ std::string Fingerprint(std::string_view key) {
 } // namespace
 
 bool AttributionClient::IsValidKey(std::string_view apiKey) {
-    if (apiKey.size() != KEY_LENGTH)
+    if (apiKey.size() != KEY_LENGTH) {
         return false;
-    for (const char c : apiKey)
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+    }
+    for (const char c : apiKey) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
             return false;
+        }
+    }
     return true;
 }
 
@@ -55,8 +58,9 @@ AttributionClient* AttributionClient::GetInstance(std::string_view apiKey) {
     }
     std::string fingerprint = Fingerprint(apiKey);
     auto& slot = Instances().byFingerprint[fingerprint];
-    if (!slot)
+    if (!slot) {
         slot = std::make_unique<AttributionClient>(std::move(fingerprint));
+    }
     return slot.get();
 }
 
@@ -64,8 +68,9 @@ void AttributionClient::SetRecordFolder(const std::filesystem::path& folder) {
     Registry& registry = Instances();
     registry.folder = folder;
     registry.file = folder.empty() ? AppendFile() : AppendFile(folder / FILE_NAME);
-    if (!folder.empty() && !registry.file.isOpen())
+    if (!folder.empty() && !registry.file.isOpen()) {
         Log::Error("Attribution: cannot open " + (folder / FILE_NAME).string());
+    }
 }
 
 void AttributionClient::ResetInstances() {
@@ -91,14 +96,16 @@ void AttributionClient::TrackCustomEvent(std::string_view name,
 void AttributionClient::Record(std::string_view kind,
                                const std::map<std::string, std::string>& fields) {
     AppendFile& file = Instances().file;
-    if (!file.isOpen())
+    if (!file.isOpen()) {
         return;
+    }
     nlohmann::json line{{"time", Clock::Format(Clock::Now())},
                         {"kind", kind},
                         {"instance", _fingerprint},
                         {"fields", fields}};
-    if (!file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)))
+    if (!file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))) {
         Log::Error("Attribution: cannot write " + file.path().string());
+    }
 }
 
 } // namespace engine

@@ -19,8 +19,9 @@ std::unique_ptr<LocalNotificationClient>& CurrentClient() {
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
-        if (db)
+        if (db) {
             sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr);
+        }
     }
     ~Statement() { sqlite3_finalize(_stmt); }
     Statement(const Statement&) = delete;
@@ -54,12 +55,15 @@ Clock::TimePoint FromSeconds(std::int64_t s) {
 }
 
 NotificationStatus StatusFromText(const std::string& text) {
-    if (text == "scheduled")
+    if (text == "scheduled") {
         return NotificationStatus::Scheduled;
-    if (text == "delivered")
+    }
+    if (text == "delivered") {
         return NotificationStatus::Delivered;
-    if (text == "cancelled")
+    }
+    if (text == "cancelled") {
         return NotificationStatus::Cancelled;
+    }
     return NotificationStatus::Unknown;
 }
 
@@ -103,10 +107,11 @@ LocalNotificationClient::LocalNotificationClient(const std::filesystem::path& da
         sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     _db.reset(db);
     std::string error;
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         error = db ? sqlite3_errmsg(db) : "cannot be opened";
-    else
+    } else {
         Prepare(error);
+    }
     if (!error.empty()) {
         Log::Error("Notifications: " + _file.string() + ": " + error +
                    "; notifications are kept for this run only");
@@ -186,9 +191,10 @@ void LocalNotificationClient::RegisterChannel(const NotificationChannel& channel
     s.Bind(1, channel.id).Bind(2, channel.name).Bind(3, channel.description);
     s.Bind(4, std::int64_t(channel.importance)).Bind(5, std::int64_t(channel.enableLights));
     s.Bind(6, std::int64_t(channel.enableVibration)).Bind(7, std::int64_t(channel.canShowBadge));
-    if (s.Step() != SQLITE_DONE)
+    if (s.Step() != SQLITE_DONE) {
         Log::Error("Notifications: cannot store the channel " + channel.id + ": " +
                    sqlite3_errmsg(_db.get()));
+    }
 }
 
 int LocalNotificationClient::SendNotification(const std::string& title, const std::string& text,
@@ -209,11 +215,13 @@ int LocalNotificationClient::SendNotification(const std::string& title, const st
 NotificationStatus LocalNotificationClient::CheckScheduledNotificationStatus(int id) const {
     Statement s(_db.get(), "SELECT status, fire_time FROM notifications WHERE id = ?1");
     s.Bind(1, std::int64_t(id));
-    if (s.Step() != SQLITE_ROW)
+    if (s.Step() != SQLITE_ROW) {
         return NotificationStatus::Unknown;
+    }
     const NotificationStatus status = StatusFromText(s.Text(0));
-    if (status != NotificationStatus::Scheduled || FromSeconds(s.Int(1)) > Clock::Now())
+    if (status != NotificationStatus::Scheduled || FromSeconds(s.Int(1)) > Clock::Now()) {
         return status;
+    }
     Statement deliver(_db.get(), "UPDATE notifications SET status = 'delivered' WHERE id = ?1");
     deliver.Bind(1, std::int64_t(id));
     deliver.Step();

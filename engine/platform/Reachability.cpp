@@ -12,11 +12,13 @@ std::atomic<bool> g_forcedOffline{false};
 } // namespace
 
 NetworkReachability Reachability::internetReachability() {
-    if (g_forcedOffline)
+    if (g_forcedOffline) {
         return NetworkReachability::NotReachable;
+    }
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
+    if (getifaddrs(&list) != 0) {
         return NetworkReachability::NotReachable;
+    }
     bool up = false;
     for (const ifaddrs* a = list; a && !up; a = a->ifa_next) {
         up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&

@@ -24,15 +24,17 @@ std::string SourceForLog(std::string_view source) {
         const auto hostStart = scheme + 3;
         const auto at = shown.find('@', hostStart);
         const auto slash = shown.find('/', hostStart);
-        if (at != shown.npos && (slash == shown.npos || at < slash))
+        if (at != shown.npos && (slash == shown.npos || at < slash)) {
             return std::string(shown.substr(0, hostStart)) + std::string(shown.substr(at + 1));
+        }
     }
     return std::string(shown);
 }
 
 void RemoteConfig::Start(World& world, std::string source, double delaySeconds) {
-    if (source.empty())
+    if (source.empty()) {
         return;
+    }
     world.scheduler().Start(nullptr, Fetch(std::move(source), delaySeconds, _alive));
 }
 
@@ -47,12 +49,14 @@ Routine RemoteConfig::Fetch(std::string source, double delaySeconds, std::shared
         request.SetTimeout(10.0);
         request.Send();
         co_await request.Wait();
-        if (!*alive)
+        if (!*alive) {
             co_return;
-        if (request.result() == WebRequest::Result::Success)
+        }
+        if (request.result() == WebRequest::Result::Success) {
             text = request.text();
-        else
+        } else {
             error = request.error();
+        }
     } else {
         std::ifstream in(source, std::ios::binary);
         if (!in) {
@@ -64,10 +68,12 @@ Routine RemoteConfig::Fetch(std::string source, double delaySeconds, std::shared
         }
     }
     const double left = delaySeconds - (Time::unscaledTime() - start);
-    if (left > 0)
+    if (left > 0) {
         co_await RealSeconds{left};
-    if (!*alive)
+    }
+    if (!*alive) {
         co_return;
+    }
     if (!error.empty()) {
         Log::Error("Remote configuration " + SourceForLog(source) + ": " + error);
         co_return;
@@ -85,10 +91,11 @@ void RemoteConfig::Deliver(std::string_view json, std::string_view source) {
         return;
     }
     for (const auto& [key, value] : parsed.items()) {
-        if (value.is_string())
+        if (value.is_string()) {
             _values[key] = value.get<std::string>();
-        else
+        } else {
             Log::Error(where + ": \"" + key + "\" is not a string");
+        }
     }
     _ready = true;
     updated.Invoke();
@@ -102,8 +109,9 @@ std::string RemoteConfig::GetValueAsString(std::string_view key,
 
 std::string RemoteConfig::ContentAsString() const {
     nlohmann::json content = nlohmann::json::object();
-    for (const auto& [key, value] : _values)
+    for (const auto& [key, value] : _values) {
         content[key] = value;
+    }
     return content.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -33,8 +33,9 @@ bool ReviewClient::Operation::isDone() const {
 void ReviewClient::SetRecordFolder(const std::filesystem::path& folder) {
     ReviewState& state = State();
     state.file = folder.empty() ? AppendFile() : AppendFile(folder / FILE_NAME);
-    if (!folder.empty() && !state.file.isOpen())
+    if (!folder.empty() && !state.file.isOpen()) {
         Log::Error("Review: cannot open " + (folder / FILE_NAME).string());
+    }
 }
 
 void ReviewClient::SetFailure(std::string error) {
@@ -63,8 +64,9 @@ std::shared_ptr<ReviewClient::Operation> ReviewClient::RequestReviewFlow() {
     ++state.requests;
     auto operation = std::make_shared<Operation>(Time::frameCount());
     operation->_error = state.failure;
-    if (operation->_error.empty())
+    if (operation->_error.empty()) {
         operation->_info = REVIEW_INFO;
+    }
     Record("request", operation->_error);
     return operation;
 }
@@ -74,21 +76,24 @@ std::shared_ptr<ReviewClient::Operation>
 ReviewClient::LaunchReviewFlow(const std::string& reviewInfo) {
     ReviewState& state = State();
     auto operation = std::make_shared<Operation>(Time::frameCount());
-    if (reviewInfo != REVIEW_INFO)
+    if (reviewInfo != REVIEW_INFO) {
         operation->_error = "no review flow was requested";
-    else
+    } else {
         ++state.launches;
+    }
     Record("launch", operation->_error);
     return operation;
 }
 
 void ReviewClient::Record(const std::string& kind, const std::string& error) {
     AppendFile& file = State().file;
-    if (!file.isOpen())
+    if (!file.isOpen()) {
         return;
+    }
     nlohmann::json line{{"time", Clock::Format(Clock::Now())}, {"kind", kind}};
-    if (!error.empty())
+    if (!error.empty()) {
         line["error"] = error;
+    }
     file.Append(line.dump());
 }
 

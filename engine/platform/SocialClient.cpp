@@ -16,8 +16,9 @@ SocialClient::~SocialClient() {
 }
 
 void SocialClient::Init(World& world, InitCallback onInit, VisibilityCallback onVisibility) {
-    if (_initializing)
+    if (_initializing) {
         return;
+    }
     _initializing = true;
     world.scheduler().Start(nullptr, Run(std::move(onInit), std::move(onVisibility), _alive));
 }
@@ -29,29 +30,36 @@ void SocialClient::ActivateApp() {
 Routine SocialClient::Run(InitCallback onInit, VisibilityCallback onVisibility,
                           std::shared_ptr<bool> alive) {
     co_await NextFrame{};
-    if (!*alive)
+    if (!*alive) {
         co_return;
+    }
     _initializing = false;
-    if (_failInit)
+    if (_failInit) {
         _failure = "initialisation refused (--social-fail)";
-    else if (_appId.empty())
+    } else if (_appId.empty()) {
         _failure = "no application id is set";
-    else
+    } else {
         _failure.clear();
+    }
     _initialized = _failure.empty();
-    if (onInit)
+    if (onInit) {
         onInit();
-    if (!*alive || !_initialized || _coverSeconds <= 0)
+    }
+    if (!*alive || !_initialized || _coverSeconds <= 0) {
         co_return;
+    }
     _gameShown = false;
-    if (onVisibility)
+    if (onVisibility) {
         onVisibility(false);
+    }
     co_await RealSeconds{_coverSeconds}; // real time: the game's clock may stand still meanwhile
-    if (!*alive)
+    if (!*alive) {
         co_return;
+    }
     _gameShown = true;
-    if (onVisibility)
+    if (onVisibility) {
         onVisibility(true);
+    }
 }
 
 } // namespace engine

@@ -39,8 +39,9 @@ bool UrlOpener::Open(std::string_view url) {
     }
     OpenerState& state = State();
     state.opened.emplace_back(url);
-    if (!state.launch)
+    if (!state.launch) {
         return true;
+    }
     if (SDL_OpenURL(std::string(url).c_str()) != 0) {
         Log::Error(std::string("Cannot open the link: ") + SDL_GetError());
         return false;

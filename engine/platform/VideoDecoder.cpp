@@ -88,14 +88,16 @@ bool VideoDecoder::NextFrame(std::vector<std::uint8_t>& rgba, double& seconds) {
             av_frame_unref(_frame);
             return converted;
         }
-        if (received == AVERROR_EOF)
+        if (received == AVERROR_EOF) {
             return false;
+        }
         if (received != AVERROR(EAGAIN)) {
             _error = "broken picture: " + AvError(received);
             return false;
         }
-        if (_draining)
+        if (_draining) {
             return false;
+        }
         const int read = av_read_frame(_format, _packet);
         if (read < 0) {
             _draining = true;

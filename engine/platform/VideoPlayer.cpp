@@ -29,15 +29,17 @@ VideoPlayer::VideoPlayer(const VideoPlayer& other)
 VideoPlayer::~VideoPlayer() = default;
 
 void VideoPlayer::SetUrl(std::string url) {
-    if (url == _url)
+    if (url == _url) {
         return;
+    }
     Stop();
     _url = std::move(url);
 }
 
 void VideoPlayer::Prepare() {
-    if (_prepared || _decoder)
+    if (_prepared || _decoder) {
         return;
+    }
     _error.clear();
     _decoder = VideoDecoder::Open(FilePath(_url), _error);
     if (!_decoder) {
@@ -46,8 +48,9 @@ void VideoPlayer::Prepare() {
     }
     _texture = Texture2D::Find(_targetTexture);
     if (!_texture || _texture->width() != _decoder->width() ||
-        _texture->height() != _decoder->height())
+        _texture->height() != _decoder->height()) {
         _texture = Texture2D::Create(_targetTexture, _decoder->width(), _decoder->height());
+    }
     _time = 0.0;
     _frames = 0;
     if (!_decoder->NextFrame(_pixels, _pendingTime)) {
@@ -64,8 +67,9 @@ void VideoPlayer::Prepare() {
 
 void VideoPlayer::Play() {
     Prepare();
-    if (_decoder)
+    if (_decoder) {
         _playing = true;
+    }
 }
 
 void VideoPlayer::Pause() {
@@ -83,8 +87,9 @@ void VideoPlayer::Stop() {
 
 // Shows the decoded picture waiting, then decodes the one after it.
 bool VideoPlayer::ShowNextFrame() {
-    if (!_pending)
+    if (!_pending) {
         return false;
+    }
     if (_texture) {
         _texture->pixels() = _pixels;
         _texture->Apply();
@@ -102,31 +107,36 @@ void VideoPlayer::Update() {
         _announce = false;
         _prepareCompleted.Invoke(*this);
     }
-    if (!_playing || !_decoder)
+    if (!_playing || !_decoder) {
         return;
+    }
     _time += Time::unscaledDeltaTime();
-    while (_pending && _pendingTime <= _time)
+    while (_pending && _pendingTime <= _time) {
         ShowNextFrame();
-    if (_pending)
+    }
+    if (_pending) {
         return;
+    }
     if (!_decoder->error().empty()) {
         Log::Error("Video: " + _url + ": " + _decoder->error());
         _playing = false;
         return;
     }
     // The last picture stays up for one picture's time, then the video ends or starts again.
-    if (_time < _frameTime + _decoder->frameSeconds())
+    if (_time < _frameTime + _decoder->frameSeconds()) {
         return;
+    }
     if (!_looping || !_decoder->Rewind()) {
         _playing = false;
         return;
     }
     _time = 0.0;
     _pending = _decoder->NextFrame(_pixels, _pendingTime);
-    if (_pending)
+    if (_pending) {
         ShowNextFrame();
-    else
+    } else {
         _playing = false;
+    }
 }
 
 void VideoPlayer::OnDisable() {

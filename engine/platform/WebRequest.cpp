@@ -43,34 +43,40 @@ void GlobalInit() {
 // The scheme and host of a URL, lower-cased; the host without brackets or port.
 std::pair<std::string, std::string> SchemeAndHost(std::string_view url) {
     const auto sep = url.find("://");
-    if (sep == url.npos)
+    if (sep == url.npos) {
         return {};
+    }
     std::string scheme(url.substr(0, sep));
-    for (char& c : scheme)
+    for (char& c : scheme) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
     std::string_view rest = url.substr(sep + 3);
     rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = rest.rfind('@'); at != rest.npos)
+    if (const auto at = rest.rfind('@'); at != rest.npos) {
         rest = rest.substr(at + 1);
+    }
     std::string host;
     if (rest.starts_with("[")) {
         host = std::string(rest.substr(1, rest.find(']') - 1));
     } else {
         host = std::string(rest.substr(0, rest.find(':')));
     }
-    for (char& c : host)
+    for (char& c : host) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
     return {scheme, host};
 }
 
 // Why the URL may not be fetched, or empty when it may.
 std::string RefusalReason(const std::string& url) {
     const auto [scheme, host] = SchemeAndHost(url);
-    if (scheme == "https" && !host.empty())
+    if (scheme == "https" && !host.empty()) {
         return {};
-    if (scheme == "http" && !host.empty())
+    }
+    if (scheme == "http" && !host.empty()) {
         return IsLoopbackUrl(url) ? std::string()
                                   : "plain http is allowed only for loopback addresses";
+    }
     return "not an http or https address";
 }
 
@@ -95,8 +101,9 @@ struct Transfer {
     curl_slist* headers = nullptr;
     ~Transfer() {
         curl_slist_free_all(headers);
-        if (curl)
+        if (curl) {
             curl_easy_cleanup(curl);
+        }
     }
 };
 
@@ -119,8 +126,9 @@ void Run(WebRequest::State& s) {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*"); // the game talks to its servers directly
-    if (s.timeout > 0)
+    if (s.timeout > 0) {
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(s.timeout * 1000.0));
+    }
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s.abort);
@@ -131,10 +139,12 @@ void Run(WebRequest::State& s) {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, s.body.data());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(s.body.size()));
     }
-    for (const auto& [name, value] : s.headers)
+    for (const auto& [name, value] : s.headers) {
         t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
-    if (t.headers)
+    }
+    if (t.headers) {
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, t.headers);
+    }
 
     std::filesystem::path partial;
     std::ofstream file;
@@ -142,8 +152,9 @@ void Run(WebRequest::State& s) {
         partial = s.downloadFile;
         partial += ".part";
         std::error_code ec;
-        if (s.downloadFile.has_parent_path())
+        if (s.downloadFile.has_parent_path()) {
             std::filesystem::create_directories(s.downloadFile.parent_path(), ec);
+        }
         file.open(partial, std::ios::binary | std::ios::trunc);
         if (!file) {
             s.error = "cannot write " + partial.string();
@@ -161,8 +172,9 @@ void Run(WebRequest::State& s) {
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &s.responseCode);
     if (code != CURLE_OK) {
         s.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-        if (s.abort)
+        if (s.abort) {
             s.error = "aborted";
+        }
         s.result = Result::ConnectionError;
         s.responseCode = 0;
     } else if (s.responseCode >= 400) {
@@ -192,8 +204,9 @@ void Run(WebRequest::State& s) {
 
 bool IsLoopbackUrl(std::string_view url) {
     const std::string host = SchemeAndHost(url).second;
-    if (host == "localhost" || host == "::1")
+    if (host == "localhost" || host == "::1") {
         return true;
+    }
     in_addr address{}; // a dotted IPv4 literal only, so that "127.0.0.1.example" is no loopback
     return inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
@@ -221,10 +234,12 @@ WebRequest::WebRequest(WebRequest&& other) noexcept
 
 WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
     if (this != &other) {
-        if (_state)
+        if (_state) {
             _state->abort = true;
-        if (_worker.joinable())
+        }
+        if (_worker.joinable()) {
             _worker.join();
+        }
         _state = std::move(other._state);
         _worker = std::move(other._worker);
     }
@@ -232,10 +247,12 @@ WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
 }
 
 WebRequest::~WebRequest() {
-    if (_state)
+    if (_state) {
         _state->abort = true;
-    if (_worker.joinable())
+    }
+    if (_worker.joinable()) {
         _worker.join();
+    }
 }
 
 void WebRequest::SetTimeout(double seconds) {
@@ -252,8 +269,9 @@ void WebRequest::SetDownloadFile(std::filesystem::path file) {
 
 // A refused address ends the request at once, before anything is contacted.
 void WebRequest::Send() {
-    if (_state->sent)
+    if (_state->sent) {
         return;
+    }
     _state->sent = true;
     if (std::string reason = RefusalReason(_state->url); !reason.empty()) {
         _state->error = reason + ": " + _state->url;

@@ -15,8 +15,9 @@ std::unique_ptr<PrefsStore>& Current() {
 // The open store, or nullptr after an error line saying that what was asked is lost.
 PrefsStore* ForWriting(std::string_view what) {
     PrefsStore* store = Current().get();
-    if (!store)
+    if (!store) {
         Log::Error("preferences: no store is open; cannot " + std::string(what));
+    }
     return store;
 }
 

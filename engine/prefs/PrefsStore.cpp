@@ -77,14 +77,16 @@ void PrefsStore::ConnectionCloser::operator()(sqlite3* db) const {
 PrefsStore::PrefsStore(const fs::path& file) : _file(file) {
     std::string error;
     int rc = OpenConnection(_file.string(), error);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         rc = Prepare(error);
+    }
     if (IsDamage(rc)) {
         _db.reset();
         KeepDamagedAside(error);
         rc = OpenConnection(_file.string(), error);
-        if (rc == SQLITE_OK)
+        if (rc == SQLITE_OK) {
             rc = Prepare(error);
+        }
     }
     if (rc != SQLITE_OK) {
         _db.reset();
@@ -95,10 +97,12 @@ PrefsStore::PrefsStore(const fs::path& file) : _file(file) {
 PrefsStore::PrefsStore(InMemoryTag) {
     std::string error;
     int rc = OpenConnection(":memory:", error);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         rc = Prepare(error);
-    if (rc != SQLITE_OK)
+    }
+    if (rc != SQLITE_OK) {
         throw PrefsError("in-memory preference store cannot be created: " + error);
+    }
 }
 
 // Creates a store that is lost when it is destroyed (tests, tools).
@@ -142,8 +146,9 @@ int PrefsStore::Prepare(std::string& error) {
     int rc;
     while ((rc = sqlite3_step(check.get())) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-        if (!verdict.empty())
+        if (!verdict.empty()) {
             verdict += "; ";
+        }
         verdict += text ? text : "";
     }
     if (rc != SQLITE_DONE) {
@@ -181,23 +186,27 @@ void PrefsStore::KeepDamagedAside(const std::string& reason) {
     const fs::path base = WithSuffix(_file, stamp);
     fs::path target = base;
     // A store damaged twice within one second must not overwrite the copy kept the first time.
-    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n)
+    for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n) {
         target = WithSuffix(base, "-" + std::to_string(n));
+    }
 
     std::error_code ec;
     fs::rename(_file, target, ec);
-    if (ec)
+    if (ec) {
         throw PrefsError("preference store " + Where() + " is damaged (" + reason +
                          ") and cannot be moved aside: " + ec.message());
+    }
     for (const char* suffix : COMPANION_SUFFIXES) {
         const fs::path companion = WithSuffix(_file, suffix);
-        if (!Exists(companion))
+        if (!Exists(companion)) {
             continue;
+        }
         // A write-ahead log left behind would be replayed into the fresh store.
         fs::rename(companion, WithSuffix(target, suffix), ec);
-        if (ec)
+        if (ec) {
             throw PrefsError("preference store " + Where() + " is damaged and its file " +
                              companion.string() + " cannot be moved aside: " + ec.message());
+        }
     }
     _keptAside = target;
     Log::Error("preference store " + Where() + " is damaged (" + reason + "); kept it as " +
@@ -231,20 +240,24 @@ bool PrefsStore::Upsert(std::string_view key, const Value& value) {
     if (rc == SQLITE_OK) {
         if (const int* i = std::get_if<int>(&value)) {
             rc = BindText(statement.get(), 2, "int");
-            if (rc == SQLITE_OK)
+            if (rc == SQLITE_OK) {
                 rc = sqlite3_bind_int(statement.get(), 3, *i);
+            }
         } else if (const float* f = std::get_if<float>(&value)) {
             rc = BindText(statement.get(), 2, "float");
-            if (rc == SQLITE_OK)
+            if (rc == SQLITE_OK) {
                 rc = sqlite3_bind_double(statement.get(), 3, static_cast<double>(*f));
+            }
         } else {
             rc = BindText(statement.get(), 2, "string");
-            if (rc == SQLITE_OK)
+            if (rc == SQLITE_OK) {
                 rc = BindText(statement.get(), 3, std::get<std::string_view>(value));
+            }
         }
     }
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement.get());
+    }
     if (rc != SQLITE_DONE) {
         Log::Error("preference store " + Where() + ": cannot store \"" + std::string(key) +
                    "\": " + sqlite3_errmsg(db));
@@ -260,17 +273,19 @@ StoredValue Lookup(sqlite3* db, std::string_view key, const std::string& where) 
     StoredValue stored;
     stored.statement = Compile(db, "SELECT type, value FROM prefs WHERE key = ?1");
     int rc = stored.statement ? BindText(stored.statement.get(), 1, key) : sqlite3_errcode(db);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         rc = sqlite3_step(stored.statement.get());
+    }
     if (rc == SQLITE_ROW) {
         const auto* type =
             reinterpret_cast<const char*>(sqlite3_column_text(stored.statement.get(), 0));
         stored.type = type ? type : "";
         return stored;
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE) {
         Log::Error("preference store " + where + ": cannot read \"" + std::string(key) +
                    "\": " + sqlite3_errmsg(db));
+    }
     stored.statement.reset();
     return stored;
 }
@@ -281,22 +296,26 @@ StoredValue Lookup(sqlite3* db, std::string_view key, const std::string& where) 
 int PrefsStore::GetInt(std::string_view key, int defaultValue) const {
     StoredValue stored = Lookup(_db.get(), key, Where());
     if (!stored.statement || stored.type != "int" ||
-        sqlite3_column_type(stored.statement.get(), 1) != SQLITE_INTEGER)
+        sqlite3_column_type(stored.statement.get(), 1) != SQLITE_INTEGER) {
         return defaultValue;
+    }
     const sqlite3_int64 value = sqlite3_column_int64(stored.statement.get(), 1);
-    if (value < INT_MIN || value > INT_MAX)
+    if (value < INT_MIN || value > INT_MAX) {
         return defaultValue;
+    }
     return static_cast<int>(value);
 }
 
 // The float under key, or defaultValue when it is missing or not a float.
 float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
     StoredValue stored = Lookup(_db.get(), key, Where());
-    if (!stored.statement || stored.type != "float")
+    if (!stored.statement || stored.type != "float") {
         return defaultValue;
+    }
     const int column = sqlite3_column_type(stored.statement.get(), 1);
-    if (column != SQLITE_FLOAT && column != SQLITE_INTEGER)
+    if (column != SQLITE_FLOAT && column != SQLITE_INTEGER) {
         return defaultValue;
+    }
     return static_cast<float>(sqlite3_column_double(stored.statement.get(), 1));
 }
 
@@ -304,8 +323,9 @@ float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     StoredValue stored = Lookup(_db.get(), key, Where());
     if (!stored.statement || stored.type != "string" ||
-        sqlite3_column_type(stored.statement.get(), 1) != SQLITE_TEXT)
+        sqlite3_column_type(stored.statement.get(), 1) != SQLITE_TEXT) {
         return std::string(defaultValue);
+    }
     const auto* text = sqlite3_column_text(stored.statement.get(), 1);
     const int bytes = sqlite3_column_bytes(stored.statement.get(), 1);
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
@@ -339,8 +359,9 @@ bool PrefsStore::DeleteKey(std::string_view key) {
     sqlite3* db = _db.get();
     Statement statement = Compile(db, "DELETE FROM prefs WHERE key = ?1");
     int rc = statement ? BindText(statement.get(), 1, key) : sqlite3_errcode(db);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         rc = sqlite3_step(statement.get());
+    }
     if (rc != SQLITE_DONE) {
         Log::Error("preference store " + Where() + ": cannot delete \"" + std::string(key) +
                    "\": " + sqlite3_errmsg(db));

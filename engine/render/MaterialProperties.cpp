@@ -9,15 +9,19 @@ namespace engine {
 
 void MaterialProperties::Start() {
     Renderer* renderer = GetComponent<Renderer>();
-    if (!renderer)
+    if (!renderer) {
         return;
+    }
     const std::shared_ptr<Material> material = renderer->material();
-    if (!material)
+    if (!material) {
         return;
-    for (const MaterialColorValue& c : _colors)
+    }
+    for (const MaterialColorValue& c : _colors) {
         material->SetColor(c.property, c.value);
-    for (const MaterialFloatValue& f : _floats)
+    }
+    for (const MaterialFloatValue& f : _floats) {
         material->SetFloat(f.property, f.value);
+    }
     for (const MaterialTextureValue& t : _textures) {
         material->SetTexture(t.property, t.texture);
         material->SetTextureOffset(t.property, t.offset);

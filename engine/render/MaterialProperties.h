@@ -60,7 +60,9 @@ private:
 class Turntable : public Component {
 public:
     void Update() override;
-    void Reflect(Reflector& reflector) override { reflector.Field("degreesPerSecond", _degreesPerSecond); }
+    void Reflect(Reflector& reflector) override {
+        reflector.Field("degreesPerSecond", _degreesPerSecond);
+    }
 
 private:
     glm::vec3 _degreesPerSecond{0.0f, 45.0f, 0.0f};

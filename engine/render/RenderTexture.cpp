@@ -14,7 +14,8 @@ std::map<std::string, std::weak_ptr<RenderTexture>, std::less<>>& Named() {
 } // namespace
 
 RenderTexture::RenderTexture(std::string name, int width, int height)
-    : _name(std::move(name)), _width(std::clamp(width, 1, 8192)), _height(std::clamp(height, 1, 8192)) {}
+    : _name(std::move(name)), _width(std::clamp(width, 1, 8192)),
+      _height(std::clamp(height, 1, 8192)) {}
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(std::string name, int width, int height) {
     auto texture = std::make_shared<RenderTexture>(name, width, height);

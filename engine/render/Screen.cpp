@@ -9,8 +9,12 @@ int screenWidth = Screen::DEFAULT_WIDTH;
 int screenHeight = Screen::DEFAULT_HEIGHT;
 } // namespace
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+int Screen::width() {
+    return screenWidth;
+}
+int Screen::height() {
+    return screenHeight;
+}
 
 void Screen::SetSize(int width, int height) {
     screenWidth = std::max(width, 1);

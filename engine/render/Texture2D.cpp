@@ -12,7 +12,8 @@ std::map<std::string, std::weak_ptr<Texture2D>, std::less<>>& Named() {
 }
 } // namespace
 
-Texture2D::Texture2D(std::string name, int width, int height) : _name(std::move(name)), _width(0), _height(0) {
+Texture2D::Texture2D(std::string name, int width, int height)
+    : _name(std::move(name)), _width(0), _height(0) {
     Resize(width, height);
 }
 
@@ -23,9 +24,11 @@ void Texture2D::Resize(int width, int height) {
     Apply();
 }
 
-void Texture2D::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height)
+void Texture2D::SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                         std::uint8_t a) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
+    }
     std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(_width) + std::size_t(x)) * 4];
     p[0] = r;
     p[1] = g;

@@ -22,7 +22,8 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return _pixels; }
     // Another size keeps nothing of the old pixels.
     void Resize(int width, int height);
-    void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255);
+    void SetPixel(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                  std::uint8_t a = 255);
     void Apply() { ++_version; }
     std::uint64_t version() const { return _version; }
 

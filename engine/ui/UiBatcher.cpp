@@ -30,14 +30,18 @@ int ToPixel(double v) {
 
 // Whether an item draws triangles that stay within its own vertices and scissor.
 bool DrawsTriangles(const UiDrawItem& item) {
-    if (item.kind != UiItemKind::Triangles || item.indices.empty() || item.vertices.empty())
+    if (item.kind != UiItemKind::Triangles || item.indices.empty() || item.vertices.empty()) {
         return false;
+    }
     const std::size_t count = item.vertices.size();
-    for (const std::uint32_t index : item.indices)
-        if (index >= count)
+    for (const std::uint32_t index : item.indices) {
+        if (index >= count) {
             return false; // merged with others it would reach their vertices
-    if (const auto scissor = UiScissorOf(item))
+        }
+    }
+    if (const auto scissor = UiScissorOf(item)) {
         return !scissor->empty();
+    }
     return true;
 }
 
@@ -50,10 +54,12 @@ bool SamplesByName(UiTextureKind kind) {
 std::size_t StateHash(const UiDrawItem& item) {
     std::size_t h = std::size_t(item.textureKind);
     const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    if (SamplesByName(item.textureKind))
+    if (SamplesByName(item.textureKind)) {
         mix(std::hash<std::string>{}(item.texture));
-    if (item.textureKind == UiTextureKind::FontAtlas)
+    }
+    if (item.textureKind == UiTextureKind::FontAtlas) {
         mix(std::hash<const GlyphAtlas*>{}(item.atlas));
+    }
     mix(std::size_t(item.additive) | std::size_t(item.textureIsMask) << 1 |
         std::size_t(item.clipped) << 2);
     if (const auto s = UiScissorOf(item)) {
@@ -68,11 +74,13 @@ std::size_t StateHash(const UiDrawItem& item) {
 } // namespace
 
 std::optional<UiPixelRect> UiScissorOf(const UiDrawItem& item) {
-    if (!item.clipped)
+    if (!item.clipped) {
         return std::nullopt;
+    }
     const glm::vec4& r = item.clipRect;
-    if (std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z) || std::isnan(r.w))
+    if (std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z) || std::isnan(r.w)) {
         return UiPixelRect{};
+    }
     return UiPixelRect{ToPixel(std::floor(double(r.x))), ToPixel(std::floor(double(r.y))),
                        ToPixel(std::ceil(double(r.z))), ToPixel(std::ceil(double(r.w)))};
 }
@@ -95,8 +103,9 @@ UiPixelRect UiPixelBoundsOf(const UiDrawItem& item, int width, int height) {
     }
     UiPixelRect r{0, 0, width, height};
     if (!unbounded) {
-        if (item.vertices.empty())
+        if (item.vertices.empty()) {
             return {};
+        }
         // Pixel i's centre is i + 0.5: the columns whose centres lie within the bounds.
         r.x0 = ToPixel(std::ceil(low[0] - 0.5 - COVERAGE_MARGIN));
         r.x1 = ToPixel(std::floor(high[0] - 0.5 + COVERAGE_MARGIN)) + 1;
@@ -118,12 +127,15 @@ UiPixelRect UiPixelBoundsOf(const UiDrawItem& item, int width, int height) {
 
 bool UiSameDrawState(const UiDrawItem& a, const UiDrawItem& b) {
     if (a.textureKind != b.textureKind || a.additive != b.additive ||
-        a.textureIsMask != b.textureIsMask || a.clipped != b.clipped)
+        a.textureIsMask != b.textureIsMask || a.clipped != b.clipped) {
         return false;
-    if (SamplesByName(a.textureKind) && a.texture != b.texture)
+    }
+    if (SamplesByName(a.textureKind) && a.texture != b.texture) {
         return false;
-    if (a.textureKind == UiTextureKind::FontAtlas && a.atlas != b.atlas)
+    }
+    if (a.textureKind == UiTextureKind::FontAtlas && a.atlas != b.atlas) {
         return false;
+    }
     return UiScissorOf(a) == UiScissorOf(b);
 }
 
@@ -157,12 +169,14 @@ const UiBatchPlan& UiBatcher::Plan(const std::vector<UiDrawItem>& items, int wid
             _plan.order.push_back(i);
             continue;
         }
-        if (!DrawsTriangles(item))
+        if (!DrawsTriangles(item)) {
             continue;
+        }
         Placed placed;
         placed.item = i;
-        if (merge)
+        if (merge) {
             placed.bounds = UiPixelBoundsOf(item, width, height);
+        }
         _placed.push_back(placed);
     }
     flush();
@@ -190,12 +204,14 @@ int UiBatcher::DeepestUnder(const UiPixelRect& b) {
             const Cell& cell = _cells[std::size_t(cy) * std::size_t(_columns) + std::size_t(cx)];
             deepest = std::max(deepest, cell.coverDepth);
             for (const std::uint32_t other : cell.partial) {
-                if (_seen[other] == _query)
+                if (_seen[other] == _query) {
                     continue;
+                }
                 _seen[other] = _query;
                 const Placed& o = _placed[other];
-                if (o.depth > deepest && o.bounds.Overlaps(b))
+                if (o.depth > deepest && o.bounds.Overlaps(b)) {
                     deepest = o.depth;
+                }
             }
         }
     }
@@ -213,17 +229,19 @@ void UiBatcher::Insert(std::uint32_t index) {
             const bool covered = b.x0 <= x0 && b.y0 <= y0 &&
                                  b.x1 >= std::min(x0 + _cellSize, _width) &&
                                  b.y1 >= std::min(y0 + _cellSize, _height);
-            if (covered)
+            if (covered) {
                 cell.coverDepth = std::max(cell.coverDepth, p.depth);
-            else
+            } else {
                 cell.partial.push_back(index);
+            }
         }
     }
 }
 
 void UiBatcher::PlanSegment(std::size_t begin, std::size_t end) {
-    if (begin == end)
+    if (begin == end) {
         return;
+    }
     const std::vector<UiDrawItem>& items = *_items;
     ResetGrid();
     _seen.assign(_placed.size(), 0);
@@ -263,15 +281,18 @@ void UiBatcher::PlanSegment(std::size_t begin, std::size_t end) {
 
     // Depth by depth (counting sort, keeping the list's order inside a depth).
     std::vector<std::uint32_t> starts(std::size_t(deepest) + 2, 0);
-    for (std::size_t p = begin; p < end; ++p)
+    for (std::size_t p = begin; p < end; ++p) {
         ++starts[std::size_t(_placed[p].depth) + 1];
-    for (std::size_t d = 1; d < starts.size(); ++d)
+    }
+    for (std::size_t d = 1; d < starts.size(); ++d) {
         starts[d] += starts[d - 1];
+    }
     _sorted.resize(end - begin);
     {
         std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (std::size_t p = begin; p < end; ++p)
+        for (std::size_t p = begin; p < end; ++p) {
             _sorted[next[std::size_t(_placed[p].depth)]++] = std::uint32_t(p);
+        }
     }
 
     // Inside a depth, states in order of first appearance, but the one the depth before ended
@@ -281,8 +302,9 @@ void UiBatcher::PlanSegment(std::size_t begin, std::size_t end) {
     for (int depth = 1; depth <= deepest; ++depth) {
         const auto from = _sorted.begin() + starts[std::size_t(depth)];
         const auto to = _sorted.begin() + starts[std::size_t(depth) + 1];
-        if (from == to)
+        if (from == to) {
             continue;
+        }
         std::uint32_t ranks = 0;
         if (carry < states) {
             rankOf[carry] = ranks++;
@@ -305,8 +327,9 @@ void UiBatcher::PlanSegment(std::size_t begin, std::size_t end) {
     std::uint32_t previous = std::numeric_limits<std::uint32_t>::max();
     for (const std::uint32_t p : _sorted) {
         const Placed& placed = _placed[p];
-        if (placed.state != previous)
+        if (placed.state != previous) {
             _plan.batches.push_back({_plan.order.size(), 0, false});
+        }
         ++_plan.batches.back().count;
         _plan.order.push_back(placed.item);
         previous = placed.state;

@@ -48,6 +48,7 @@ void VirtualCamera::Reflect(Reflector& r) {
     r.Field("follow", _follow);
     r.Field("lookAt", _lookAt);
     r.Field("followOffset", _followOffset);
+    r.Field("lookAtOffset", _lookAtOffset);
     r.Field("followSpace", _followSpace);
     r.Field("damping", _damping);
     r.Field("lookDamping", _lookDamping);
@@ -95,7 +96,7 @@ void VirtualCamera::UpdateState(float dt) {
         }
     }
     if (Transform* target = _lookAt.get()) {
-        const glm::vec3 towards = target->position() - _position;
+        const glm::vec3 towards = target->position() + _lookAtOffset - _position;
         if (glm::dot(towards, towards) > 1e-10f) {
             desiredRotation = Mathf::LookRotation(towards);
         }

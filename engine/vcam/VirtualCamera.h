@@ -56,6 +56,10 @@ public:
     void SetFollow(Transform* target) { _follow.Set(target); }
     Transform* lookAt() const { return _lookAt.get(); }
     void SetLookAt(Transform* target) { _lookAt.Set(target); }
+    // Added to the look-at target's position (world axes): a chase camera looks ahead of what
+    // it follows, so that the followed object sits low on the screen.
+    const glm::vec3& lookAtOffset() const { return _lookAtOffset; }
+    void SetLookAtOffset(const glm::vec3& offset) { _lookAtOffset = offset; }
     const glm::vec3& followOffset() const { return _followOffset; }
     void SetFollowOffset(const glm::vec3& offset) { _followOffset = offset; }
     FollowSpace followSpace() const { return _followSpace; }
@@ -92,6 +96,7 @@ private:
     ObjectRef<Transform> _follow;
     ObjectRef<Transform> _lookAt;
     glm::vec3 _followOffset{0.0f, 0.0f, -10.0f};
+    glm::vec3 _lookAtOffset{0.0f};
     FollowSpace _followSpace = FollowSpace::World;
     glm::vec3 _damping{1.0f};
     float _lookDamping = 0.0f;

@@ -25,11 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               (!o.seconds || (std::isfinite(*o.seconds) && *o.seconds >= 0.0)) &&
                               (!o.frames || *o.frames >= 0) && std::isfinite(o.remoteConfigDelay) &&
                               o.remoteConfigDelay >= 0.0 && o.screenshot.empty() == !o.screenshotAt;
-        if (!runnable)
+        if (!runnable) {
             std::abort();
+        }
     } catch (const game::LaunchOptionError& e) {
-        if (std::string_view(e.what()).empty())
+        if (std::string_view(e.what()).empty()) {
             std::abort(); // a refusal always says why
+        }
     }
     return 0;
 }

@@ -79,8 +79,7 @@ std::int64_t ReadFull(std::span<const std::uint8_t> data, game::IMetaStruct& rec
 }
 
 // Decodes bytes as a record of the type; nullptr when they do not read.
-std::unique_ptr<game::IMetaStruct> Decode(std::uint32_t classId,
-                                          std::span<const std::uint8_t> data,
+std::unique_ptr<game::IMetaStruct> Decode(std::uint32_t classId, std::span<const std::uint8_t> data,
                                           std::int64_t* end = nullptr) {
     std::unique_ptr<game::IMetaStruct> record = game::AutogenBundle::createById(classId);
     const std::int64_t read = ReadFull(data, *record);
@@ -102,8 +101,9 @@ void CompareQuickRead(const game::RecordType& type, std::span<const std::uint8_t
         }
         return;
     }
-    if (full && (ReadFull(bytes, *quick) != fullEnd ||
-                 game::BundleBuilder::EncodeRecord(*quick) != game::BundleBuilder::EncodeRecord(*full))) {
+    if (full &&
+        (ReadFull(bytes, *quick) != fullEnd ||
+         game::BundleBuilder::EncodeRecord(*quick) != game::BundleBuilder::EncodeRecord(*full))) {
         std::abort(); // a record left halfway by the quick reader reads differently in full
     }
 }

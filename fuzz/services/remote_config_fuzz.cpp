@@ -18,18 +18,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::Settings::Reset();
     engine::RemoteConfig remote;
     remote.Deliver(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
-    if (!remote.isReady())
+    if (!remote.isReady()) {
         return 0;
+    }
     game::ApplyRemoteConfigs(remote);
     const auto content = nlohmann::json::parse(remote.ContentAsString(), nullptr, false);
-    if (content.is_discarded() || !content.is_object())
+    if (content.is_discarded() || !content.is_object()) {
         std::abort();
-    for (const auto& [key, value] : content.items())
-        if (!value.is_string())
+    }
+    for (const auto& [key, value] : content.items()) {
+        if (!value.is_string()) {
             std::abort();
-    if (game::Settings::CrossPromoIsActive != (remote.GetValueAsString("CrossPromo", "0") == "1"))
+        }
+    }
+    if (game::Settings::CrossPromoIsActive != (remote.GetValueAsString("CrossPromo", "0") == "1")) {
         std::abort();
-    if (game::Settings::ConfigNetState != (remote.GetValueAsString("NetState", "1") == "1"))
+    }
+    if (game::Settings::ConfigNetState != (remote.GetValueAsString("NetState", "1") == "1")) {
         std::abort();
+    }
     return 0;
 }

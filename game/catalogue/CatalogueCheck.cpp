@@ -21,6 +21,32 @@ bool Contains(const std::vector<int>& ids, int id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
+// Why a location's Environment names no scenery template, or "" when it does. A template is a
+// JSON object describing an object tree; building it needs the game's components and is left to
+// the check of every template, which also covers this one.
+std::string EnvironmentProblem(const engine::AssetRef<LocationConfig>& location) {
+    const std::string file = location.path() + ".json";
+    const std::string& path = location->Environment;
+    if (path.empty()) {
+        return file + ": Environment: no scenery template named";
+    }
+    try {
+        if (!engine::Assets::Exists(path + ".json")) {
+            return file + ": Environment: no template \"" + path + "\"";
+        }
+        const nlohmann::json tree = engine::Assets::ReadJson(path);
+        const bool isTemplate = tree.is_object() && !tree.contains("$type") &&
+                                (tree.contains("name") || tree.contains("components") ||
+                                 tree.contains("children") || tree.contains("template"));
+        if (!isTemplate) {
+            return file + ": Environment: \"" + path + "\" is not a template of objects";
+        }
+    } catch (const std::exception& e) {
+        return file + ": Environment: \"" + path + "\": " + e.what();
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<std::string> CatalogueCheck::Run() {
@@ -129,6 +155,19 @@ std::vector<std::string> CatalogueCheck::CheckLocations() {
         for (std::size_t i = 0; i < set->locations.size(); ++i) {
             if (!set->locations[i]) {
                 problems.push_back(file + ": locations[" + std::to_string(i) + "]: no location");
+            }
+        }
+        // Every location's scenery, the tutorial's first; a location listed twice is named once.
+        std::set<std::string> seen;
+        std::vector<const engine::AssetRef<LocationConfig>*> all{&set->tutorialLocation};
+        for (const auto& location : set->locations) {
+            all.push_back(&location);
+        }
+        for (const auto* location : all) {
+            if (*location && seen.insert(location->path()).second) {
+                if (std::string problem = EnvironmentProblem(*location); !problem.empty()) {
+                    problems.push_back(problem);
+                }
             }
         }
         return problems;

@@ -21,14 +21,34 @@ struct SkyColors {
     }
 };
 
-// One environment the game cycles through: its sky, fog, scenery and music.
+// How a location is lit and how far one sees in it: the ambient light that lifts the shadowed
+// sides, the sun's colour and strength, and the distances over which the fog closes in (from the
+// camera; nothing is seen past fogEnd). The defaults are a clear day.
+struct LocationLight {
+    engine::Color ambient{0.4f, 0.43f, 0.5f, 1.0f};
+    engine::Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};
+    float sunIntensity = 1.05f;
+    float fogStart = 15.0f;
+    float fogEnd = 90.0f;
+
+    void Reflect(engine::Reflector& r) {
+        r.Field("ambient", ambient);
+        r.Field("sunColor", sunColor);
+        r.Field("sunIntensity", sunIntensity);
+        r.Field("fogStart", fogStart);
+        r.Field("fogEnd", fogEnd);
+    }
+};
+
+// One environment the game cycles through: its sky, fog, light, scenery and music.
 class LocationConfig : public engine::DataAsset {
 public:
     SkyColors skybox;                               // set as the scene's sky
     engine::Color fogColor{0.7f, 0.8f, 0.9f, 1.0f}; // set as the scene's fog colour
-    // Asset paths of the scenery built under each level's holder, the map's picture and an
-    // unused finish template. They are kept as paths until the renderer brings the templates and
-    // pictures, so that a location names them before they exist.
+    LocationLight light;                            // the scene's ambient, sun and fog distances
+    // Asset paths of the scenery built under each level's holder (a template), the map's picture
+    // and an unused finish template. They stay paths so that reading the location set parses no
+    // template; the catalogue check holds Environment to an existing template file.
     std::string Environment;
     std::string Preview;
     std::string Finish;
@@ -37,6 +57,7 @@ public:
     void Reflect(engine::Reflector& r) override {
         r.Field("skybox", skybox);
         r.Field("fogColor", fogColor);
+        r.Field("light", light);
         r.Field("Environment", Environment);
         r.Field("Preview", Preview);
         r.Field("Finish", Finish);

@@ -67,6 +67,7 @@ void LocationsSet::ApplyLocationSettings(const LocationConfig& config) {
     if (LocationAppearance* appearance = LocationAppearance::Current()) {
         appearance->SetSky(config.skybox);
         appearance->SetFogColor(config.fogColor);
+        appearance->SetLight(config.light);
         appearance->SetSkyRotation(0.0f);
     }
 }

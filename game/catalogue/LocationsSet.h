@@ -40,7 +40,7 @@ public:
     // Applies locations[index]; nothing for an index outside the list.
     void SetLocation(int index) const;
 
-    // Sets the scene's sky and fog to the location's and the sky's turn back to 0.
+    // Sets the scene's sky, fog and light to the location's and the sky's turn back to 0.
     static void ApplyLocationSettings(const LocationConfig& config);
 };
 

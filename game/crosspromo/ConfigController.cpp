@@ -47,42 +47,49 @@ void Store(const std::string& id, int occurrence) {
 std::pair<std::string, int> ReadStored() {
     const std::string value = engine::PlayerPrefs::GetString(ConfigController::LastShowedAdKey);
     const std::size_t at = value.rfind('_');
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return {value, 0};
+    }
     const std::string number = value.substr(at + 1);
     const bool numeric =
         !number.empty() && number.size() <= 9 &&
         std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
-    if (!numeric)
+    if (!numeric) {
         return {value.substr(0, at), 0};
+    }
     return {value.substr(0, at), std::stoi(number)};
 }
 
 std::string Member(const nlohmann::json& entry, const char* key) {
-    if (!entry.contains(key) || entry[key].is_null())
+    if (!entry.contains(key) || entry[key].is_null()) {
         return {};
-    if (!entry[key].is_string())
+    }
+    if (!entry[key].is_string()) {
         throw std::runtime_error(std::string("member \"") + key + "\" of an entry is not text");
+    }
     return entry[key].get<std::string>();
 }
 
 } // namespace
 
 bool ConfigController::IsPlainFileName(std::string_view id) {
-    if (id.empty() || id == "." || id == "..")
+    if (id.empty() || id == "." || id == "..") {
         return false;
+    }
     return std::none_of(id.begin(), id.end(),
                         [](char c) { return c == '/' || c == '\\' || c == '\0'; });
 }
 
 std::vector<VideoData> ConfigController::ParseList(std::string_view text) {
     const nlohmann::json json = nlohmann::json::parse(text);
-    if (!json.is_object() || !json.contains("ads") || !json["ads"].is_array())
+    if (!json.is_object() || !json.contains("ads") || !json["ads"].is_array()) {
         throw std::runtime_error("the list has no \"ads\" array");
+    }
     std::vector<VideoData> ads;
     for (const nlohmann::json& entry : json["ads"]) {
-        if (!entry.is_object())
+        if (!entry.is_object()) {
             throw std::runtime_error("an entry of \"ads\" is not an object");
+        }
         VideoData data;
         data.id = Member(entry, "id");
         data.name = Member(entry, "name");
@@ -100,25 +107,30 @@ std::vector<VideoData> ConfigController::Filter(const std::vector<VideoData>& ad
     const bool chineseMarket = EndsWithIgnoreCase(settings.applicationId, ".cn");
     std::vector<VideoData> kept;
     for (const VideoData& entry : ads) {
-        if (EndsWithIgnoreCase(settings.applicationId, entry.id))
+        if (EndsWithIgnoreCase(settings.applicationId, entry.id)) {
             continue; // the game itself
+        }
         const bool forChina =
             EndsWithIgnoreCase(entry.id, ".cn") || EqualsIgnoreCase(entry.region, "cn");
-        if (chineseMarket ? !forChina : (forChina || !entry.region.empty()))
+        if (chineseMarket ? !forChina : (forChina || !entry.region.empty())) {
             continue;
-        if (IsBlank(entry.url(settings.android)))
+        }
+        if (IsBlank(entry.url(settings.android))) {
             continue;
+        }
         kept.push_back(entry);
     }
     return kept;
 }
 
 std::optional<VideoData> ConfigController::GetRandomData() {
-    if (!_videoAds || _videoAds->empty())
+    if (!_videoAds || _videoAds->empty()) {
         return std::nullopt;
+    }
     const std::vector<VideoData> ads = Filter(*_videoAds, settings);
-    if (ads.empty())
+    if (ads.empty()) {
         return std::nullopt;
+    }
     // Plain variables, not a structured binding: the lambda below captures the id.
     auto stored = ReadStored();
     std::string lastId = std::move(stored.first);
@@ -130,10 +142,12 @@ std::optional<VideoData> ConfigController::GetRandomData() {
     }
     int seen = 0;
     for (std::size_t i = 0; i < ads.size(); ++i) {
-        if (ads[i].id != lastId || seen++ != occurrence)
+        if (ads[i].id != lastId || seen++ != occurrence) {
             continue;
-        if (i + 1 == ads.size())
+        }
+        if (i + 1 == ads.size()) {
             break;
+        }
         const VideoData& next = ads[i + 1];
         const int before = int(std::count_if(ads.begin(), ads.begin() + std::ptrdiff_t(i + 1),
                                              [&](const VideoData& d) { return d.id == next.id; }));
@@ -151,12 +165,14 @@ void ConfigController::ResetRun() {
 }
 
 void ConfigController::Start() {
-    if (_init)
+    if (_init) {
         return;
+    }
     _init = true;
     // Settings the game has not given come from the environment and the data folder.
-    if (settings.endpoint.empty())
+    if (settings.endpoint.empty()) {
         settings = CrossPromoSettings::Load(engine::Application::persistentDataPath());
+    }
     StartRoutine(Download());
 }
 
@@ -168,8 +184,9 @@ engine::Routine ConfigController::Download() {
     } markFinished;
     while (!engine::IsLoopbackUrl(settings.endpoint) &&
            engine::Reachability::internetReachability() ==
-               engine::NetworkReachability::NotReachable)
+               engine::NetworkReachability::NotReachable) {
         co_await engine::NextFrame{};
+    }
     if (settings.endpoint.empty()) {
         Log::Error("Ads request error: no cross-promotion endpoint is set (CrossPromoEndpoint)");
         co_return;
@@ -198,15 +215,17 @@ engine::Routine ConfigController::Download() {
         }
         entry.path = (folder / (entry.id + ".mp4")).string();
         std::error_code error;
-        if (std::filesystem::exists(entry.path, error))
+        if (std::filesystem::exists(entry.path, error)) {
             continue;
+        }
         std::filesystem::create_directories(folder, error);
         engine::WebRequest video = engine::WebRequest::Get(entry.v);
         video.SetDownloadFile(entry.path);
         video.Send();
         co_await video.Wait();
-        if (video.result() != engine::WebRequest::Result::Success)
+        if (video.result() != engine::WebRequest::Result::Success) {
             Log::Error(video.error());
+        }
     }
 }
 

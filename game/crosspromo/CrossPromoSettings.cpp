@@ -28,8 +28,9 @@ CrossPromoSettings CrossPromoSettings::Load(const std::filesystem::path& dataFol
             std::ifstream in(file);
             const nlohmann::json json = nlohmann::json::parse(in);
             const auto read = [&json](const char* member, std::string& value) {
-                if (json.contains(member) && json[member].is_string())
+                if (json.contains(member) && json[member].is_string()) {
                     value = json[member].get<std::string>();
+                }
             };
             read("CrossPromoEndpoint", settings.endpoint);
             read("ApplicationId", settings.applicationId);
@@ -39,8 +40,9 @@ CrossPromoSettings CrossPromoSettings::Load(const std::filesystem::path& dataFol
         }
     }
     const auto fromEnvironment = [](const char* name, std::string& value) {
-        if (const char* text = std::getenv(name); text != nullptr && *text != '\0')
+        if (const char* text = std::getenv(name); text != nullptr && *text != '\0') {
             value = text;
+        }
     };
     fromEnvironment(ENDPOINT_ENV, settings.endpoint);
     fromEnvironment(APPLICATION_ID_ENV, settings.applicationId);

@@ -6,8 +6,9 @@
 namespace game {
 
 void ExampleCrossPromoCall::Start() {
-    if (VideoWindowMediator* mediator = world().FindObjectOfType<VideoWindowMediator>())
+    if (VideoWindowMediator* mediator = world().FindObjectOfType<VideoWindowMediator>()) {
         mediator->ShowVideo();
+    }
 }
 
 } // namespace game

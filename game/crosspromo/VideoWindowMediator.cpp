@@ -9,8 +9,9 @@ void VideoWindowMediator::ShowVideo() {
     shoulBeHidden = false;
     StopRoutine(_waiting);
     if (std::optional<VideoData> entry = ConfigController::GetRandomData()) {
-        if (videoWindowView)
+        if (videoWindowView) {
             videoWindowView->Show(*entry);
+        }
         return;
     }
     _waiting = StartRoutine(WaitAndShow());
@@ -18,19 +19,23 @@ void VideoWindowMediator::ShowVideo() {
 
 void VideoWindowMediator::HideVideo() {
     shoulBeHidden = true;
-    if (videoWindowView)
+    if (videoWindowView) {
         videoWindowView->Hide();
+    }
 }
 
 // Each test is a read of the rotation, as the list may arrive at any frame.
 engine::Routine VideoWindowMediator::WaitAndShow() {
-    while (!ConfigController::GetRandomData())
+    while (!ConfigController::GetRandomData()) {
         co_await engine::NextFrame{};
-    if (shoulBeHidden)
+    }
+    if (shoulBeHidden) {
         co_return;
+    }
     if (std::optional<VideoData> entry = ConfigController::GetRandomData();
-        entry && videoWindowView)
+        entry && videoWindowView) {
         videoWindowView->Show(*entry);
+    }
 }
 
 void VideoWindowMediator::Reflect(engine::Reflector& r) {

@@ -13,27 +13,33 @@
 namespace game {
 
 void VideoWindowView::Awake() {
-    if (playButton)
+    if (playButton) {
         playButton->onClick.Add(this, &VideoWindowView::OnPlayClick);
+    }
 }
 
 void VideoWindowView::OnDestroy() {
-    if (playButton)
+    if (playButton) {
         playButton->onClick.Remove(this, &VideoWindowView::OnPlayClick);
-    if (videoPlayer)
+    }
+    if (videoPlayer) {
         videoPlayer->prepareCompleted().Remove(this, &VideoWindowView::OnPrepared);
+    }
 }
 
 // Puts the promotion in the panel and prepares its video; the content appears once prepared.
 void VideoWindowView::Show(const VideoData& entry) {
-    if (rawImage)
+    if (rawImage) {
         rawImage->SetTexture(renderTexture);
-    if (nameText)
+    }
+    if (nameText) {
         nameText->SetText(entry.name);
+    }
     _url = entry.url(ConfigController::settings.android);
     _id = entry.id;
-    if (!videoPlayer || entry.path.empty())
+    if (!videoPlayer || entry.path.empty()) {
         return;
+    }
     engine::VideoPlayer& player = *videoPlayer;
     player.prepareCompleted().Remove(this, &VideoWindowView::OnPrepared);
     player.prepareCompleted().Add(this, &VideoWindowView::OnPrepared);
@@ -45,14 +51,16 @@ void VideoWindowView::Show(const VideoData& entry) {
 
 void VideoWindowView::OnPrepared(engine::VideoPlayer& player) {
     player.prepareCompleted().Remove(this, &VideoWindowView::OnPrepared);
-    if (container)
+    if (container) {
         container->SetActive(true);
+    }
     player.Play();
 }
 
 void VideoWindowView::Hide() {
-    if (container)
+    if (container) {
         container->SetActive(false);
+    }
 }
 
 // Tells the attribution service which promotion was tapped, then opens its store page.
@@ -60,8 +68,9 @@ void VideoWindowView::OnPlayClick() {
     const ServiceSettings services =
         ServiceSettings::Load(engine::Application::persistentDataPath());
     if (engine::AttributionClient* attribution =
-            engine::AttributionClient::GetInstance(services.AttributionKey))
+            engine::AttributionClient::GetInstance(services.AttributionKey)) {
         attribution->TrackCustomEvent("cross_" + _id);
+    }
     engine::UrlOpener::Open(_url);
 }
 

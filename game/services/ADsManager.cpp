@@ -29,15 +29,17 @@ void ADsManager::ShowInter(const std::string&) {}
 
 // The manager that already exists in the scene, if any, is the instance.
 void ADsManager::Awake() {
-    if (!_instance)
+    if (!_instance) {
         _instance = engine::Ref<ADsManager>(world().FindObjectOfType<ADsManager>());
+    }
 }
 
 // Becomes the instance if there is none. A second manager removes its own object; the instance
 // always stays, so that two managers starting in the same frame do not both go.
 void ADsManager::Start() {
-    if (!_instance)
+    if (!_instance) {
         _instance = engine::Ref<ADsManager>(this);
+    }
     if (_instance.get() != this && world().FindObjectsOfType<ADsManager>().size() > 1) {
         engine::Destroy(gameObject());
         return;
@@ -59,8 +61,9 @@ void ADsManager::StartRequest() {
 }
 
 void ADsManager::ScheduleRequest(AdType type) {
-    if (std::find(queue.begin(), queue.end(), type) == queue.end())
+    if (std::find(queue.begin(), queue.end(), type) == queue.end()) {
         queue.push_back(type);
+    }
 }
 
 // Once a second: the first pending format is taken when the last load is request_delay old.
@@ -79,16 +82,19 @@ bool ADsManager::CanShowInter() const {
     using std::chrono::duration;
     const auto now = engine::Clock::Now();
     const auto secondsSince = [&](const std::string& key) -> std::optional<double> {
-        if (!PlayerPrefs::HasKey(key))
+        if (!PlayerPrefs::HasKey(key)) {
             return std::nullopt;
+        }
         const auto stored = engine::Clock::Parse(PlayerPrefs::GetString(key));
-        if (!stored)
+        if (!stored) {
             return std::nullopt;
+        }
         return duration<double>(now - *stored).count();
     };
     const auto sinceStart = secondsSince(savedStartGameTime);
-    if (!sinceStart || *sinceStart <= StartTimeADsPause)
+    if (!sinceStart || *sinceStart <= StartTimeADsPause) {
         return false;
+    }
     const auto sinceLast = secondsSince(savedTimeData);
     return !sinceLast || *sinceLast > timeADsPause;
 }
@@ -108,12 +114,14 @@ engine::AnalyticsClient& ADsManager::analytics() const {
 }
 
 void ADsManager::OnApplicationPause(bool paused) {
-    if (currentRewardedVideoPlacement.empty())
+    if (currentRewardedVideoPlacement.empty()) {
         return;
-    if (paused)
+    }
+    if (paused) {
         analytics().PauseTimer(currentRewardedVideoPlacement);
-    else
+    } else {
         analytics().ResumeTimer(currentRewardedVideoPlacement);
+    }
 }
 
 void ADsManager::OnRewardedVideoOpened(const std::string& placement) {
@@ -130,29 +138,35 @@ void ADsManager::OnRewardedVideoClosed() {
 void ADsManager::OnRewardedVideoRewarded() {
     analytics().AddAdEvent(engine::AdAction::RewardReceived, engine::AdType::RewardedVideo,
                            adNetwork, currentRewardedVideoPlacement);
-    if (_statistics)
+    if (_statistics) {
         _statistics->IncValue(_statistics->conf.ad_performed);
-    if (_conversions)
+    }
+    if (_conversions) {
         _conversions->IncValue(_conversions->conf.reward_video, 1);
+    }
     ScheduleRequest(AdType::RewardedVideo);
-    if (GetReward)
+    if (GetReward) {
         GetReward();
+    }
 }
 
 void ADsManager::OnRewardedVideoFailed() {
     ScheduleRequest(AdType::RewardedVideo);
-    if (FailReward)
+    if (FailReward) {
         FailReward();
+    }
 }
 
 void ADsManager::OnInterstitialOpened(const std::string& placement) {
     currentInterstitialVideoPlacement = placement;
     analytics().AddAdEvent(engine::AdAction::Show, engine::AdType::Interstitial, adNetwork,
                            placement);
-    if (_statistics)
+    if (_statistics) {
         _statistics->IncValue(_statistics->conf.ad_performed);
-    if (_conversions)
+    }
+    if (_conversions) {
         _conversions->IncValue(_conversions->conf.interstitial, 1);
+    }
 }
 
 void ADsManager::OnInterstitialLeftApplication() {
@@ -167,8 +181,9 @@ void ADsManager::OnInterstitialEnded() {
 void ADsManager::OnBannerLoaded() {
     analytics().AddAdEvent(engine::AdAction::Show, engine::AdType::Banner, adNetwork,
                            currentBannerPlacement);
-    if (_conversions)
+    if (_conversions) {
         _conversions->IncValue(_conversions->conf.banner, 1);
+    }
 }
 
 void ADsManager::OnBannerClicked() {

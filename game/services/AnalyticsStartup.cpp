@@ -1,12 +1,12 @@
 #include "game/services/AnalyticsStartup.h"
 
-#include "game/util/LaunchOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "game/services/RemoteConfigHandler.h"
 #include "game/services/ServiceSettings.h"
+#include "game/util/LaunchOptions.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -28,8 +28,9 @@ engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine
     remote.Start(world, std::move(remoteSource), remoteDelay);
 
     const double start = engine::Time::time();
-    while (!analytics.IsRemoteConfigsReady() && engine::Time::time() - start <= maxWait)
+    while (!analytics.IsRemoteConfigsReady() && engine::Time::time() - start <= maxWait) {
         co_await engine::NextFrame{};
+    }
     Log::Info(std::string("Remote configs ready: ") +
               (analytics.IsRemoteConfigsReady() ? "True" : "False"));
     co_await engine::NextFrame{};

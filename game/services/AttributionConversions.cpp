@@ -14,9 +14,10 @@ namespace game {
 namespace {
 
 std::shared_ptr<const ConfConversions> Required(std::shared_ptr<const ConfConversions> record) {
-    if (!record)
+    if (!record) {
         throw std::runtime_error(std::string("Invalid config: ") +
                                  AttributionConversions::RECORD_ID);
+    }
     return record;
 }
 
@@ -28,10 +29,12 @@ std::string FloatText(float value) {
 }
 
 int ClampToInt(double value) {
-    if (!(value > double(std::numeric_limits<int>::min())))
+    if (!(value > double(std::numeric_limits<int>::min()))) {
         return std::numeric_limits<int>::min();
-    if (value >= double(std::numeric_limits<int>::max()))
+    }
+    if (value >= double(std::numeric_limits<int>::max())) {
         return std::numeric_limits<int>::max();
+    }
     return int(value);
 }
 

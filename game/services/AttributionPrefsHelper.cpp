@@ -6,8 +6,9 @@ namespace game {
 
 int AttributionPrefsHelper::GetValue(std::string_view name) const {
     const std::string key = PREFS_PREFIX + std::string(name);
-    if (!engine::PlayerPrefs::HasKey(key))
+    if (!engine::PlayerPrefs::HasKey(key)) {
         engine::PlayerPrefs::SetInt(key, 0);
+    }
     return engine::PlayerPrefs::GetInt(key);
 }
 

@@ -12,9 +12,10 @@ namespace game {
 namespace {
 
 std::shared_ptr<const ConfStatistics> Required(std::shared_ptr<const ConfStatistics> record) {
-    if (!record)
+    if (!record) {
         throw std::runtime_error(std::string("Invalid config: ") +
                                  AttributionStatistics::RECORD_ID);
+    }
     return record;
 }
 
@@ -31,8 +32,9 @@ int AttributionStatistics::IncValue(const ConfStatisticItem& item) const {
     const int count = GetValue(item.name) + 1;
     SetValue(item.name, count);
     if (std::find(item.checkpoints.begin(), item.checkpoints.end(), count) !=
-        item.checkpoints.end())
+        item.checkpoints.end()) {
         Log::Info(PREFS_PREFIX + item.name + " - " + std::to_string(count));
+    }
     return count;
 }
 

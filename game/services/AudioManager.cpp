@@ -27,16 +27,19 @@ float Audible(float volume) {
 
 // The first record of that name, compared exactly.
 const Sound* AudioManager::Find(std::string_view name) const {
-    for (const Sound& sound : sounds)
-        if (sound.name == name)
+    for (const Sound& sound : sounds) {
+        if (sound.name == name) {
             return &sound;
+        }
+    }
     return nullptr;
 }
 
 const Sound* AudioManager::FindOrWarn(std::string_view name) const {
     const Sound* sound = Find(name);
-    if (sound == nullptr)
+    if (sound == nullptr) {
         WarnMissing(name);
+    }
     return sound;
 }
 
@@ -47,8 +50,9 @@ Sound* AudioManager::FindOrWarn(std::string_view name) {
 // Starts the sound from its beginning at its record volume (silent while sound is off).
 void AudioManager::Play(std::string_view name) {
     Sound* sound = FindOrWarn(name);
-    if (sound == nullptr || sound->disabled)
+    if (sound == nullptr || sound->disabled) {
         return;
+    }
     SetVolume(name, sound->volume);
     if (engine::AudioSource* source = sound->source.get()) {
         source->Stop();
@@ -58,16 +62,20 @@ void AudioManager::Play(std::string_view name) {
 
 // Stops the sound's source.
 void AudioManager::Stop(std::string_view name) {
-    if (Sound* sound = FindOrWarn(name))
-        if (engine::AudioSource* source = sound->source.get())
+    if (Sound* sound = FindOrWarn(name)) {
+        if (engine::AudioSource* source = sound->source.get()) {
             source->Stop();
+        }
+    }
 }
 
 // Stops every source that plays.
 void AudioManager::StopAll() {
-    for (Sound& sound : sounds)
-        if (engine::AudioSource* source = sound.source.get(); source && source->isPlaying())
+    for (Sound& sound : sounds) {
+        if (engine::AudioSource* source = sound.source.get(); source && source->isPlaying()) {
             source->Stop();
+        }
+    }
 }
 
 // Whether the sound's source plays now.
@@ -78,9 +86,11 @@ bool AudioManager::IsPlaying(std::string_view name) const {
 
 // Sets the source's volume, 0 while sound is off; the record's volume is kept.
 void AudioManager::SetVolume(std::string_view name, float volume) {
-    if (Sound* sound = FindOrWarn(name))
-        if (engine::AudioSource* source = sound->source.get())
+    if (Sound* sound = FindOrWarn(name)) {
+        if (engine::AudioSource* source = sound->source.get()) {
             source->SetVolume(Audible(volume));
+        }
+    }
 }
 
 // The record's volume, not what the source plays at now.
@@ -91,16 +101,20 @@ float AudioManager::GetVolume(std::string_view name) const {
 
 // Sets the source's pitch.
 void AudioManager::SetPitch(std::string_view name, float pitch) {
-    if (Sound* sound = FindOrWarn(name))
-        if (engine::AudioSource* source = sound->source.get())
+    if (Sound* sound = FindOrWarn(name)) {
+        if (engine::AudioSource* source = sound->source.get()) {
             source->SetPitch(pitch);
+        }
+    }
 }
 
 // Applies the sound switch to every source.
 void AudioManager::Toggle() {
-    for (Sound& sound : sounds)
-        if (engine::AudioSource* source = sound.source.get())
+    for (Sound& sound : sounds) {
+        if (engine::AudioSource* source = sound.source.get()) {
             source->SetVolume(Audible(sound.volume));
+        }
+    }
 }
 
 // The first manager becomes the instance and makes a source per sound; a later one removes its
@@ -125,8 +139,9 @@ void AudioManager::Awake() {
 // record and no automatic start.
 void AudioManager::CreateSources() {
     for (Sound& sound : sounds) {
-        if (!sound.clipData && !sound.clip.empty())
+        if (!sound.clipData && !sound.clip.empty()) {
             sound.clipData = engine::AudioClip::Load(sound.clip);
+        }
         auto* source = gameObject().AddComponent<engine::AudioSource>();
         source->SetPlayOnAwake(false);
         source->SetClip(sound.clipData);
@@ -139,13 +154,15 @@ void AudioManager::CreateSources() {
 
 // With sound off at start every source begins muted.
 void AudioManager::Start() {
-    if (_instance.get() == this && !Settings::SoundIsActive)
+    if (_instance.get() == this && !Settings::SoundIsActive) {
         Toggle();
+    }
 }
 
 void AudioManager::OnDestroy() {
-    if (_instance.get() == this)
+    if (_instance.get() == this) {
         _instance = {};
+    }
 }
 
 void AudioManager::Reflect(engine::Reflector& r) {

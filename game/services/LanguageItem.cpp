@@ -9,14 +9,16 @@ using engine::Localization;
 
 void LanguageItem::Start() {
     engine::Text* label = text ? text.get() : GetComponent<engine::Text>();
-    if (label == nullptr)
+    if (label == nullptr) {
         return;
+    }
     const std::string term = label->text();
     label->SetText(Localization::Translate(term));
     if (image) {
         const std::string flag = Localization::FlagSprite(term);
-        if (!flag.empty())
+        if (!flag.empty()) {
             image->SetSprite(flag);
+        }
     }
 }
 

@@ -24,11 +24,13 @@ void NotificationController::SetSettings(std::shared_ptr<NotificationSettings> s
 }
 
 void NotificationController::SetTexts(NotificationTexts* texts) {
-    if (_texts)
+    if (_texts) {
         _texts->languageChanged.Remove(this, &NotificationController::OnLanguageChanged);
+    }
     _texts = texts;
-    if (_texts && started())
+    if (_texts && started()) {
         _texts->languageChanged.Add(this, &NotificationController::OnLanguageChanged);
+    }
 }
 
 void NotificationController::SetRewardDates(DateSource nextDailyReward,
@@ -42,10 +44,12 @@ const NotificationSettings* NotificationController::settings() const {
 }
 
 NotificationTexts& NotificationController::texts() {
-    if (_texts)
+    if (_texts) {
         return *_texts;
-    if (!_englishTexts)
+    }
+    if (!_englishTexts) {
         _englishTexts = std::make_unique<EnglishNotificationTexts>();
+    }
     return *_englishTexts;
 }
 
@@ -68,20 +72,23 @@ void NotificationController::OnDestroy() {
 // Everything is cancelled and scheduled again with texts in the new language; the stored ids
 // then report not pending and are replaced.
 void NotificationController::OnLanguageChanged() {
-    if (engine::LocalNotificationClient* service = client())
+    if (engine::LocalNotificationClient* service = client()) {
         service->CancelAllNotifications();
+    }
     TryPushDefaultNotifications();
     TryPushRewardNotifications();
 }
 
 void NotificationController::TryPushDefaultNotifications() {
-    if (EnsureChannel() && settings())
+    if (EnsureChannel() && settings()) {
         ScheduleDefaultNotifications(settings()->Default());
+    }
 }
 
 void NotificationController::TryPushRewardNotifications() {
-    if (!EnsureChannel() || !settings())
+    if (!EnsureChannel() || !settings()) {
         return;
+    }
     if (!_nextDailyReward || !_maxOfflineBonus) {
         Log::Error("NotificationController: the daily reward and the offline earning must exist "
                    "before it starts; no reward notification is scheduled");
@@ -115,11 +122,13 @@ bool NotificationController::EnsureChannel() {
 }
 
 bool NotificationController::StillPending(const std::string& key) const {
-    if (!PlayerPrefs::HasKey(key))
+    if (!PlayerPrefs::HasKey(key)) {
         return false;
+    }
     const int id = PlayerPrefs::GetInt(key);
-    if (client()->CheckScheduledNotificationStatus(id) == engine::NotificationStatus::Scheduled)
+    if (client()->CheckScheduledNotificationStatus(id) == engine::NotificationStatus::Scheduled) {
         return true;
+    }
     PlayerPrefs::DeleteKey(key);
     return false;
 }
@@ -127,8 +136,9 @@ bool NotificationController::StillPending(const std::string& key) const {
 // `_day` 1 is the next 20:00: today's when it has not passed yet, else tomorrow's.
 void NotificationController::ScheduleDefaultNotifications(
     const std::vector<NotificationSettings::NotificationDescription>& list) {
-    if (list.empty())
+    if (list.empty()) {
         return;
+    }
     const auto now = Clock::Now();
     const engine::LocalDateTime today = Clock::ToLocal(now);
     const auto todayAtTime =
@@ -138,44 +148,54 @@ void NotificationController::ScheduleDefaultNotifications(
     for (const auto& description : list) {
         const int days = description._day + shift;
         const std::string key = channel + "_" + std::to_string(days);
-        if (StillPending(key))
+        if (StillPending(key)) {
             continue;
+        }
         const auto fireTime =
             Clock::FromLocal({today.year, today.month, today.day + days, NOTIFICATION_HOUR, 0, 0});
         const int id = client()->SendNotification(texts().Translate(description.TitleTerm()),
                                                   texts().Translate(description.MessageTerm()),
                                                   fireTime, channel);
-        if (id != 0)
+        if (id != 0) {
             PlayerPrefs::SetInt(key, id);
+        }
     }
 }
 
+// The local clock is set to 08:mm:ss (of the next day when late) rather than hours added, so
+// that a move across a daylight-saving change still lands at eight.
 NotificationController::Date NotificationController::RewardNotificationTime(Date date) {
-    using std::chrono::hours;
     date = std::chrono::floor<std::chrono::seconds>(date);
-    const int hour = Clock::ToLocal(date).hour;
-    if (hour < EARLIER_NOTIFICATION_TIME)
-        return date + hours(EARLIER_NOTIFICATION_TIME - hour);
-    if (hour >= LATE_NOTIFICATION_TIME)
-        return date + hours(24 + EARLIER_NOTIFICATION_TIME - hour);
-    return date;
+    engine::LocalDateTime local = Clock::ToLocal(date);
+    if (local.hour >= EARLIER_NOTIFICATION_TIME && local.hour < LATE_NOTIFICATION_TIME) {
+        return date;
+    }
+    if (local.hour >= LATE_NOTIFICATION_TIME) {
+        ++local.day; // the calendar takes the overflow into the next month
+    }
+    local.hour = EARLIER_NOTIFICATION_TIME;
+    local.millisecond = 0;
+    return Clock::FromLocal(local);
 }
 
 void NotificationController::ScheduleRewardNotifications(
     const std::vector<NotificationSettings::NotificationDescription>& list, Date date,
     const std::string& key) {
-    if (list.empty())
+    if (list.empty()) {
         return;
+    }
     const std::string channel = NotificationsChannelName();
     const std::string fullKey = channel + "_" + key;
-    if (StillPending(fullKey))
+    if (StillPending(fullKey)) {
         return;
+    }
     const auto& description = list[std::size_t(engine::Random::Range(0, int(list.size())))];
     const int id = client()->SendNotification(texts().Translate(description.TitleTerm()),
                                               texts().Translate(description.MessageTerm()),
                                               RewardNotificationTime(date), channel);
-    if (id != 0)
+    if (id != 0) {
         PlayerPrefs::SetInt(fullKey, id);
+    }
 }
 
 } // namespace game

@@ -17,12 +17,15 @@ EnglishNotificationTexts::EnglishNotificationTexts()
       } {}
 
 std::string EnglishNotificationTexts::Translate(const std::string& term) const {
-    if (const auto it = _texts.find(term); it != _texts.end())
+    if (const auto it = _texts.find(term); it != _texts.end()) {
         return it->second;
-    if (term.starts_with("notificationTitle_"))
+    }
+    if (term.starts_with("notificationTitle_")) {
         return engine::Application::displayName();
-    if (term.starts_with("notificationMessage_"))
+    }
+    if (term.starts_with("notificationMessage_")) {
         return "Come back and ride!";
+    }
     return term;
 }
 

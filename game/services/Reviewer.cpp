@@ -20,8 +20,9 @@ engine::Routine Reviewer::Review() {
     co_await engine::NextFrame{};
     std::shared_ptr<engine::ReviewClient::Operation> request = client.RequestReviewFlow();
     co_await engine::Until{[&request] { return request->isDone(); }};
-    if (!request->error().empty())
+    if (!request->error().empty()) {
         co_return;
+    }
     std::shared_ptr<engine::ReviewClient::Operation> launch =
         client.LaunchReviewFlow(request->reviewInfo());
     co_await engine::Until{[&launch] { return launch->isDone(); }};

@@ -15,12 +15,14 @@ namespace {
 void ReadMember(const nlohmann::json& object, const char* name, const std::string& where,
                 std::string& into) {
     const auto it = object.find(name);
-    if (it == object.end())
+    if (it == object.end()) {
         return;
-    if (it->is_string())
+    }
+    if (it->is_string()) {
         into = it->get<std::string>();
-    else
+    } else {
         Log::Error(where + ": \"" + name + "\" is not a string");
+    }
 }
 
 } // namespace
@@ -32,25 +34,29 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& dataFolder) {
     if (std::filesystem::exists(file, ec)) {
         std::ifstream in(file, std::ios::binary);
         const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-        if (!in.good() && !in.eof())
+        if (!in.good() && !in.eof()) {
             Log::Error(file.string() + ": cannot be read");
-        else if (parsed.is_discarded() || !parsed.is_object())
+        } else if (parsed.is_discarded() || !parsed.is_object()) {
             Log::Error(file.string() + ": not a JSON object of settings");
-        else {
+        } else {
             ReadMember(parsed, "AttributionKey", file.string(), settings.AttributionKey);
             ReadMember(parsed, "SocialAppId", file.string(), settings.SocialAppId);
             ReadMember(parsed, "AnalyticsEndpoint", file.string(), settings.AnalyticsEndpoint);
             ReadMember(parsed, "AnalyticsKey", file.string(), settings.AnalyticsKey);
         }
     }
-    if (const char* key = std::getenv(ATTRIBUTION_KEY_ENV); key && *key)
+    if (const char* key = std::getenv(ATTRIBUTION_KEY_ENV); key && *key) {
         settings.AttributionKey = key;
-    if (const char* id = std::getenv(SOCIAL_APP_ID_ENV); id && *id)
+    }
+    if (const char* id = std::getenv(SOCIAL_APP_ID_ENV); id && *id) {
         settings.SocialAppId = id;
-    if (const char* endpoint = std::getenv(ANALYTICS_ENDPOINT_ENV); endpoint && *endpoint)
+    }
+    if (const char* endpoint = std::getenv(ANALYTICS_ENDPOINT_ENV); endpoint && *endpoint) {
         settings.AnalyticsEndpoint = endpoint;
-    if (const char* key = std::getenv(ANALYTICS_KEY_ENV); key && *key)
+    }
+    if (const char* key = std::getenv(ANALYTICS_KEY_ENV); key && *key) {
         settings.AnalyticsKey = key;
+    }
     return settings;
 }
 

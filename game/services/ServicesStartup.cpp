@@ -1,12 +1,13 @@
 #include "game/services/ServicesStartup.h"
 
-#include "game/util/LaunchOptions.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AttributionClient.h"
 #include "engine/platform/LocalNotificationClient.h"
 #include "engine/platform/Reachability.h"
+#include "engine/platform/ReviewClient.h"
 #include "engine/platform/SocialClient.h"
 #include "game/services/ServiceSettings.h"
+#include "game/util/LaunchOptions.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -22,13 +23,15 @@ void ServicesStartup::OpenClients(const std::filesystem::path& dataFolder) {
     engine::LocalNotificationClient::Use(
         std::make_unique<engine::LocalNotificationClient>(dataFolder));
     engine::AttributionClient::SetRecordFolder(dataFolder);
+    engine::ReviewClient::SetRecordFolder(dataFolder);
 }
 
 engine::AttributionClient* ServicesStartup::AttributionConnect(const ServiceSettings& settings) {
     engine::AttributionClient* client =
         engine::AttributionClient::GetInstance(settings.AttributionKey);
-    if (client)
+    if (client) {
         client->Connect();
+    }
     return client;
 }
 

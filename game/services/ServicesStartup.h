@@ -20,7 +20,7 @@ struct ServicesStartup {
     static void ApplyLaunchOptions(const LaunchOptions& options, engine::SocialClient& social);
 
     // Opens the clients that keep records in the data folder: the notification service's
-    // database and the attribution client's record.
+    // database, the attribution client's record and the review requests.
     static void OpenClients(const std::filesystem::path& dataFolder);
 
     // The root object's AttributionConnect: the attribution instance for the settings' key,

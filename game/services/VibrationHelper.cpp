@@ -22,23 +22,27 @@ public:
 
 void VibrationHelper::Init(engine::World& world, bool headless) {
     engine::VibrationClient::Init(headless);
-    if (world.GetSystem<VibrationSystem>() == nullptr)
+    if (world.GetSystem<VibrationSystem>() == nullptr) {
         world.AddSystem<VibrationSystem>();
+    }
 }
 
 void VibrationHelper::VibratePop() {
-    if (Settings::VibrationIsActive)
+    if (Settings::VibrationIsActive) {
         engine::VibrationClient::VibratePop();
+    }
 }
 
 void VibrationHelper::Vibrate(std::span<const std::int64_t> pattern, int repeat) {
-    if (Settings::VibrationIsActive)
+    if (Settings::VibrationIsActive) {
         engine::VibrationClient::Vibrate(pattern, repeat);
+    }
 }
 
 void VibrationHelper::Cancel() {
-    if (Settings::VibrationIsActive)
+    if (Settings::VibrationIsActive) {
         engine::VibrationClient::Cancel();
+    }
 }
 
 } // namespace game

@@ -2,14 +2,15 @@
 
 namespace game {
 
-// What a breakable loot box and a finish dummy ask of the chest they hold: open it and spill its
-// loot. The loot itself (the coins credited and thrown out) is the chest's business; the chest
-// component that implements this lives with the loot, above the units and weapons, which find
-// it among the holder's children.
+// The chest that a dummy or a breakable loot box carries among its children, which spills its
+// loot when the dummy falls or the box is smashed. The loot belongs to the finish and loot code
+// above the units and weapons: its chest component implements this, and the holders find it as
+// the first component of their children that does. A holder without one simply falls or breaks.
 class ILootChest {
 public:
     virtual ~ILootChest() = default;
-    // fast: at once, without the opening's delay (a box smashed open).
+    // Spills the loot; at once when `fast` (a box smashed open), else after the chest's own
+    // opening delay.
     virtual void Open(bool fast) = 0;
 };
 

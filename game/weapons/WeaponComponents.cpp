@@ -2,6 +2,9 @@
 
 #include "engine/assets/ComponentTypes.h"
 #include "game/weapons/ArrowVolley.h"
+#include "game/weapons/BallisticProjecile.h"
+#include "game/weapons/BallisticProjectileMovement.h"
+#include "game/weapons/BallisticWeapon.h"
 #include "game/weapons/DestructibleLootBox.h"
 #include "game/weapons/DestructibleWall.h"
 #include "game/weapons/DistanceExplosion.h"
@@ -21,12 +24,15 @@
 
 namespace game {
 
-// The lobbing weapon, its grenade and the grenade's arc join here when they come.
 void RegisterWeaponComponents() {
     engine::RegisterComponent<Weapon>("Weapon");
     engine::RegisterComponent<OrdinaryProjectile>("OrdinaryProjectile");
     engine::RegisterComponent<ForwardProjectileMovement>("ForwardProjectileMovement");
     engine::RegisterComponent<ProjectileView>("ProjectileView");
+    // The lobbing weapon, its grenade and the grenade's arc.
+    engine::RegisterComponent<BallisticWeapon>("BallisticWeapon");
+    engine::RegisterComponent<BallisticProjecile>("BallisticProjecile");
+    engine::RegisterComponent<BallisticProjectileMovement>("BallisticProjectileMovement");
     // What the agent breaks, and what cuts its parts.
     engine::RegisterComponent<DestructibleWall>("DestructibleWall");
     engine::RegisterComponent<DestructibleLootBox>("DestructibleLootBox");

@@ -33,19 +33,23 @@ protected:
         const int status = std::system(command.c_str());
         std::ifstream in(_folder / "dump.json");
         _dump = nlohmann::json::array();
-        if (in)
+        if (in) {
             _dump = nlohmann::json::parse(in, nullptr, false);
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     // The fields of one component of the object at path, or null.
     nlohmann::json Fields(const std::string& path, const std::string& component) const {
         for (const nlohmann::json& entry : _dump) {
-            if (entry.value("path", "") != "InterfaceShowcase/" + path)
+            if (entry.value("path", "") != "InterfaceShowcase/" + path) {
                 continue;
+            }
             const nlohmann::json& names = entry["components"];
-            for (std::size_t i = 0; i < names.size(); ++i)
-                if (names[i] == component)
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == component) {
                     return entry["fields"][i];
+                }
+            }
         }
         return nullptr;
     }

@@ -37,8 +37,9 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t start = 0, end; start < text.size(); start = end + 1) {
         end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = text.size();
+        }
         lines.push_back(text.substr(start, end - start));
     }
     return lines;
@@ -61,8 +62,9 @@ protected:
         std::vector<std::string> argStrings = {program};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (std::string& a : argStrings)
+        for (std::string& a : argStrings) {
             argv.push_back(a.data());
+        }
         argv.push_back(nullptr);
 
         std::vector<std::string> envStrings = {"HOME=" + (_folder / "home").string(),
@@ -71,12 +73,14 @@ protected:
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (!entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME=") &&
-                !entry.starts_with("TZ="))
+                !entry.starts_with("TZ=")) {
                 envStrings.push_back(entry);
+            }
         }
         std::vector<char*> envp;
-        for (std::string& e : envStrings)
+        for (std::string& e : envStrings) {
             envp.push_back(e.data());
+        }
         envp.push_back(nullptr);
 
         posix_spawn_file_actions_t actions;
@@ -96,8 +100,9 @@ protected:
     Result Finish(pid_t pid) {
         Result result;
         int status = 0;
-        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
             result.exitCode = WEXITSTATUS(status);
+        }
         result.out = ReadFile(_folder / "stdout");
         result.err = ReadFile(_folder / "stderr");
         return result;
@@ -124,11 +129,12 @@ std::vector<std::string> Query(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW) {
                 const auto* text = sqlite3_column_text(statement, 0);
                 rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
             }
+        }
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
@@ -171,8 +177,9 @@ TEST_F(RushlineTest, DumpSceneWritesEveryObjectAsJson) {
     std::vector<std::string> paths;
     for (const auto& object : scene) {
         paths.push_back(object.at("path"));
-        for (const char* vector : {"position", "rotation", "scale"})
+        for (const char* vector : {"position", "rotation", "scale"}) {
             EXPECT_EQ(object.at(vector).size(), 3u) << object.dump();
+        }
         EXPECT_TRUE(object.at("components").is_array());
     }
     EXPECT_EQ(paths, (std::vector<std::string>{"Stage", "Stage/Track", "Stage/Track/Finish",
@@ -195,8 +202,9 @@ TEST_F(RushlineTest, HelpListsEveryOption) {
           "--assets", "--scene", "--dump-scene", "--remote-config", "--remote-config-delay",
           "--check-content", "--screenshot", "--at", "--log-stdout", "--help"}) {
         bool listed = false;
-        for (const std::string& line : Lines(r.out))
+        for (const std::string& line : Lines(r.out)) {
             listed |= line.starts_with(std::string("  ") + option + " ");
+        }
         EXPECT_TRUE(listed) << option << " missing from\n" << r.out;
     }
 }
@@ -231,9 +239,10 @@ TEST_F(RushlineTest, FailedStartPrintsTheReasonAndExitsOne) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        if (args[0] != "--headless")
+        if (args[0] != "--headless") {
             args.insert(args.begin(), {"--headless", "--assets", RUSHLINE_E2E_ASSETS, "--data-dir",
                                        _data.string()});
+        }
         const Result r = Run(args);
         EXPECT_EQ(r.exitCode, 1) << c.reason;
         ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
@@ -247,9 +256,10 @@ TEST_F(RushlineTest, BrokenBundleFailsTheStartWithTheBundlesText) {
     fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
     const fs::path bundle = assets / "ext_config" / "configs" / "packed_bundle";
     ASSERT_TRUE(fs::exists(bundle));
-    std::ofstream(bundle, std::ios::binary | std::ios::trunc) << std::string("\x07\0\0\0\0\0\0\0\0", 9);
-    const Result r = Run({"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir",
-                          _data.string()});
+    std::ofstream(bundle, std::ios::binary | std::ios::trunc)
+        << std::string("\x07\0\0\0\0\0\0\0\0", 9);
+    const Result r = Run(
+        {"--headless", "--frames", "5", "--assets", assets.string(), "--data-dir", _data.string()});
     EXPECT_EQ(r.exitCode, 1);
     ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("Unknown format"), std::string::npos) << r.err;
@@ -265,9 +275,11 @@ TEST_F(RushlineTest, DamagedStoreIsKeptAsideAndTheGameGoesOn) {
     const auto kept = log.find("kept it as " + (_data / "prefs.db.damaged-").string());
     ASSERT_NE(kept, std::string::npos) << log;
     int keptFiles = 0;
-    for (const auto& entry : fs::directory_iterator(_data))
-        if (entry.path().filename().string().starts_with("prefs.db.damaged-"))
+    for (const auto& entry : fs::directory_iterator(_data)) {
+        if (entry.path().filename().string().starts_with("prefs.db.damaged-")) {
             keptFiles += ReadFile(entry.path()) == std::string(4096, 'x');
+        }
+    }
     EXPECT_EQ(keptFiles, 1);
     EXPECT_EQ(Query(_data / "prefs.db", "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
@@ -289,8 +301,9 @@ TEST_F(RushlineTest, EndlessRunStopsCleanlyOnTermination) {
             Start({"--headless", "--assets", RUSHLINE_E2E_ASSETS, "--data-dir", _data.string()});
         ASSERT_GT(pid, 0);
         // Wait until the scene runs, then ask the game to stop.
-        for (int i = 0; i < 200 && Log().find("running") == std::string::npos; ++i)
+        for (int i = 0; i < 200 && Log().find("running") == std::string::npos; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         ASSERT_NE(Log().find("running"), std::string::npos) << Log();
         kill(pid, signal);
         const Result r = Finish(pid);
@@ -314,7 +327,8 @@ TEST_F(RushlineTest, ContentCheckKnowsTheLayerNamesOfTheLayerFile) {
     fs::copy(RUSHLINE_ASSETS_DIR, assets, fs::copy_options::recursive);
     const auto writeScene = [&](const std::string& layer) {
         std::ofstream(assets / "Scenes" / "Named.json", std::ios::trunc)
-            << R"({"name": "Named", "children": [{"name": "Model", "layer": ")" << layer << R"("}]})";
+            << R"({"name": "Named", "children": [{"name": "Model", "layer": ")" << layer
+            << R"("}]})";
     };
     writeScene("UI");
     Result r = Run({"--headless", "--check-content", "--assets", assets.string()});

@@ -61,8 +61,9 @@ protected:
         renderer->SetPresent(false); // keep the frame in the back buffer to read it
     }
     void TearDown() override {
-        if (world)
+        if (world) {
             world->Shutdown();
+        }
         world.reset();
     }
 
@@ -107,8 +108,9 @@ protected:
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             world->Step();
+        }
     }
     // The colour on screen at a canvas point of the camera canvas (1.5 pixels a unit, origin in
     // the middle of the 540 x 960 screen).
@@ -188,8 +190,9 @@ TEST_F(CanvasRender, ModelsInACameraCanvasDrawInItsOrder) {
         {"nothing below the panels", {160, -300}, BLACK},
         {"nothing where the faded model is", {-130, -260}, BLACK},
     };
-    for (const Probe& p : probes)
+    for (const Probe& p : probes) {
         EXPECT_EQ(At(p.at), p.expected) << p.what;
+    }
     // Every draw but the world box's is the interface's: the camera drew no canvas model.
     EXPECT_EQ(renderer->stats().drawCalls - renderer->stats().interfaceDrawCalls, 1);
 }

@@ -106,8 +106,9 @@ protected:
         glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draws = 0;
-        for (const UiDrawList& list : UiSystem::Of(world).BuildDrawLists())
+        for (const UiDrawList& list : UiSystem::Of(world).BuildDrawLists()) {
             draws += ui->Draw(list, shaders->Program("ui"), *resources, width, height);
+        }
         glFinish();
         std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -150,10 +151,11 @@ TEST_F(InterfaceBatch, BatchedFrameIsTheFrameDrawnItemByItem) {
     for (int i = 0; i < 13 * 30; ++i, ++cells) {
         GameObject& cell = Child("Cell" + std::to_string(i), panel);
         auto* image = cell.AddComponent<Image>();
-        if (i % 5 == 0)
+        if (i % 5 == 0) {
             image->SetSprite("Sprites/Dot");
-        else
+        } else {
             image->SetShape(i % 3 == 0 ? ImageShape::RoundedRect : ImageShape::None);
+        }
         image->SetColor(Color(0.2f + float(i % 7) * 0.1f, 0.3f, 0.5f + float(i % 4) * 0.1f,
                               0.55f + float(i % 3) * 0.2f));
         if (i % 11 == 0) {
@@ -164,10 +166,11 @@ TEST_F(InterfaceBatch, BatchedFrameIsTheFrameDrawnItemByItem) {
             shine->Advance(0.35f);
         }
         GameObject& label = Child("Label", cell);
-        if (i % 4 == 0)
+        if (i % 4 == 0) {
             RectOf(label).Stretch({-14.5f, -3.0f}, {14.5f, 3.0f}); // over its neighbours
-        else
+        } else {
             RectOf(label).Stretch();
+        }
         auto* text = label.AddComponent<Text>();
         text->SetText(i % 4 == 0 ? "Wide " + std::to_string(i) : std::to_string(i));
         text->SetFontSize(11);
@@ -197,8 +200,9 @@ TEST_F(InterfaceBatch, BatchedFrameIsTheFrameDrawnItemByItem) {
                 {-165.0f + float(i) * steps[row], 130.0f + float(row) * 12.3f});
             RectOf(tile).SetSizeDelta({10.37f, 11.0f});
             auto* image = tile.AddComponent<Image>();
-            if (i % 2)
+            if (i % 2) {
                 image->SetSprite("Sprites/Block");
+            }
             image->SetColor(Color(0.8f, 0.2f + float(i % 5) * 0.15f, 0.1f, 0.6f));
         }
     }
@@ -224,9 +228,10 @@ TEST_F(InterfaceBatch, BatchedFrameIsTheFrameDrawnItemByItem) {
     // The scene is really there: many colours drawn, and every item a draw call of its own
     // when not batched.
     std::set<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 3 < byItem.size(); i += 4)
+    for (std::size_t i = 0; i + 3 < byItem.size(); i += 4) {
         colours.insert(std::uint32_t(byItem[i]) << 16 | std::uint32_t(byItem[i + 1]) << 8 |
                        byItem[i + 2]);
+    }
     EXPECT_GT(colours.size(), 200u);
     EXPECT_GT(itemDraws, 2 * cells);
     EXPECT_LT(batchedDraws * 10, itemDraws)

@@ -32,6 +32,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/DeviceServiceComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/BackgroundController.h"
 #include "game/ui/windows/WindowComponents.h"
@@ -68,8 +69,9 @@ class RenderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         xvfb = std::make_unique<test::Xvfb>();
-        if (!xvfb->error().empty())
+        if (!xvfb->error().empty()) {
             return;
+        }
         try {
             window = std::make_unique<Window>(Window::Options{});
         } catch (const std::exception& e) {
@@ -94,7 +96,9 @@ struct Image {
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    const std::uint8_t* At(int x, int y) const { return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    }
 };
 
 Image FromScreen(const GlRenderer& renderer) {
@@ -102,8 +106,10 @@ Image FromScreen(const GlRenderer& renderer) {
     std::vector<std::uint8_t> bottomUp = renderer.ReadScreen(image.width, image.height);
     image.rgba.resize(bottomUp.size());
     const std::size_t row = std::size_t(image.width) * 4;
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(&bottomUp[std::size_t(image.height - 1 - y) * row], row, &image.rgba[std::size_t(y) * row]);
+    for (int y = 0; y < image.height; ++y) {
+        std::copy_n(&bottomUp[std::size_t(image.height - 1 - y) * row], row,
+                    &image.rgba[std::size_t(y) * row]);
+    }
     return image;
 }
 
@@ -113,7 +119,8 @@ Image Load(const fs::path& path) {
     stbi_set_flip_vertically_on_load(0);
     stbi_uc* pixels = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
     if (pixels) {
-        image.rgba.assign(pixels, pixels + std::size_t(image.width) * std::size_t(image.height) * 4);
+        image.rgba.assign(pixels,
+                          pixels + std::size_t(image.width) * std::size_t(image.height) * 4);
         stbi_image_free(pixels);
     }
     return image;
@@ -141,8 +148,9 @@ Difference Compare(const Image& a, const Image& b) {
             int count = 0;
             for (int y = ty; y < std::min(ty + TILE, a.height); ++y) {
                 for (int x = tx; x < std::min(tx + TILE, a.width); ++x) {
-                    for (int c = 0; c < 3; ++c)
+                    for (int c = 0; c < 3; ++c) {
                         tile += std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c]));
+                    }
                     ++count;
                 }
             }
@@ -158,7 +166,9 @@ Difference Compare(const Image& a, const Image& b) {
 constexpr double MEAN_TOLERANCE = 3.0;
 constexpr double TILE_TOLERANCE = 14.0;
 
-bool Matches(const Difference& d) { return d.mean <= MEAN_TOLERANCE && d.worstTile <= TILE_TOLERANCE; }
+bool Matches(const Difference& d) {
+    return d.mean <= MEAN_TOLERANCE && d.worstTile <= TILE_TOLERANCE;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -170,24 +180,28 @@ protected:
         RegisterRenderPlatformComponents();
         RegisterParticleTypes();
         RegisterAudioComponents();
-        Screen::SetSize(environment->window->drawableWidth(), environment->window->drawableHeight());
+        Screen::SetSize(environment->window->drawableWidth(),
+                        environment->window->drawableHeight());
         world = std::make_unique<World>();
         world->SetFrameTime(1.0 / 60.0);
         ParticleSimulation::Of(*world);
         renderer = &world->AddSystem<GlRenderer>(*environment->window);
         renderer->SetPresent(false); // keep the frame in the back buffer to read it
-        Log::SetDiagnosticListener([this](LogLevel, const std::string& line) { warnings.push_back(line); });
+        Log::SetDiagnosticListener(
+            [this](LogLevel, const std::string& line) { warnings.push_back(line); });
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
-        if (world)
+        if (world) {
             world->Shutdown();
+        }
         world.reset();
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             world->Step();
+        }
     }
 
     // A camera at the origin looking along +Z, clearing to a colour.
@@ -199,7 +213,8 @@ protected:
         return *camera;
     }
 
-    MeshRenderer& Model(const std::string& shader, const Color& color, glm::vec3 position, int layer = 0) {
+    MeshRenderer& Model(const std::string& shader, const Color& color, glm::vec3 position,
+                        int layer = 0) {
         GameObject* object = world->CreateObject("Model");
         object->SetLayer(layer);
         object->transform().SetPosition(position);
@@ -224,7 +239,8 @@ fs::path ReferencePath(const std::string& scene = "Showcase") {
 // RUSHLINE_UPDATE_REFERENCE is set, makes it the scene's reference.
 fs::path KeepFrame(const Image& frame, const std::string& scene) {
     const fs::path out = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / (scene + ".png");
-    stbi_write_png(out.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(), frame.width * 4);
+    stbi_write_png(out.string().c_str(), frame.width, frame.height, 4, frame.rgba.data(),
+                   frame.width * 4);
     if (std::getenv("RUSHLINE_UPDATE_REFERENCE")) {
         fs::create_directories(ReferencePath(scene).parent_path());
         fs::copy_file(out, ReferencePath(scene), fs::copy_options::overwrite_existing);
@@ -244,7 +260,8 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
     const Image reference = Load(ReferencePath());
     ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath();
     const Difference same = Compare(frame, reference);
-    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile << "; frame in " << out;
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile
+                               << "; frame in " << out;
 
     struct Fault {
         const char* name;
@@ -255,10 +272,13 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
         {"no render texture", [&] { scene->Find("Display Camera")->SetActive(false); }},
         {"no sparks", [&] { scene->Find("Fountain")->SetActive(false); }},
         {"no fog", [&] { scene->GetComponent<RenderSettings>()->SetFog(false); }},
-        {"broken lit shader", [&] {
-             for (auto* r : world->FindObjectsOfType<MeshRenderer>())
-                 if (r->sharedMaterial() && r->sharedMaterial()->shader() == "Standard")
+        {"broken lit shader",
+         [&] {
+             for (auto* r : world->FindObjectsOfType<MeshRenderer>()) {
+                 if (r->sharedMaterial() && r->sharedMaterial()->shader() == "Standard") {
                      r->sharedMaterial()->SetShader("Broken");
+                 }
+             }
          }},
     };
     for (const Fault& fault : faults) {
@@ -269,11 +289,13 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
         fault.make();
         Frames(60);
         const Difference d = Compare(FromScreen(*renderer), reference);
-        EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile " << d.worstTile;
+        EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile "
+                                 << d.worstTile;
     }
     Image black = reference;
-    for (std::size_t i = 0; i < black.rgba.size(); ++i)
+    for (std::size_t i = 0; i < black.rgba.size(); ++i) {
         black.rgba[i] = i % 4 == 3 ? 255 : 0;
+    }
     EXPECT_FALSE(Matches(Compare(black, reference)));
 }
 
@@ -281,15 +303,17 @@ TEST_F(RenderTest, ShowcaseLooksLikeTheReference) {
 // drawing tests and quits cleanly: the world showcase, and the interface showcase over the world.
 TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
     for (const std::string scene : {"Showcase", "InterfaceShowcase"}) {
-        const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / ("render-screenshot-" + scene);
+        const fs::path folder =
+            fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / ("render-screenshot-" + scene);
         fs::remove_all(folder);
         fs::create_directories(folder);
         const fs::path shot = folder / "shot.png";
         // The drivers' own allocations outlive the process here (the headless end-to-end runs
         // check the game for leaks).
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
-                                    "/rushline --scene Scenes/" + scene + " --screenshot " + shot.string() +
-                                    " --at 1 --data-dir " + (folder / "data").string() + " > " +
+                                    "/rushline --scene Scenes/" + scene + " --screenshot " +
+                                    shot.string() + " --at 1 --data-dir " +
+                                    (folder / "data").string() + " > " +
                                     (folder / "out.txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         ASSERT_EQ(status, 0) << command;
@@ -313,6 +337,7 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         game::RegisterWindowComponents();
         game::RegisterDeviceServiceComponents(); // the language chooser
         game::RegisterShowcaseComponents();
+        game::RegisterScreenComponents(); // the game's window set, which the manager names
     };
     registerTypes();
     auto build = [&](const std::function<void(GameObject&)>& fault) {
@@ -321,8 +346,9 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         GameObject* scene = Assets::Instantiate("Scenes/InterfaceShowcase");
         EXPECT_NE(scene, nullptr);
         UiSystem::Of(*world);
-        if (scene && fault)
+        if (scene && fault) {
             fault(*scene);
+        }
         Frames(60);
         return scene;
     };
@@ -331,9 +357,11 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
     const Image frame = FromScreen(*renderer);
     const fs::path out = KeepFrame(frame, "InterfaceShowcase");
     const Image reference = Load(ReferencePath("InterfaceShowcase"));
-    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("InterfaceShowcase");
+    ASSERT_FALSE(reference.rgba.empty())
+        << "no reference image at " << ReferencePath("InterfaceShowcase");
     const Difference same = Compare(frame, reference);
-    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile << "; frame in " << out;
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile
+                               << "; frame in " << out;
     EXPECT_GT(renderer->stats().interfaceDrawCalls, 0);
 
     // The titles in another script: glyphs placed after the first upload. The panel's title lies
@@ -341,25 +369,32 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
     Localization::SetCurrentLanguage("Russian");
     Frames(2);
     const Image russian = FromScreen(*renderer);
-    EXPECT_FALSE(Matches(Compare(russian, reference))) << "the titles did not change with the language";
+    EXPECT_FALSE(Matches(Compare(russian, reference)))
+        << "the titles did not change with the language";
     auto brightIn = [&](const char* path, int threshold) {
         const GameObject* object = scene->Find(path);
         EXPECT_NE(object, nullptr) << path;
         const Text* title = object ? object->GetComponent<Text>() : nullptr;
-        if (!title)
+        if (!title) {
             return 0;
+        }
         const auto corners = title->rectTransform().GetWorldCorners();
         const glm::vec2 low = title->rectTransform().WorldToScreenPoint(corners[0]);
         const glm::vec2 high = title->rectTransform().WorldToScreenPoint(corners[2]);
         int bright = 0;
-        for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y)
-            for (int x = int(low.x); x < int(high.x); ++x)
-                bright += russian.At(std::clamp(x, 0, russian.width - 1), std::clamp(y, 0, russian.height - 1))[0] > threshold;
+        for (int y = int(russian.height - high.y); y < int(russian.height - low.y); ++y) {
+            for (int x = int(low.x); x < int(high.x); ++x) {
+                bright += russian.At(std::clamp(x, 0, russian.width - 1),
+                                     std::clamp(y, 0, russian.height - 1))[0] > threshold;
+            }
+        }
         return bright;
     };
     // White under half the dimming reads about 127; the panel around it about 15.
-    EXPECT_GT(brightIn("Interface/Panel/Title", 90), 100) << "the new glyphs of the panel's title are blank";
-    EXPECT_GT(brightIn("WindowsController/Canvas/Windows/ShowcaseMessageWindow/Box/Title", 160), 100)
+    EXPECT_GT(brightIn("Interface/Panel/Title", 90), 100)
+        << "the new glyphs of the panel's title are blank";
+    EXPECT_GT(brightIn("WindowsController/Canvas/Windows/ShowcaseMessageWindow/Box/Title", 160),
+              100)
         << "the new glyphs of the window's title are blank";
 
     struct Fault {
@@ -367,18 +402,34 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         std::function<void(GameObject&)> make;
     };
     const std::vector<Fault> faults = {
-        {"no texts", [](GameObject& s) {
-             for (Text* text : s.GetComponentsInChildren<Text>(true))
+        {"no texts",
+         [](GameObject& s) {
+             for (Text* text : s.GetComponentsInChildren<Text>(true)) {
                  text->SetEnabled(false);
+             }
          }},
-        {"the title missing", [](GameObject& s) { s.Find("Interface/Panel/Title")->SetActive(false); }},
-        {"rows spaced wider", [](GameObject& s) { s.Find("Interface/Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24; }},
-        {"no radial fill", [](GameObject& s) { s.Find("Interface/Panel/Progress/Fill")->SetActive(false); }},
-        {"no panel layer", [](GameObject& s) { s.Find("Interface/Panel")->GetComponent<engine::Image>()->SetEnabled(false); }},
-        {"no model on the canvas", [](GameObject& s) { s.Find("Interface/Panel/Progress/Model/Turntable")->SetActive(false); }},
+        {"the title missing",
+         [](GameObject& s) { s.Find("Interface/Panel/Title")->SetActive(false); }},
+        {"rows spaced wider",
+         [](GameObject& s) {
+             s.Find("Interface/Panel")->GetComponent<VerticalLayoutGroup>()->spacing = 24;
+         }},
+        {"no radial fill",
+         [](GameObject& s) { s.Find("Interface/Panel/Progress/Fill")->SetActive(false); }},
+        {"no panel layer",
+         [](GameObject& s) {
+             s.Find("Interface/Panel")->GetComponent<engine::Image>()->SetEnabled(false);
+         }},
+        {"no model on the canvas",
+         [](GameObject& s) {
+             s.Find("Interface/Panel/Progress/Model/Turntable")->SetActive(false);
+         }},
         {"no window", [](GameObject& s) { s.Find("WindowsController")->SetActive(false); }},
-        {"no dimming", [](GameObject& s) {
-             s.Find("WindowsController/Canvas/Windows/Background")->GetComponent<game::BackgroundController>()->SetMaxBackgroundAlpha(0.0f);
+        {"no dimming",
+         [](GameObject& s) {
+             s.Find("WindowsController/Canvas/Windows/Background")
+                 ->GetComponent<game::BackgroundController>()
+                 ->SetMaxBackgroundAlpha(0.0f);
          }},
     };
     for (const Fault& fault : faults) {
@@ -387,7 +438,8 @@ TEST_F(RenderTest, InterfaceShowcaseLooksLikeTheReference) {
         registerTypes();
         build(fault.make);
         const Difference d = Compare(FromScreen(*renderer), reference);
-        EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile " << d.worstTile;
+        EXPECT_FALSE(Matches(d)) << fault.name << " passed: mean " << d.mean << ", worst tile "
+                                 << d.worstTile;
     }
     Localization::Reset();
     PlayerPrefs::Close();
@@ -442,7 +494,8 @@ TEST_F(RenderTest, ClearModesAndCullingMasks) {
         const auto& p = texture->pixels();
         for (int ch = 0; ch < 3; ++ch) {
             EXPECT_EQ(p[ch], c.corner[std::size_t(ch)]) << int(c.flags);
-            EXPECT_EQ(p[std::size_t(16 * 32 + 16) * 4 + std::size_t(ch)], c.middle[std::size_t(ch)]) << int(c.flags);
+            EXPECT_EQ(p[std::size_t(16 * 32 + 16) * 4 + std::size_t(ch)], c.middle[std::size_t(ch)])
+                << int(c.flags);
         }
     }
 }
@@ -458,8 +511,9 @@ TEST_F(RenderTest, UnknownShaderWarnsOnceAndDrawsMagenta) {
     EXPECT_GT(middle[0], 200);
     EXPECT_LT(middle[1], 60);
     EXPECT_GT(middle[2], 200);
-    const auto mentions = std::count_if(warnings.begin(), warnings.end(),
-                                        [](const std::string& w) { return w.find("Toon/Outline") != std::string::npos; });
+    const auto mentions = std::count_if(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.find("Toon/Outline") != std::string::npos;
+    });
     EXPECT_EQ(mentions, 1);
 }
 
@@ -471,9 +525,11 @@ TEST_F(RenderTest, MemoryTextureChangesShowEveryFrameAndTheSkyTurns) {
     MeshRenderer& screen = Model("Unlit/Texture", Color::White(), {0, 0, 3});
     screen.material()->SetTexture("_MainTex", "Video");
     for (std::uint8_t level : {std::uint8_t(40), std::uint8_t(200)}) {
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
                 frameTexture->SetPixel(x, y, level, level, level);
+            }
+        }
         frameTexture->Apply();
         Frames(1);
         EXPECT_NEAR(camera.targetTexture()->pixels()[std::size_t(8 * 16 + 8) * 4], level, 2);
@@ -545,8 +601,9 @@ TEST_F(RenderTest, WindowEventsReachTheGame) {
             e.window.event = windowEvent;
             e.window.windowID = SDL_GetWindowID(environment->window->handle());
         }
-        if (type == SDL_KEYDOWN || type == SDL_KEYUP)
+        if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
             e.key.keysym.sym = key;
+        }
         SDL_PushEvent(&e);
     };
     SDL_PumpEvents();
@@ -576,7 +633,8 @@ TEST_F(RenderTest, WindowEventsReachTheGame) {
 // An image asset on a material, shifted by the slot's offset: the left half of a red-green
 // picture shows green once moved by half its width.
 TEST_F(RenderTest, ImageTexturesLoadFromPngWithOffsetAndScale) {
-    const fs::path root = fs::temp_directory_path() / ("rushline-render-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("rushline-render-" + std::to_string(::getpid()));
     fs::create_directories(root / "Textures");
     const std::uint8_t pixels[] = {255, 0, 0, 255, 0, 255, 0, 255}; // red, green
     ASSERT_TRUE(stbi_write_png((root / "Textures/Split.png").string().c_str(), 2, 1, 4, pixels, 8));
@@ -599,8 +657,9 @@ TEST_F(RenderTest, ImageTexturesLoadFromPngWithOffsetAndScale) {
     quad.material()->SetTexture("_MainTex", "Textures/Missing.png");
     Frames(1);
     EXPECT_GT(middle[0] + middle[1] + middle[2], 700);
-    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(),
-                            [](const std::string& w) { return w.find("Textures/Missing.png") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.find("Textures/Missing.png") != std::string::npos;
+    }));
     fs::remove_all(root);
 }
 

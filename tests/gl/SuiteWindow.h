@@ -37,8 +37,9 @@ public:
     }
     void Close() {
         _window.reset();
-        if (_previousWindow && _previousContext)
-            SDL_GL_MakeCurrent(_previousWindow, _previousContext);
+        if (_previousWindow && _previousContext) {
+            { SDL_GL_MakeCurrent(_previousWindow, _previousContext); }
+        }
         _xvfb.reset();
     }
 

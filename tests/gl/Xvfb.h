@@ -20,14 +20,19 @@ public:
         setenv("GALLIUM_DRIVER", "llvmpipe", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         int fds[2];
-        if (pipe(fds) != 0)
-            return;
+        if (pipe(fds) != 0) {
+            {
+                {
+                    { return; }
+                }
+            }
+        }
         _pid = fork();
         if (_pid == 0) {
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "540x960x24", "-nolisten",
-                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "540x960x24",
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -35,11 +40,21 @@ public:
         std::size_t got = 0;
         while (got + 1 < sizeof buffer) {
             const ssize_t n = read(fds[0], buffer + got, sizeof buffer - 1 - got);
-            if (n <= 0)
-                break;
+            if (n <= 0) {
+                {
+                    {
+                        { break; }
+                    }
+                }
+            }
             got += std::size_t(n);
-            if (buffer[got - 1] == '\n')
-                break;
+            if (buffer[got - 1] == '\n') {
+                {
+                    {
+                        { break; }
+                    }
+                }
+            }
         }
         close(fds[0]);
         if (got == 0) {
@@ -47,7 +62,8 @@ public:
             return;
         }
         char name[sizeof buffer + 1] = {};
-        std::snprintf(name, sizeof name, ":%.*s", int(got - (buffer[got - 1] == '\n' ? 1 : 0)), buffer);
+        std::snprintf(name, sizeof name, ":%.*s", int(got - (buffer[got - 1] == '\n' ? 1 : 0)),
+                      buffer);
         _display = name;
         setenv("DISPLAY", _display.c_str(), 1);
     }
@@ -70,4 +86,3 @@ private:
 };
 
 } // namespace engine::test
-

@@ -184,12 +184,15 @@ private:
     float Float(const json& v, const std::string& path) const {
         if (v.is_string()) {
             const std::string s = v.get<std::string>();
-            if (s == "inf")
+            if (s == "inf") {
                 return std::numeric_limits<float>::infinity();
-            if (s == "-inf")
+            }
+            if (s == "-inf") {
                 return -std::numeric_limits<float>::infinity();
-            if (s == "nan")
+            }
+            if (s == "nan") {
                 return std::numeric_limits<float>::quiet_NaN();
+            }
         }
         if (!v.is_number()) {
             Fail(path, std::string("expected a number, got ") + KindOf(v));

@@ -108,13 +108,28 @@ TEST(CommandLineTest, BadCommandLinesNameTheOptionAndTheReason) {
 
 TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
     const std::string help = CommandLine::HelpText();
-    for (const char* option :
-         {"--headless", "--autoplay", "--frames N", "--seconds S", "--fixed-dt S", "--seed N",
-          "--data-dir DIR", "--assets DIR", "--scene PATH", "--dump-scene FILE",
-          "--remote-config FILE|URL", "--remote-config-delay S", "--offline", "--social-fail",
-          "--social-cover S", "--check-content",
-          "--screenshot FILE", "--at S", "--log-stdout", "--help"})
+    for (const char* option : {"--headless",
+                               "--autoplay",
+                               "--frames N",
+                               "--seconds S",
+                               "--fixed-dt S",
+                               "--seed N",
+                               "--data-dir DIR",
+                               "--assets DIR",
+                               "--scene PATH",
+                               "--dump-scene FILE",
+                               "--remote-config FILE|URL",
+                               "--remote-config-delay S",
+                               "--offline",
+                               "--social-fail",
+                               "--social-cover S",
+                               "--check-content",
+                               "--screenshot FILE",
+                               "--at S",
+                               "--log-stdout",
+                               "--help"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
 }
 
 TEST(ContentChecksTest, ReportsEachProblemAndFailsOnlyWhenOneIsFound) {

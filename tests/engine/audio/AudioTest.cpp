@@ -1,5 +1,5 @@
-#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -37,7 +37,8 @@ protected:
         Audio::SetListenerVolume(1.0f);
         world.SetFrameTime(0.1);
         audio = &AudioSystem::Of(world);
-        Log::SetDiagnosticListener([this](LogLevel, const std::string& line) { warnings.push_back(line); });
+        Log::SetDiagnosticListener(
+            [this](LogLevel, const std::string& line) { warnings.push_back(line); });
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
@@ -51,8 +52,9 @@ protected:
         return *source;
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             world.Step();
+        }
     }
 
     World world;
@@ -122,7 +124,8 @@ TEST_F(AudioTest, PlayOnAwakeStartsWithTheObjectAndDeactivationStops) {
 // A new track fades in over the cross-fade while the old one fades out and then stops; the same
 // track asked for again goes on without a restart.
 TEST_F(AudioTest, MusicLoopsAndCrossFades) {
-    const fs::path root = fs::temp_directory_path() / ("rushline-audio-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("rushline-audio-" + std::to_string(::getpid()));
     fs::create_directories(root / "sounds");
     for (const char* name : {"MenuBgrMeadow", "InGameBgrMeadow"}) {
         PcmSound sound;
@@ -163,8 +166,9 @@ TEST_F(AudioTest, MusicLoopsAndCrossFades) {
     audio->PlayMusic("MenuBgrNowhere", 0.0f);
     EXPECT_FALSE(audio->music()->isPlaying());
     int mentions = 0;
-    for (const std::string& w : warnings)
+    for (const std::string& w : warnings) {
         mentions += w.find("sounds/MenuBgrNowhere.wav") != std::string::npos;
+    }
     EXPECT_EQ(mentions, 1);
     fs::remove_all(root);
 }
@@ -185,30 +189,34 @@ TEST_F(AudioTest, MissingDeviceFallsBackToSilenceWithOneWarning) {
 }
 
 TEST(SoundRecipeTest, SweepsEnvelopesAndMusicComeOutAsWritten) {
-    const SoundRecipe sweep = SoundRecipe::Parse(
-        "volume 0.5\nvoice\n wave sine\n pitch 200 800\n attack 0\n decay 0\n sustain 1\n hold 1\n release 0\n",
-        "Sweep.sound");
+    const SoundRecipe sweep =
+        SoundRecipe::Parse("volume 0.5\nvoice\n wave sine\n pitch 200 800\n attack 0\n decay 0\n "
+                           "sustain 1\n hold 1\n release 0\n",
+                           "Sweep.sound");
     const PcmSound sound = sweep.Synthesize(22050);
     EXPECT_NEAR(sound.seconds(), 1.0, 1e-3);
     EXPECT_NEAR(sound.peak(), 0.5, 0.01);
     // Rising pitch: more zero crossings in the last tenth than in the first.
     auto crossings = [&](std::size_t from, std::size_t to) {
         int n = 0;
-        for (std::size_t i = from + 1; i < to; ++i)
+        for (std::size_t i = from + 1; i < to; ++i) {
             n += (sound.samples[i - 1] < 0) != (sound.samples[i] < 0);
+        }
         return n;
     };
     const std::size_t tenth = sound.samples.size() / 10;
-    EXPECT_GT(crossings(sound.samples.size() - tenth, sound.samples.size()), 3 * crossings(0, tenth));
+    EXPECT_GT(crossings(sound.samples.size() - tenth, sound.samples.size()),
+              3 * crossings(0, tenth));
     // The same recipe gives the same samples, noise included.
     const SoundRecipe noise = SoundRecipe::Parse("voice\n wave noise\n", "Noise.sound");
     EXPECT_EQ(noise.Synthesize().samples, noise.Synthesize().samples);
 
     // Music: sixteen steps at 120 beats a minute are two seconds, twice over with repeat 2.
-    const SoundRecipe music = SoundRecipe::Parse(
-        "music\ntempo 120\nrepeat 2\ntrack lead square 0.3\nnotes C4 - E4 . G4 . . . C5 - - - . . . .\n"
-        "drums 0.5\nkick x . . . x . . . x . . . x . . .\n",
-        "Loop.sound");
+    const SoundRecipe music =
+        SoundRecipe::Parse("music\ntempo 120\nrepeat 2\ntrack lead square 0.3\nnotes C4 - E4 . G4 "
+                           ". . . C5 - - - . . . .\n"
+                           "drums 0.5\nkick x . . . x . . . x . . . x . . .\n",
+                           "Loop.sound");
     EXPECT_NEAR(music.Synthesize().seconds(), 4.0, 1e-3);
     EXPECT_NEAR(SoundRecipe::NoteFrequency("A4"), 440.0f, 1e-3f);
     EXPECT_NEAR(SoundRecipe::NoteFrequency("C#5"), 554.37f, 0.01f);

@@ -1,5 +1,5 @@
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +70,9 @@ TEST_F(LogTest, InfoAndErrorReachHistoryAndListenerWarningAndDebugDoNot) {
 TEST_F(LogTest, ListenerMayLogAgain) {
     int calls = 0;
     Log::SetListener([&](LogLevel, const std::string&) {
-        if (++calls == 1)
+        if (++calls == 1) {
             Log::Info("again");
+        }
     });
     Log::Info("first");
     EXPECT_EQ(calls, 2);
@@ -85,6 +86,7 @@ TEST(ClockTest, TextFormRoundTripsAndRejectsBadInput) {
     EXPECT_EQ(Clock::Format(t), "2026-12-31 23:59:58");
     EXPECT_EQ(Clock::Parse("2026-12-31 23:59:58"), t);
     for (const char* bad : {"", "garbage", "2026-02-30 10:00:00", "2026-13-01 10:00:00",
-                            "2026-12-31 24:00:00", "2026-12-31T23:59:58", "2026-12-31 23:59:58x"})
+                            "2026-12-31 24:00:00", "2026-12-31T23:59:58", "2026-12-31 23:59:58x"}) {
         EXPECT_FALSE(Clock::Parse(bad).has_value()) << bad;
+    }
 }

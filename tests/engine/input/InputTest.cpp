@@ -1,6 +1,6 @@
+#include "engine/input/Input.h"
 #include "engine/assets/AssetError.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInput.h"
 
@@ -43,13 +43,16 @@ TEST_F(InputTest, KeyIsDownThenHeldThenUpAcrossFrames) {
         {"pressed and released between frames", {{down, up}, {}}, {"D-U", "---"}},
         {"key repeat while held is not a new press", {{down}, {down}, {up}}, {"DH-", "-H-", "--U"}},
         {"release without press", {{up}, {}}, {"---", "---"}},
-        {"released and pressed again between frames", {{down}, {up, down}, {}}, {"DH-", "DHU", "-H-"}},
+        {"released and pressed again between frames",
+         {{down}, {up, down}, {}},
+         {"DH-", "DHU", "-H-"}},
     };
     for (const Case& c : cases) {
         Input::Reset();
         for (std::size_t f = 0; f < c.frames.size(); ++f) {
-            for (const InputEvent& e : c.frames[f])
+            for (const InputEvent& e : c.frames[f]) {
                 Input::Enqueue(e);
+            }
             Input::BeginFrame();
             EXPECT_EQ(KeyFrame(KeyCode::Space), c.expected[f]) << c.name << ", frame " << f;
         }
@@ -95,7 +98,8 @@ TEST_F(InputTest, PointersAreTouchesWithPhasesAndTheMouseIsPointerZero) {
 }
 
 TEST_F(InputTest, NamedButtonsFollowTheirKeysAndPointerZero) {
-    Input::LoadButtonsFromJson(R"({"Jump": ["space", "w"], "Fire": ["mouse 0"]})", "Input/Buttons.json");
+    Input::LoadButtonsFromJson(R"({"Jump": ["space", "w"], "Fire": ["mouse 0"]})",
+                               "Input/Buttons.json");
     Input::Enqueue(InputEvent::KeyDown(KeyCode::W));
     Input::Enqueue(InputEvent::PointerDown(0, {1, 1}));
     Input::BeginFrame();
@@ -193,7 +197,8 @@ TEST_F(InputTest, InjectedInputReadsLikeWindowInput) {
         return frames;
     }();
     EXPECT_EQ(real, injected);
-    EXPECT_EQ(injected, (std::vector<std::string>{"----0", "DH-P900", "-H-P900", "--UP900", "---P900"}));
+    EXPECT_EQ(injected,
+              (std::vector<std::string>{"----0", "DH-P900", "-H-P900", "--UP900", "---P900"}));
 }
 
 TEST_F(InputTest, TouchFingersBecomePointersFromOneUp) {

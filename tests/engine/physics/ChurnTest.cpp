@@ -87,41 +87,50 @@ TEST_F(ChurnTest, RandomLifeAndDeathKeepsThePhysicsConsistent) {
                 break;
             }
             case 2:
-                if (o)
+                if (o) {
                     o->SetActive(!o->activeSelf());
+                }
                 break;
             case 3:
-                if (o)
+                if (o) {
                     Destroy(o);
+                }
                 break;
             case 4:
-                if (o)
+                if (o) {
                     DestroyImmediate(o);
+                }
                 break;
             case 5:
-                if (o)
+                if (o) {
                     o->SetLayer(3 + static_cast<int>(random() % 2));
+                }
                 break;
             case 6:
-                if (o && o->GetComponent<Rigidbody>())
+                if (o && o->GetComponent<Rigidbody>()) {
                     o->GetComponent<Rigidbody>()->SetIsKinematic(random() % 2 == 0);
+                }
                 break;
             case 7:
-                if (o && o->GetComponent<Collider>())
+                if (o && o->GetComponent<Collider>()) {
                     o->GetComponent<Collider>()->SetEnabled(random() % 2 == 0);
+                }
                 break;
             case 8:
-                if (o)
+                if (o) {
                     o->transform().SetPosition(o->transform().position() + glm::vec3(0, 0, 2));
+                }
                 break;
             case 9:
-                if (o)
+                if (o) {
                     o->transform().SetLocalScale(
                         glm::vec3(0.5f + 0.5f * static_cast<float>(random() % 3)));
+                }
                 break;
             case 10:
-                if (o && o->GetComponent<Rigidbody>())
+                if (o && o->GetComponent<Rigidbody>()) {
                     o->GetComponent<Rigidbody>()->SetEnabled(random() % 2 == 0);
+                }
                 break;
             default:
                 if (o) {

@@ -73,8 +73,11 @@ private:
     static bool WaitReadable(int fd, const std::atomic<bool>& stop) {
         while (!stop) {
             pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0)
-                return true;
+            if (::poll(&p, 1, 20) > 0) {
+                {
+                    { return true; }
+                }
+            }
         }
         return false;
     }
@@ -82,8 +85,11 @@ private:
     void Serve() {
         while (WaitReadable(_listen, _stop)) {
             const int fd = ::accept(_listen, nullptr, nullptr);
-            if (fd < 0)
-                continue;
+            if (fd < 0) {
+                {
+                    { continue; }
+                }
+            }
             Handle(fd);
             ::close(fd);
         }
@@ -95,19 +101,31 @@ private:
         std::size_t headerEnd = std::string::npos;
         std::size_t contentLength = 0;
         while (true) {
-            if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength)
-                break;
-            if (!WaitReadable(fd, _stop))
-                return;
+            if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength) {
+                {
+                    { break; }
+                }
+            }
+            if (!WaitReadable(fd, _stop)) {
+                {
+                    { return; }
+                }
+            }
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return;
+            if (n <= 0) {
+                {
+                    { return; }
+                }
+            }
             data.append(buffer, std::size_t(n));
             if (headerEnd == std::string::npos &&
                 (headerEnd = data.find("\r\n\r\n")) != data.npos) {
                 const auto at = data.find("Content-Length:");
-                if (at != data.npos && at < headerEnd)
-                    contentLength = std::stoul(data.substr(at + 15));
+                if (at != data.npos && at < headerEnd) {
+                    {
+                        { contentLength = std::stoul(data.substr(at + 15)); }
+                    }
+                }
             }
         }
         Request request;
@@ -123,8 +141,11 @@ private:
         }
         const Response response = _handler(request);
         const auto until = std::chrono::steady_clock::now() + response.delay;
-        while (!_stop && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!_stop && std::chrono::steady_clock::now() < until) {
+            {
+                { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }
+            }
+        }
         std::string out = "HTTP/1.1 " + std::to_string(response.status) +
                           " X\r\nContent-Type: " + response.contentType +
                           "\r\nContent-Length: " + std::to_string(response.body.size()) +
@@ -132,8 +153,11 @@ private:
         std::size_t sent = 0;
         while (sent < out.size()) {
             const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return;
+            if (n <= 0) {
+                {
+                    { return; }
+                }
+            }
             sent += std::size_t(n);
         }
     }

@@ -20,22 +20,27 @@ using testing_http::Response;
 
 // Serves a few fixed paths: the tests below cover what the game's downloads rely on.
 Response Serve(const Request& r) {
-    if (r.path == "/hello")
+    if (r.path == "/hello") {
         return {200, "hello rider"};
-    if (r.path == "/echo")
+    }
+    if (r.path == "/echo") {
         return {201, r.method + ":" + r.body};
-    if (r.path == "/bytes")
+    }
+    if (r.path == "/bytes") {
         return {200, std::string("\x00\x01\xff\x7f", 4), "application/octet-stream"};
-    if (r.path == "/slow")
+    }
+    if (r.path == "/slow") {
         return {200, "late", "text/plain", std::chrono::milliseconds(3000)};
+    }
     return {404, "no such page"};
 }
 
 // Polls the request as a routine would, once per "frame".
 void WaitFor(const WebRequest& request) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!request.isDone() && std::chrono::steady_clock::now() < until)
+    while (!request.isDone() && std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     ASSERT_TRUE(request.isDone());
 }
 
@@ -56,8 +61,9 @@ TEST(WebRequestTest, ReportsStatusBodyAndErrorForEachOutcome) {
         {WebRequest::Get(server.Url("/missing")), WebRequest::Result::ProtocolError, 404,
          "no such page", "HTTP 404"},
     };
-    for (Case& c : cases)
+    for (Case& c : cases) {
         c.request.Send();
+    }
     for (Case& c : cases) {
         SCOPED_TRACE(c.request.url());
         WaitFor(c.request);

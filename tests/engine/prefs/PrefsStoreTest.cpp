@@ -37,8 +37,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _folder = pattern;
         Log::SetListener([this](LogLevel level, const std::string& line) {
-            if (level == LogLevel::Error)
+            if (level == LogLevel::Error) {
                 _errors.push_back(line);
+            }
         });
     }
     void TearDown() override {
@@ -56,11 +57,12 @@ protected:
         std::vector<std::string> rows;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK)
+            if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
                 while (sqlite3_step(statement) == SQLITE_ROW) {
                     const auto* text = sqlite3_column_text(statement, 0);
                     rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "NULL");
                 }
+            }
             sqlite3_finalize(statement);
         }
         sqlite3_close(db);
@@ -97,21 +99,27 @@ TEST_F(PrefsStoreTest, ValuesOfEachTypeComeBackExactlyAfterReopening) {
                                               std::string("a\0b", 3), "'); DROP TABLE prefs; --"};
     {
         PrefsStore store(File());
-        for (size_t i = 0; i < ints.size(); ++i)
+        for (size_t i = 0; i < ints.size(); ++i) {
             ASSERT_TRUE(store.SetInt("int" + std::to_string(i), ints[i]));
-        for (size_t i = 0; i < floats.size(); ++i)
+        }
+        for (size_t i = 0; i < floats.size(); ++i) {
             ASSERT_TRUE(store.SetFloat("float" + std::to_string(i), floats[i]));
-        for (size_t i = 0; i < strings.size(); ++i)
+        }
+        for (size_t i = 0; i < strings.size(); ++i) {
             ASSERT_TRUE(store.SetString("str'\"" + std::to_string(i), strings[i]));
+        }
         ASSERT_TRUE(store.Save());
     }
     PrefsStore store(File());
-    for (size_t i = 0; i < ints.size(); ++i)
+    for (size_t i = 0; i < ints.size(); ++i) {
         EXPECT_EQ(store.GetInt("int" + std::to_string(i), 42), ints[i]) << i;
-    for (size_t i = 0; i < floats.size(); ++i)
+    }
+    for (size_t i = 0; i < floats.size(); ++i) {
         EXPECT_EQ(Bits(store.GetFloat("float" + std::to_string(i), 42.0f)), Bits(floats[i])) << i;
-    for (size_t i = 0; i < strings.size(); ++i)
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
         EXPECT_EQ(store.GetString("str'\"" + std::to_string(i), "x"), strings[i]) << i;
+    }
     EXPECT_TRUE(_errors.empty());
 }
 
@@ -178,11 +186,13 @@ TEST_F(PrefsStoreTest, EveryReturnedWriteSurvivesTheProcessBeingKilled) {
                 PrefsStore store(File());
                 for (int i = 0;; ++i) {
                     const std::string key = "r" + std::to_string(round) + "k" + std::to_string(i);
-                    if (!store.SetInt(key, i * 7))
+                    if (!store.SetInt(key, i * 7)) {
                         _exit(3);
+                    }
                     const std::string line = key + "\n";
-                    if (write(fds[1], line.data(), line.size()) != ssize_t(line.size()))
+                    if (write(fds[1], line.data(), line.size()) != ssize_t(line.size())) {
                         _exit(4);
+                    }
                 }
             } catch (...) {
                 _exit(5);
@@ -200,12 +210,14 @@ TEST_F(PrefsStoreTest, EveryReturnedWriteSurvivesTheProcessBeingKilled) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) {
             received.append(buffer, size_t(n));
+        }
         close(fds[0]);
         for (size_t start = 0, end; (end = received.find('\n', start)) != std::string::npos;
-             start = end + 1)
+             start = end + 1) {
             reported.push_back(received.substr(start, end - start));
+        }
         ASSERT_FALSE(reported.empty());
 
         PrefsStore store(File());
@@ -227,8 +239,9 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         {"garbage bytes",
          [](const fs::path& file) {
              std::string garbage(8192, '\0');
-             for (size_t i = 0; i < garbage.size(); ++i)
+             for (size_t i = 0; i < garbage.size(); ++i) {
                  garbage[i] = char((i * 131 + 7) % 251);
+             }
              WriteFile(file, garbage);
              WriteFile(fs::path(file) += "-wal", "not a log");
          }},
@@ -236,9 +249,10 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
          [](const fs::path& file) {
              {
                  PrefsStore store(file);
-                 for (int i = 0; i < 400; ++i)
+                 for (int i = 0; i < 400; ++i) {
                      store.SetString("key" + std::to_string(i),
                                      std::string(300, char('a' + i % 26)));
+                 }
              }
              fs::resize_file(file, fs::file_size(file) / 2);
          }},

@@ -65,8 +65,9 @@ std::string Describe(const UiBatchPlan& plan) {
     std::string text;
     for (const UiBatch& batch : plan.batches) {
         text += batch.models ? "{" : "[";
-        for (std::size_t k = batch.first; k < batch.first + batch.count; ++k)
+        for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
             text += (k == batch.first ? "" : " ") + std::to_string(plan.order[k]);
+        }
         text += batch.models ? "}" : "]";
     }
     return text;
@@ -173,8 +174,9 @@ TEST(UiBatcher, PixelBoundsAreThePixelCentresAnItemCanCover) {
          Quad(std::numeric_limits<float>::infinity(), 0, 10, 10),
          {0, 0, WIDTH, HEIGHT}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(UiPixelBoundsOf(c.item, WIDTH, HEIGHT), c.bounds) << c.what;
+    }
 }
 
 // Random screens of items: every plan draws each drawable item once, keeps every overlapping
@@ -217,19 +219,22 @@ TEST(UiBatcher, RandomScreensKeepEveryOverlapInOrder) {
             ASSERT_EQ(position[plan.order[k]], -1) << "item drawn twice";
             position[plan.order[k]] = int(k);
         }
-        for (std::size_t i = 0; i < items.size(); ++i)
+        for (std::size_t i = 0; i < items.size(); ++i) {
             ASSERT_NE(position[i], -1) << "round " << round << ": item " << i << " left out";
+        }
         std::size_t covered = 0;
         for (const UiBatch& batch : plan.batches) {
             ASSERT_EQ(batch.first, covered);
             covered += batch.count;
-            for (std::size_t k = batch.first + 1; k < batch.first + batch.count; ++k)
+            for (std::size_t k = batch.first + 1; k < batch.first + batch.count; ++k) {
                 ASSERT_TRUE(UiSameDrawState(items[plan.order[batch.first]], items[plan.order[k]]));
+            }
         }
         ASSERT_EQ(covered, plan.order.size());
         std::vector<UiPixelRect> bounds;
-        for (const UiDrawItem& item : items)
+        for (const UiDrawItem& item : items) {
             bounds.push_back(UiPixelBoundsOf(item, WIDTH, HEIGHT));
+        }
         for (std::size_t i = 0; i < items.size(); ++i) {
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const bool barrier =

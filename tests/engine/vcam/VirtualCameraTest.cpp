@@ -140,6 +140,20 @@ TEST_F(VirtualCameraTest, OffsetInTheTargetsFrameTurnsWithTheTarget) {
     EXPECT_NEAR(glm::distance(vcam->state().position, glm::vec3(-5, 2, 0)), 0.0f, 1e-4f);
 }
 
+// A chase camera looks ahead of what it follows: the look point is the target plus the offset.
+TEST_F(VirtualCameraTest, LookAtOffsetMovesTheLookPointOffTheTarget) {
+    GameObject* agent = world.CreateObject("Agent");
+    agent->transform().SetPosition({0, 0, 10});
+    VirtualCamera* vcam = MakeCamera("Chase", {0, 0, 0}, 10);
+    vcam->SetFollow(&agent->transform());
+    vcam->SetLookAt(&agent->transform());
+    vcam->SetFollowOffset({0, 5, -8});
+    vcam->SetLookAtOffset({0, 0, 6});
+    Frames(1);
+    const glm::vec3 towards = glm::normalize(glm::vec3(0, 0, 16) - glm::vec3(0, 5, 2));
+    EXPECT_NEAR(glm::dot(vcam->state().rotation * glm::vec3(0, 0, 1), towards), 1.0f, 1e-4f);
+}
+
 TEST_F(VirtualCameraTest, NoiseShakesOnlyWhileTheGainIsUpAndLeavesTheFollowedPoseAlone) {
     VirtualCamera* vcam = MakeCamera("A", {0, 1, 0}, 10);
     Frames(1);

@@ -22,8 +22,10 @@ protected:
         char pattern[] = "/tmp/rushline-catalogue-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         _root = pattern;
-        fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Data", _root / "Data",
-                 fs::copy_options::recursive);
+        for (const char* folder : {"Data", "Environments"}) {
+            fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / folder, _root / folder,
+                     fs::copy_options::recursive);
+        }
         engine::Assets::SetRoot(_root);
     }
     void TearDown() override { fs::remove_all(_root); }
@@ -100,6 +102,15 @@ TEST_F(CatalogueCheckTest, EachBrokenCatalogueIsNamedWithItsEntry) {
          [](json& d) { d["Levels"][0]["BonusValue"] = 3; }, "Data/Buffs/Jump.json"},
         {"location missing", "Data/Locations/LocationsSet.json",
          [](json& d) { d["locations"][1] = "Data/Locations/Moon"; }, "Data/Locations/Moon"},
+        {"scenery missing", "Data/Locations/Desert.json",
+         [](json& d) { d["Environment"] = "Environments/Dessert"; },
+         "Data/Locations/Desert.json: Environment: no template \"Environments/Dessert\""},
+        {"scenery not named", "Data/Locations/Tutorial.json",
+         [](json& d) { d["Environment"] = ""; },
+         "Data/Locations/Tutorial.json: Environment: no scenery template named"},
+        {"scenery names a data asset", "Data/Locations/Night.json",
+         [](json& d) { d["Environment"] = "Data/Locations/Snow"; },
+         "Data/Locations/Night.json: Environment: \"Data/Locations/Snow\" is not a template"},
     };
     for (const Broken& c : cases) {
         SetUp();

@@ -83,22 +83,25 @@ protected:
                                            std::chrono::milliseconds delay = {}) {
         const std::string video = ReadFile(folder / "served" / "clip.mp4");
         return std::make_unique<LocalHttpServer>([=](const Request& request) {
-            if (request.path == "/ads")
+            if (request.path == "/ads") {
                 return Response{status, list, "application/json", delay};
-            if (request.path.rfind("/video/", 0) == 0)
+            }
+            if (request.path.rfind("/video/", 0) == 0) {
                 return Response{200, video, "video/mp4"};
+            }
             return Response{404, "", "text/plain"};
         });
     }
     static std::string List(const LocalHttpServer& server, const std::vector<std::string>& ids) {
         nlohmann::json ads = nlohmann::json::array();
-        for (const std::string& id : ids)
+        for (const std::string& id : ids) {
             ads.push_back({{"id", id},
                            {"name", "Game " + id},
                            {"v", server.Url("/video/" + id)},
                            {"s", "https://store.example/" + id},
                            {"m", "market://" + id},
                            {"region", ""}});
+        }
         return nlohmann::json{{"ads", ads}}.dump();
     }
     // Starts a controller and runs frames until its download has ended.
@@ -128,17 +131,19 @@ protected:
 TEST_F(CrossPromoTest, DownloadsTheListAndRotatesThroughIt) {
     std::unique_ptr<LocalHttpServer> server;
     server = std::make_unique<LocalHttpServer>([&](const Request& request) {
-        if (request.path == "/ads")
+        if (request.path == "/ads") {
             return Response{200, List(*server, {"A", "B", "A", "C"}), "application/json"};
+        }
         return Response{200, ReadFile(folder / "served" / "clip.mp4"), "video/mp4"};
     });
     EXPECT_FALSE(ConfigController::GetRandomData());
     Download(*server);
     ASSERT_TRUE(ConfigController::videoAds()) << log;
-    for (const char* id : {"A", "B", "C"})
+    for (const char* id : {"A", "B", "C"}) {
         EXPECT_EQ(ReadFile(folder / "data" / (std::string(id) + ".mp4")),
                   ReadFile(folder / "served" / "clip.mp4"))
             << id;
+    }
     EXPECT_EQ(server->requests().size(), 4u); // the list, then A, B and C once each
 
     struct Step {
@@ -210,8 +215,9 @@ TEST_F(CrossPromoTest, MarketPlatformAndSelfFilters) {
         settings.applicationId = c.applicationId;
         settings.android = c.android;
         std::vector<std::string> kept;
-        for (const VideoData& d : ConfigController::Filter(ads, settings))
+        for (const VideoData& d : ConfigController::Filter(ads, settings)) {
             kept.push_back(d.id);
+        }
         EXPECT_EQ(kept, c.kept) << c.applicationId << (c.android ? " android" : "");
     }
 }
@@ -344,8 +350,9 @@ protected:
 // one that found the list; a later show takes the next one at once.
 TEST_F(CrossPromoPanelTest, ShowsThePreparedVideoAndOpensTheStore) {
     fs::create_directories(folder / "data");
-    for (const char* id : {"A", "B"})
+    for (const char* id : {"A", "B"}) {
         fs::copy_file(folder / "served" / "clip.mp4", folder / "data" / (std::string(id) + ".mp4"));
+    }
     server = Slow();
     mediator->ShowVideo();
     Download(*server);

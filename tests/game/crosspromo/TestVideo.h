@@ -25,8 +25,9 @@ inline constexpr Yuv BLUE{41, 240, 110};
 namespace detail {
 inline bool Drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stream,
                   AVFrame* frame) {
-    if (avcodec_send_frame(codec, frame) < 0)
-        return false;
+    if (avcodec_send_frame(codec, frame) < 0) {
+        { return false; }
+    }
     AVPacket* packet = av_packet_alloc();
     while (avcodec_receive_packet(codec, packet) == 0) {
         packet->duration = 1; // one picture, so the file's edit list keeps the last one
@@ -44,8 +45,9 @@ inline bool WriteVideo(const std::filesystem::path& file, int width, int height,
                        int fps, Yuv first = RED, Yuv second = BLUE) {
     const std::string name = file.string();
     AVFormatContext* format = nullptr;
-    if (avformat_alloc_output_context2(&format, nullptr, "mp4", name.c_str()) < 0)
-        return false;
+    if (avformat_alloc_output_context2(&format, nullptr, "mp4", name.c_str()) < 0) {
+        { return false; }
+    }
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     AVStream* stream = encoder ? avformat_new_stream(format, nullptr) : nullptr;
     AVCodecContext* codec = encoder ? avcodec_alloc_context3(encoder) : nullptr;
@@ -58,8 +60,9 @@ inline bool WriteVideo(const std::filesystem::path& file, int width, int height,
         codec->pix_fmt = AV_PIX_FMT_YUV420P;
         codec->gop_size = 5;
         codec->bit_rate = 200000;
-        if (format->oformat->flags & AVFMT_GLOBALHEADER)
-            codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (format->oformat->flags & AVFMT_GLOBALHEADER) {
+            { codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER; }
+        }
         ok = avcodec_open2(codec, encoder, nullptr) >= 0 &&
              avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
         stream->time_base = codec->time_base;
@@ -76,8 +79,12 @@ inline bool WriteVideo(const std::filesystem::path& file, int width, int height,
     for (int i = 0; ok && i < frames; ++i) {
         ok = av_frame_make_writable(frame) >= 0;
         const Yuv colour = i < frames / 2 ? first : second;
-        for (int row = 0; row < height; ++row)
-            std::memset(frame->data[0] + row * frame->linesize[0], colour.y, std::size_t(width));
+        for (int row = 0; row < height; ++row) {
+            {
+                std::memset(frame->data[0] + row * frame->linesize[0], colour.y,
+                            std::size_t(width));
+            }
+        }
         for (int row = 0; row < height / 2; ++row) {
             std::memset(frame->data[1] + row * frame->linesize[1], colour.u,
                         std::size_t(width / 2));
@@ -93,8 +100,9 @@ inline bool WriteVideo(const std::filesystem::path& file, int width, int height,
     }
     av_frame_free(&frame);
     avcodec_free_context(&codec);
-    if (format->pb != nullptr)
-        avio_closep(&format->pb);
+    if (format->pb != nullptr) {
+        { avio_closep(&format->pb); }
+    }
     avformat_free_context(format);
     return ok;
 }

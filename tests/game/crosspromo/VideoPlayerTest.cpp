@@ -28,8 +28,9 @@ protected:
         file = folder / "clip.mp4";
         ASSERT_TRUE(testing_video::WriteVideo(file, 32, 16, 10, 10));
         Log::SetListener([this](LogLevel level, const std::string& line) {
-            if (level == LogLevel::Error)
+            if (level == LogLevel::Error) {
                 errors.push_back(line);
+            }
         });
     }
     void TearDown() override {
@@ -114,11 +115,13 @@ TEST_F(VideoTest, PreparesThenPlaysInALoop) {
 
     world.SetFrameTime(0.05);
     player->Play();
-    for (int i = 0; i < 15; ++i) // 0.75 s: into the blue half
+    for (int i = 0; i < 15; ++i) { // 0.75 s: into the blue half
         world.Step();
+    }
     EXPECT_LT(Middle(texture->pixels(), 32, 16)[0], 60);
-    for (int i = 0; i < 10; ++i) // past the end (1 s): round again
+    for (int i = 0; i < 10; ++i) { // past the end (1 s): round again
         world.Step();
+    }
     EXPECT_TRUE(player->isPlaying());
     EXPECT_GT(player->frameCount(), 10u);
     EXPECT_LT(player->time(), 0.5);

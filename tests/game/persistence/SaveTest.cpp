@@ -372,12 +372,13 @@ TEST_F(StoreTest, DamagedSkullRecordIsReportedAndStartsEmpty) {
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, int>)
+                if constexpr (std::is_same_v<V, int>) {
                     PlayerPrefs::SetInt(key, v);
-                else if constexpr (std::is_same_v<V, float>)
+                } else if constexpr (std::is_same_v<V, float>) {
                     PlayerPrefs::SetFloat(key, v);
-                else
+                } else {
                     PlayerPrefs::SetString(key, v);
+                }
             },
             value);
     }

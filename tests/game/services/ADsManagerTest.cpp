@@ -33,8 +33,9 @@ TEST(ADsManagerTest, NothingIsEverAvailableAndNoCallbackIsCalled) {
         "win", [&] { ++calls; }, [&] { ++calls; });
     ads.ShowInter("map");
     ads.ShowBaner();
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 10; ++i) {
         world.Step();
+    }
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(ads.HasRewardVideo());
     EXPECT_FALSE(ads.HasInter());
@@ -77,8 +78,9 @@ TEST(ADsManagerTest, PacesInterstitialsFromTheStoredTimes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.now);
         PlayerPrefs::DeleteKey(ads.savedTimeData);
-        if (c.last)
+        if (c.last) {
             ads.AdsShowed(Clock::Format(start + seconds(*c.last)));
+        }
         Clock::Set(start + seconds(c.now));
         EXPECT_EQ(ads.CanShowInter(), c.allowed);
     }
@@ -98,11 +100,13 @@ TEST(ADsManagerTest, RequestsLeaveTheQueueOneFormatAtATime) {
     EXPECT_TRUE(ADsManager::AdsInit());
     EXPECT_TRUE(log.Has("ADsManager: StartRequest()"));
     EXPECT_EQ(ads.queue.size(), 2u);
-    while (engine::Time::time() < 4.5)
+    while (engine::Time::time() < 4.5) {
         world.Step();
+    }
     EXPECT_EQ(ads.queue, (std::vector{ADsManager::AdType::Interstitial}));
-    while (engine::Time::time() < 8.5)
+    while (engine::Time::time() < 8.5) {
         world.Step();
+    }
     EXPECT_TRUE(ads.queue.empty());
 }
 

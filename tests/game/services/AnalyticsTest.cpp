@@ -141,8 +141,9 @@ TEST(AnalyticsClientTest, PostsQueuedEventsToTheEndpointUntilItAcceptsThem) {
 
     engine::Reachability::SetForcedOffline(true);
     const std::size_t tried = server.requests().size();
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < 30; ++i) {
         world.Step();
+    }
     EXPECT_EQ(server.requests().size(), tried);
     engine::Reachability::SetForcedOffline(false);
 
@@ -216,8 +217,9 @@ TEST(RemoteConfigTest, ArrivesFromAFileOnlyAfterItsDelay) {
 
 TEST(RemoteConfigTest, ArrivesFromALocalServerAndAFailureKeepsItUnready) {
     testing_http::LocalHttpServer server([](const testing_http::Request& r) {
-        if (r.path == "/remote.json")
+        if (r.path == "/remote.json") {
             return testing_http::Response{200, R"({"NetState": "0"})", "application/json"};
+        }
         return testing_http::Response{500, "down"};
     });
     LogCapture log;

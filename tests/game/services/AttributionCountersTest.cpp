@@ -41,12 +41,14 @@ TEST(AttributionStatisticsTest, CountsAcrossRunsAndLogsOnlyAtCheckpoints) {
         const AttributionStatistics statistics(Statistics({1, 3, 7}));
         EXPECT_EQ(statistics.GetValue("session_start"), 0);
         EXPECT_TRUE(PlayerPrefs::HasKey("AttributionStatistics:session_start"));
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             statistics.IncValue(statistics.conf.session_start);
+        }
     }
     const AttributionStatistics nextRun(Statistics({1, 3, 7}));
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         nextRun.IncValue(nextRun.conf.session_start);
+    }
     EXPECT_EQ(PlayerPrefs::GetInt("AttributionStatistics:session_start"), 8);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"AttributionStatistics:session_start - 1",
                                                    "AttributionStatistics:session_start - 3",
@@ -76,8 +78,9 @@ TEST(AttributionConversionsTest, TurnsImpressionsIntoPoints) {
         MemoryPrefs prefs;
         const AttributionConversions conversions(Conversions(c.value));
         conversions.SetValue("interstitial", c.stored);
-        for (float amount : c.amounts)
+        for (float amount : c.amounts) {
             conversions.IncValue(conversions.conf.interstitial, amount);
+        }
         EXPECT_EQ(conversions.GetValue("collected_points"), c.collected);
         EXPECT_EQ(conversions.GetValue("interstitial"), c.left);
         EXPECT_EQ(PlayerPrefs::GetInt("AttributionConversions:interstitial"), c.left);

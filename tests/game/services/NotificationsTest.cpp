@@ -1,16 +1,21 @@
 #include "engine/platform/LocalNotificationClient.h"
 #include "game/services/NotificationController.h"
+#include "game/services/LocalizedNotificationTexts.h"
 #include "game/services/NotificationTexts.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/locale/Localization.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 
 namespace game {
 namespace {
@@ -88,12 +93,15 @@ struct Fixture {
                      std::vector<int> offline = {200})
         : client(std::move(service)) {
         auto settings = std::make_shared<NotificationSettings>();
-        for (int d : reminders)
+        for (int d : reminders) {
             settings->_notifications.push_back(Description{d});
-        for (int d : daily)
+        }
+        for (int d : daily) {
             settings->_dailyReward.push_back(Description{d});
-        for (int d : offline)
+        }
+        for (int d : offline) {
             settings->_offlineReward.push_back(Description{d});
+        }
         controller = world.CreateObject("Notifications")->AddComponent<NotificationController>();
         controller->SetSettings(settings);
         controller->SetClient(client.get());
@@ -102,9 +110,11 @@ struct Fixture {
     }
     std::vector<engine::ScheduledNotification> Pending() const {
         std::vector<engine::ScheduledNotification> pending;
-        for (auto& n : client->Notifications())
-            if (n.status == NotificationStatus::Scheduled)
+        for (auto& n : client->Notifications()) {
+            if (n.status == NotificationStatus::Scheduled) {
                 pending.push_back(n);
+            }
+        }
         return pending;
     }
 
@@ -163,6 +173,49 @@ TEST(NotificationControllerTest, RewardNotificationsStayOutOfTheQuietHours) {
         EXPECT_EQ(Clock::Format(NotificationController::RewardNotificationTime(
                       c.ready + std::chrono::milliseconds(700))),
                   Clock::Format(c.fires));
+    }
+}
+
+// The local clock for the length of a test: a zone with daylight saving.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* before = std::getenv("TZ")) {
+            _before = before;
+        }
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (_before) {
+            setenv("TZ", _before->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    std::optional<std::string> _before;
+};
+
+// A reward ready in the night before the clocks go forward, or late on the evening before they
+// go back, is still announced at eight by the local clock, not an hour off.
+TEST(NotificationControllerTest, QuietHoursEndAtEightAcrossDaylightSavingChanges) {
+    TimeZone berlin("Europe/Berlin");
+    struct Case {
+        engine::LocalDateTime ready;
+        engine::LocalDateTime fires;
+    } cases[] = {
+        {{2026, 3, 29, 1, 30, 15}, {2026, 3, 29, 8, 30, 15}},  // 02:00 becomes 03:00
+        {{2026, 10, 24, 23, 30, 0}, {2026, 10, 25, 8, 30, 0}}, // 03:00 becomes 02:00
+        {{2026, 3, 28, 22, 10, 0}, {2026, 3, 29, 8, 10, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto fires = NotificationController::RewardNotificationTime(Clock::FromLocal(c.ready));
+        SCOPED_TRACE(Clock::Format(Clock::FromLocal(c.ready)));
+        EXPECT_EQ(Clock::Format(fires), Clock::Format(Clock::FromLocal(c.fires)));
+        EXPECT_EQ(Clock::ToLocal(fires).hour, 8);
     }
 }
 
@@ -228,8 +281,9 @@ TEST(NotificationControllerTest, ChangingTheLanguageReschedulesEverythingInIt) {
     f.texts.Switch("de");
     const auto pending = f.Pending();
     ASSERT_EQ(pending.size(), 4u);
-    for (const auto& n : pending)
+    for (const auto& n : pending) {
         EXPECT_TRUE(n.title.starts_with("de:")) << n.title;
+    }
     EXPECT_EQ(f.client->Notifications().size(), 8u);
     f.world.DestroyImmediate(&f.controller->gameObject());
     f.texts.Switch("fr"); // a destroyed controller no longer listens
@@ -250,6 +304,41 @@ TEST(NotificationControllerTest, MissingListsOrRewardDatesScheduleNothing) {
     noDates.world.Step();
     EXPECT_EQ(noDates.client->Notifications().size(), 1u);
     EXPECT_TRUE(log.Has("the daily reward and the offline earning must exist")) << log.All();
+    Clock::Reset();
+}
+
+// The texts of the translation tables in the current language; a change of language
+// reschedules everything in the new one, and a term no table has keeps its English default.
+TEST(NotificationTextsTest, TranslationTablesGiveTheTextsAndALanguageChangeReschedules) {
+    testing::MemoryPrefs prefs;
+    engine::Localization::Reset();
+    engine::Localization::AddLanguage(
+        {"English", "en", false, {{"notificationTitle_1", "Ride on"}, {"notificationTitle_100", "Reward"}}});
+    engine::Localization::AddLanguage(
+        {"Russian", "ru", false, {{"notificationTitle_1", "Вперёд"}, {"notificationTitle_100", "Награда"}}});
+    engine::Localization::SetCurrentLanguage("English");
+    Clock::Set(At(10, 12, 0));
+    {
+        LocalizedNotificationTexts texts;
+        EXPECT_EQ(texts.Translate("notificationTitle_1"), "Ride on");
+        EXPECT_EQ(texts.Translate("notificationMessage_1"), "The next level is ready. Jump back in!");
+
+        Fixture f(LocalNotificationClient::InMemory(), {1}, {100}, {});
+        f.controller->SetTexts(&texts);
+        f.world.Step();
+        ASSERT_EQ(f.Pending().size(), 2u);
+        EXPECT_EQ(f.Pending()[0].title, "Ride on");
+
+        engine::Localization::SetCurrentLanguage("Russian");
+        const auto pending = f.Pending();
+        ASSERT_EQ(pending.size(), 2u);
+        EXPECT_EQ(pending[0].title, "Вперёд");
+        EXPECT_EQ(pending[1].title, "Награда");
+        EXPECT_EQ(f.client->Notifications().size(), 4u);
+        f.world.DestroyImmediate(&f.controller->gameObject());
+    }
+    engine::Localization::SetCurrentLanguage("English"); // nobody listens any more
+    engine::Localization::Reset();
     Clock::Reset();
 }
 

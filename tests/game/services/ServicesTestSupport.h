@@ -24,8 +24,15 @@ public:
         engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
             const std::size_t start = line.find(") ");
             std::string message = start == std::string::npos ? line : line.substr(start + 2);
-            if (!message.empty() && message.back() == '\n')
-                message.pop_back();
+            if (!message.empty() && message.back() == '\n') {
+                {
+                    {
+                        {
+                            { message.pop_back(); }
+                        }
+                    }
+                }
+            }
             (level == engine::LogLevel::Error ? errors : lines).push_back(message);
         });
     }
@@ -33,16 +40,48 @@ public:
     bool Has(const std::string& text) const { return Count(text) > 0; }
     int Count(const std::string& text) const {
         int n = 0;
-        for (const auto* list : {&lines, &errors})
-            for (const std::string& line : *list)
-                n += line.find(text) != std::string::npos ? 1 : 0;
+        for (const auto* list : {&lines, &errors}) {
+            {
+                {
+                    {
+                        {
+                            for (const std::string& line : *list) {
+                                {
+                                    {
+                                        {
+                                            { n += line.find(text) != std::string::npos ? 1 : 0; }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
         return n;
     }
     std::string All() const {
         std::string all;
-        for (const auto* list : {&lines, &errors})
-            for (const std::string& line : *list)
-                all += line + "\n";
+        for (const auto* list : {&lines, &errors}) {
+            {
+                {
+                    {
+                        {
+                            for (const std::string& line : *list) {
+                                {
+                                    {
+                                        {
+                                            { all += line + "\n"; }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
         return all;
     }
 
@@ -78,8 +117,15 @@ struct MemoryPrefs {
 inline std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& file) {
     std::vector<nlohmann::json> lines;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(nlohmann::json::parse(line));
+    for (std::string line; std::getline(in, line);) {
+        {
+            {
+                {
+                    { lines.push_back(nlohmann::json::parse(line)); }
+                }
+            }
+        }
+    }
     return lines;
 }
 

@@ -58,8 +58,9 @@ TEST(SocialNetworkTest, AFailedInitialisationIsOneLineAndNothingElse) {
         engine::SocialClient social;
         ServicesStartup::ApplyLaunchOptions(Options(c.args), social);
         ServicesStartup::StartSocialNetwork(social, world, WithAppId(c.appId));
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             world.Step();
+        }
         EXPECT_FALSE(social.IsInitialized());
         EXPECT_EQ(social.activationCount(), 0);
         EXPECT_EQ(log.errors.size(), 1u);
@@ -80,12 +81,14 @@ TEST(SocialNetworkTest, CoveringTheGameStopsItsClockForTheCoverTime) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_TRUE(log.Has("Social network: game is hidden"));
     const double gameTime = engine::Time::time();
-    while (engine::Time::unscaledTime() < 0.95)
+    while (engine::Time::unscaledTime() < 0.95) {
         world.Step();
+    }
     EXPECT_EQ(engine::Time::time(), gameTime);
     EXPECT_FALSE(social.gameShown());
-    while (engine::Time::unscaledTime() < 1.1)
+    while (engine::Time::unscaledTime() < 1.1) {
         world.Step();
+    }
     EXPECT_TRUE(social.gameShown());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(log.Has("Social network: game is shown"));

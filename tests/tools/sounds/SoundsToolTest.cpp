@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,8 +22,8 @@ struct Result {
 
 Result RunTool(const std::string& arguments, const fs::path& folder) {
     const fs::path out = folder / "output.txt";
-    const std::string command =
-        std::string(RUSHLINE_BIN_DIR) + "/rushline-sounds " + arguments + " > " + out.string() + " 2>&1";
+    const std::string command = std::string(RUSHLINE_BIN_DIR) + "/rushline-sounds " + arguments +
+                                " > " + out.string() + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(out);
     Result r;
@@ -54,13 +54,27 @@ protected:
 // or clipped.
 TEST_F(SoundsToolTest, EverySoundTheGamePlaysIsMadeWithAFittingLengthAndLevel) {
     const fs::path out = folder / "sounds";
-    const Result r = RunTool("build " + std::string(RUSHLINE_SOURCE_DIR) + "/content/sounds " + out.string(), folder);
+    const Result r = RunTool(
+        "build " + std::string(RUSHLINE_SOURCE_DIR) + "/content/sounds " + out.string(), folder);
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
-    std::vector<std::string> effects = {"StartRace", "FinishDropdown", "Win", "GameOver", "SwordHit",
-                                        "GrenadeLaunch", "GrenadeExplosion", "GrenadeRicochet", "CrateBreak",
-                                        "Confetti", "Coin", "CoinsFly", "Nitro", "Click", "Purchase",
-                                        "window_show", "ui_close"};
+    std::vector<std::string> effects = {"StartRace",
+                                        "FinishDropdown",
+                                        "Win",
+                                        "GameOver",
+                                        "SwordHit",
+                                        "GrenadeLaunch",
+                                        "GrenadeExplosion",
+                                        "GrenadeRicochet",
+                                        "CrateBreak",
+                                        "Confetti",
+                                        "Coin",
+                                        "CoinsFly",
+                                        "Nitro",
+                                        "Click",
+                                        "Purchase",
+                                        "window_show",
+                                        "ui_close"};
     std::vector<std::string> music = {"ShopBgr"};
     // One in-level and one menu track per location clip name (content/Data/Locations).
     for (const char* location : {"Desert", "Meadow", "Night", "Snow", "Tutorial"}) {
@@ -77,13 +91,16 @@ TEST_F(SoundsToolTest, EverySoundTheGamePlaysIsMadeWithAFittingLengthAndLevel) {
         EXPECT_GT(sound.peak(), 0.3) << name << " is too quiet";
         EXPECT_LT(sound.peak(), 0.99) << name << " clips";
     };
-    for (const std::string& name : effects)
+    for (const std::string& name : effects) {
         check(name, 0.02, 4.0);
-    for (const std::string& name : music)
+    }
+    for (const std::string& name : music) {
         check(name, 6.0, 30.0);
+    }
     std::size_t made = 0;
-    for (const auto& entry : fs::directory_iterator(out))
+    for (const auto& entry : fs::directory_iterator(out)) {
         made += entry.path().extension() == ".wav";
+    }
     EXPECT_EQ(made, effects.size() + music.size());
     EXPECT_NE(r.output.find("28 sounds"), std::string::npos) << r.output;
 }
@@ -95,7 +112,8 @@ TEST_F(SoundsToolTest, ABrokenRecipeNamesItsFileAndLineAndWritesNothing) {
     std::ofstream(recipes / "Zap.sound") << "# a zap\nvoice\n  wave sine\n  pitch 440 lots\n";
     const Result r = RunTool("build " + recipes.string() + " " + (folder / "out").string(), folder);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("Zap.sound:4: pitch: \"lots\" is not a number"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Zap.sound:4: pitch: \"lots\" is not a number"), std::string::npos)
+        << r.output;
     EXPECT_FALSE(fs::exists(folder / "out" / "Zap.wav"));
     EXPECT_FALSE(fs::exists(folder / "out" / "Zap.wav.partial"));
 

@@ -106,3 +106,32 @@ TEST_F(GameStartTest, ContentCheckPassesOnTheGameAndNamesABrokenEntry) {
 }
 
 } // namespace
+
+namespace {
+
+// The content check names the levels the game could not build or win: a catalogue id without
+// its template, and a boss level without a unit tagged "Boss".
+TEST_F(GameStartTest, ContentCheckNamesLevelsWithoutTemplateOrBoss) {
+    const fs::path broken = _folder / "assets";
+    fs::copy(RUSHLINE_ASSETS_DIR, broken, fs::copy_options::recursive);
+    fs::remove(broken / "Levels/Level101.json");
+    std::ifstream in(broken / "Levels/Base/Boss.json");
+    std::string boss((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::string tag = R"("tag": "Boss")";
+    ASSERT_NE(boss.find(tag), std::string::npos);
+    boss.replace(boss.find(tag), tag.size(), R"("tag": "Untagged")");
+    std::ofstream(broken / "Levels/Base/Boss.json", std::ios::trunc) << boss;
+
+    Result faulty = Rushline("--check-content --assets " + broken.string());
+    EXPECT_EQ(faulty.exitCode, 1) << faulty.out;
+    for (const char* problem : {"Data/LevelSettings.json: SetOfLevelPacks: level 101 has no level "
+                                "template Levels/Level101",
+                                "Levels/Level191.json: Level191: level 191 is a boss level without "
+                                "a unit tagged \"Boss\""}) {
+        EXPECT_NE(faulty.out.find(problem), std::string::npos) << problem << " missing in\n"
+                                                               << faulty.out;
+    }
+}
+
+} // namespace

@@ -22,6 +22,7 @@
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "game/services/DeviceServiceComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/showcase/ShowcaseWindow.h"
 #include "game/ui/showcase/WindowsShowcase.h"
@@ -54,6 +55,9 @@ protected:
             RegisterWindowComponents();
             RegisterDeviceServiceComponents();
             RegisterShowcaseComponents();
+            // The scene nests the game's window manager, whose window set names the game's
+            // windows.
+            RegisterScreenComponents();
             return true;
         }();
         (void)registered;

@@ -131,15 +131,13 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
-        // The game's own window templates; the interface showcase's windows are built by the
-        // showcase's test, with the types they name.
+        // The framework's own templates (the manager, the window base and its animation); the
+        // game's screens and the interface showcase's windows are built by their own tests,
+        // with the types they name.
         fs::create_directories(_root / "Windows");
-        for (const fs::directory_entry& entry :
-             fs::directory_iterator(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Windows")) {
-            if (entry.path().filename() != "Showcase") {
-                fs::copy(entry.path(), _root / "Windows" / entry.path().filename(),
-                         fs::copy_options::recursive);
-            }
+        for (const char* part : {"WindowsController.json", "WindowBase.json", "Animations"}) {
+            fs::copy(fs::path(RUSHLINE_SOURCE_DIR) / "content" / "Windows" / part,
+                     _root / "Windows" / part, fs::copy_options::recursive);
         }
         for (const char* name :
              {"MainWindow", "BigMainWindow", "CoinsCounterWindow", "MenuWindow", "MapWindow",

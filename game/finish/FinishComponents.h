@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Makes the finish's components available to templates.
+void RegisterFinishComponents();
+
+} // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the scenery's components: SceneAppearance and SceneryRow.
+void RegisterSceneryComponents();
+
+} // namespace game

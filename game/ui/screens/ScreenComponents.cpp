@@ -1,0 +1,37 @@
+#include "game/ui/screens/ScreenComponents.h"
+
+#include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/FeverWindow.h"
+#include "game/ui/screens/HPBarsWindow.h"
+#include "game/ui/screens/LandingForPlayWindow.h"
+#include "game/ui/screens/LevelProgressBar.h"
+#include "game/ui/screens/LoadWindow.h"
+#include "game/ui/screens/LoseWindow.h"
+#include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/StateChangeWindow.h"
+#include "game/ui/screens/WaitingWindow.h"
+#include "game/ui/screens/WinWindow.h"
+#include "game/ui/windows/WindowTypes.h"
+
+namespace game {
+
+void RegisterScreenComponents() {
+    // Around a level: the start's loading bar, the fade between levels, the menu.
+    RegisterWindow<LoadWindow>("LoadWindow");
+    RegisterWindow<WaitingWindow>("WaitingWindow");
+    RegisterWindow<MainWindow>("MainWindow");
+    RegisterWindow<CoinsCounterWindow>("CoinsCounterWindow");
+    // While a level is ridden: the controls, the hint, the heads-up windows.
+    RegisterWindow<StateChangeWindow>("StateChangeWindow");
+    RegisterWindow<LandingForPlayWindow>("LandingForPlayWindow");
+    RegisterWindow<FeverWindow>("FeverWindow");
+    RegisterWindow<HPBarsWindow>("HPBarsWindow");
+    RegisterWindow<LevelProgressBar>("LevelProgressBar");
+    RegisterWindow<BossWindow>("BossWindow");
+    // The end of a level.
+    RegisterWindow<WinWindow>("WinWindow");
+    RegisterWindow<LoseWindow>("LoseWindow");
+}
+
+} // namespace game
