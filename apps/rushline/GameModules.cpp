@@ -246,7 +246,7 @@ void RegisterModules() {
         return nlohmann::json{{"alarmed", exploder.isAlarmed()}};
     });
     SceneDump::AddDumper<ShowcaseRun>(
-        [](ShowcaseRun& run) { return nlohmann::json{{"broken", run.broken()}}; });
+        [](ShowcaseRun& run) { return nlohmann::json{{"breaking", run.breaking()}}; });
     // The agent must be able to break what it stops before.
     ContentChecks::Add(BreakingReachCheck::NAME,
                        [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });

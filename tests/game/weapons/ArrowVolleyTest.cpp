@@ -10,7 +10,7 @@ namespace {
 using ArrowVolleyTest = BreakablesWorld;
 
 // The agent stands where the volley's strike zone starts. The zone (5 m long) sweeps 8 m ahead in
-// 1.6 s and leaves the agent after about 0.8 s: a hit at once and one 0.5 s later, none once the
+// 1.6 s and leaves the agent after about 0.8 s: a hit at once and one 0.6 s later, none once the
 // zone has passed, none after the volley is spent. A defending agent blocks every arrow.
 TEST_F(ArrowVolleyTest, HurtsTheAgentEveryPauseWhileItIsInsideTheStrikeZoneOnly) {
     for (bool defending : {false, true}) {
@@ -35,7 +35,7 @@ TEST_F(ArrowVolleyTest, HurtsTheAgentEveryPauseWhileItIsInsideTheStrikeZoneOnly)
         EXPECT_FALSE(volley->trigger()->gameObject().activeSelf());
         ASSERT_EQ(hits.size(), 2u);
         EXPECT_NEAR(hits[0], entered, 1e-9); // at once
-        EXPECT_NEAR(hits[1] - hits[0], 0.5, 1.0 / 60.0);
+        EXPECT_NEAR(hits[1] - hits[0], 0.6, 1.0 / 60.0);
         EXPECT_LT(hits[1], left);
         EXPECT_FLOAT_EQ(agent->health()->amount(), defending ? 10.0f : 8.0f);
         engine::DestroyImmediate(volley->gameObject());

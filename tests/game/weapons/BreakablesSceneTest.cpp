@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderPlatform.h"
 #include "engine/vcam/CameraBrain.h"
+#include "game/units/BreakingState.h"
 #include "game/weapons/ArrowVolley.h"
 #include "game/weapons/BreakableTarget.h"
 #include "game/weapons/ExplosiveBarrel.h"
@@ -13,8 +14,8 @@
 namespace game::testing {
 namespace {
 
-// The showcase as the game runs it, on the game's own bundle: the agent breaks its way down the
-// road and comes out alive at the far end.
+// The showcase as the game runs it, on the game's own bundle and the agent's own breaking
+// behaviour: the agent breaks its way down the road and comes out alive at the far end.
 class BreakablesSceneTest : public BreakablesWorld {
 protected:
     BreakablesSceneTest() {
@@ -31,7 +32,8 @@ TEST_F(BreakablesSceneTest, TheAgentBreaksEverythingOnTheRoadAndComesThroughAliv
     Unit* agent = scene->Find("Player")->GetComponent<Unit>();
     EXPECT_TRUE(agent->IsAlive());
     EXPECT_GT(agent->GetPosition().z, 110.0f);
-    EXPECT_EQ(agent->GetComponent<ShowcaseRun>()->broken(), 5);
+    EXPECT_TRUE(agent->GetComponent<ShowcaseRun>()->breaking());
+    EXPECT_NE(dynamic_cast<BreakingState*>(&agent->currentState()), nullptr);
     for (BreakableTarget* target : scene->GetComponentsInChildren<BreakableTarget>(true)) {
         EXPECT_TRUE(target->isBroken()) << target->gameObject().name();
     }
