@@ -8,6 +8,7 @@
 #include "game/units/TargetLocator.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitCommand.h"
+#include "game/util/Log.h"
 
 #include <cmath>
 
@@ -52,6 +53,10 @@ void ArrowVolley::Awake() {
     }
     _damage = DamageInfo(nullptr, float(_damageAmount), false);
     SetStrikeZone(false);
+    if (!_movePoint || !_moveEndPoint) {
+        Log::Error("ArrowVolley on \"" + gameObject().path() + "\" has no " +
+                   (_movePoint ? "moveEndPoint" : "movePoint") + ": it never fires");
+    }
 }
 
 // The strike zone may outlive the volley (it need not be its child): it must not call a volley

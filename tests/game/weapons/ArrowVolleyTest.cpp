@@ -45,5 +45,18 @@ TEST_F(ArrowVolleyTest, HurtsTheAgentEveryPauseWhileItIsInsideTheStrikeZoneOnly)
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// A volley put together without the points of its sweep says so and stays harmless.
+TEST_F(ArrowVolleyTest, AVolleyWithoutItsSweepSaysSoAndNeverFires) {
+    engine::GameObject* volley = world.CreateObject("Volley");
+    auto* arrows = volley->AddComponent<ArrowVolley>();
+    Unit* agent = Agent({0.0f, 0.0f, 1.0f});
+    RunFor(1.0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ArrowVolley on \"Volley\" has no movePoint"), std::string::npos)
+        << errors[0];
+    EXPECT_FALSE(arrows->isActive());
+    EXPECT_FLOAT_EQ(agent->health()->amount(), 10.0f);
+}
+
 } // namespace
 } // namespace game::testing
