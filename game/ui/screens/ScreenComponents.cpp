@@ -1,5 +1,6 @@
 #include "game/ui/screens/ScreenComponents.h"
 
+#include "engine/assets/ComponentTypes.h"
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/FeverWindow.h"
@@ -9,6 +10,7 @@
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/LoseWindow.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/StateButton.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -24,6 +26,7 @@ void RegisterScreenComponents() {
     RegisterWindow<CoinsCounterWindow>("CoinsCounterWindow");
     // While a level is ridden: the controls, the hint, the heads-up windows.
     RegisterWindow<StateChangeWindow>("StateChangeWindow");
+    engine::RegisterComponent<StateButton>("StateButton");
     RegisterWindow<LandingForPlayWindow>("LandingForPlayWindow");
     RegisterWindow<FeverWindow>("FeverWindow");
     RegisterWindow<HPBarsWindow>("HPBarsWindow");
