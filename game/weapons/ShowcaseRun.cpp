@@ -1,6 +1,7 @@
 #include "game/weapons/ShowcaseRun.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "game/catalogue/StateType.h"
 #include "game/units/BehaviourController.h"
@@ -19,19 +20,27 @@ void ShowcaseRun::FixedUpdate() {
         return;
     }
     if (!_breaking) {
-        StartBreaking(*agent);
+        _breaking = true;
+        agent->LoadStates({StateType::Breaking, StateType::Defence});
+        Change(*agent, 0);
+    }
+    if (!_defending && _defendFrom >= 0.0f && agent->GetPosition().z >= _defendFrom) {
+        _defending = true;
+        Change(*agent, 1);
     }
     SteerEnemies(*agent);
 }
 
-void ShowcaseRun::StartBreaking(Unit& agent) {
-    _breaking = true;
-    agent.LoadStates({StateType::Breaking});
-    if (agent.states().empty() || !agent.states().front()) {
-        Log::Error("ShowcaseRun on \"" + gameObject().path() + "\": the agent has no breaking");
+void ShowcaseRun::Reflect(engine::Reflector& r) {
+    r.Field("defendFrom", _defendFrom);
+}
+
+void ShowcaseRun::Change(Unit& agent, std::size_t index) {
+    if (index >= agent.states().size() || !agent.states()[index]) {
+        Log::Error("ShowcaseRun on \"" + gameObject().path() + "\": the agent lacks a behaviour");
         return;
     }
-    agent.ChangeState(agent.states().front());
+    agent.ChangeState(agent.states()[index]);
 }
 
 void ShowcaseRun::SteerEnemies(const Unit& agent) const {

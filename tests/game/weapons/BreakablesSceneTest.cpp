@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderPlatform.h"
 #include "engine/vcam/CameraBrain.h"
-#include "game/units/BreakingState.h"
+#include "game/units/DefenceState.h"
 #include "game/weapons/ArrowVolley.h"
 #include "game/weapons/BreakableTarget.h"
 #include "game/weapons/ExplosiveBarrel.h"
@@ -33,7 +33,8 @@ TEST_F(BreakablesSceneTest, TheAgentBreaksEverythingOnTheRoadAndComesThroughAliv
     EXPECT_TRUE(agent->IsAlive());
     EXPECT_GT(agent->GetPosition().z, 110.0f);
     EXPECT_TRUE(agent->GetComponent<ShowcaseRun>()->breaking());
-    EXPECT_NE(dynamic_cast<BreakingState*>(&agent->currentState()), nullptr);
+    EXPECT_TRUE(agent->GetComponent<ShowcaseRun>()->defending()); // before the exploder
+    EXPECT_NE(dynamic_cast<DefenceState*>(&agent->currentState()), nullptr);
     for (BreakableTarget* target : scene->GetComponentsInChildren<BreakableTarget>(true)) {
         EXPECT_TRUE(target->isBroken()) << target->gameObject().name();
     }
@@ -48,7 +49,8 @@ TEST_F(BreakablesSceneTest, TheAgentBreaksEverythingOnTheRoadAndComesThroughAliv
     EXPECT_FALSE(scene->Find("Exploder")->GetComponent<Unit>()->IsAlive());
     EXPECT_TRUE(scene->Find("ShutterCrate")->GetComponent<ShutterBox>()->partsFlying());
     EXPECT_TRUE(scene->Find("ArrowVolley")->GetComponent<ArrowVolley>()->isSpent());
-    EXPECT_LT(agent->health()->amount(), agent->health()->maxHP()); // the arrows and the blast
+    // The arrows got through; the exploder's blast did not, against the raised shield.
+    EXPECT_LT(agent->health()->amount(), agent->health()->maxHP());
 }
 
 } // namespace
