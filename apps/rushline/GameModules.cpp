@@ -42,6 +42,11 @@
 #include "game/duel/DuelComponents.h"
 #include "game/finish/Finish.h"
 #include "game/finish/FinishComponents.h"
+#include "game/finish/Key.h"
+#include "game/finish/LootChest.h"
+#include "game/finish/LootComponents.h"
+#include "game/finish/LootSpawner.h"
+#include "game/finish/TrackCoins.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/G.h"
@@ -267,8 +272,9 @@ void RegisterModules() {
     SceneDump::AddDumper<DistanceExplosion>([](DistanceExplosion& exploder) {
         return nlohmann::json{{"alarmed", exploder.isAlarmed()}};
     });
-    SceneDump::AddDumper<ShowcaseRun>(
-        [](ShowcaseRun& run) { return nlohmann::json{{"breaking", run.breaking()}}; });
+    SceneDump::AddDumper<ShowcaseRun>([](ShowcaseRun& run) {
+        return nlohmann::json{{"breaking", run.breaking()}, {"defending", run.defending()}};
+    });
     // The agent must be able to break what it stops before.
     ContentChecks::Add(BreakingReachCheck::NAME,
                        [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
@@ -281,6 +287,21 @@ void RegisterModules() {
     SceneDump::AddDumper<Finish>([](Finish& finish) {
         return nlohmann::json{{"acting", finish.isActing()},
                               {"remainDistance", finish.lastRemainDistance()}};
+    });
+    // Coins, keys and loot: what was laid, picked up, opened and thrown.
+    RegisterLootComponents();
+    SceneDump::AddDumper<TrackCoins>([](TrackCoins& coins) {
+        return nlohmann::json{{"laid", coins.laid()}};
+    });
+    SceneDump::AddDumper<Key>([](Key& key) {
+        return nlohmann::json{{"collected", key.isCollected()}, {"flying", key.isFlying()}};
+    });
+    SceneDump::AddDumper<LootChest>([](LootChest& chest) {
+        return nlohmann::json{{"opened", chest.isOpened()}};
+    });
+    SceneDump::AddDumper<LootSpawner>([](LootSpawner& spawner) {
+        return nlohmann::json{{"spawns", spawner.spawnCount()},
+                              {"piecesThrown", spawner.piecesThrown()}};
     });
     RegisterScreenComponents();
     SceneDump::AddDumper<LoadWindow>([](LoadWindow& window) {
