@@ -4,7 +4,9 @@
 #include "game/finish/LootChest.h"
 #include "game/finish/LootCoin.h"
 #include "game/finish/LootSpawner.h"
+#include "game/units/DamageInfo.h"
 #include "game/units/Dummy.h"
+#include "game/units/LevelDummy.h"
 #include "game/weapons/DestructibleLootBox.h"
 #include "game/weapons/DestructibleWall.h"
 
@@ -201,6 +203,22 @@ TEST_F(LootTest, AFallenDummysChestOpensAfterItsDelay) {
     EXPECT_EQ(earnings().coinsCredited(), 0);
     RunFor(0.2);
     EXPECT_EQ(earnings().coinsCredited(), 10);
+}
+
+// A practice dummy knocked over by any hit opens the chest at its foot after the chest's delay.
+TEST_F(LootTest, AKnockedOverPracticeDummyOpensItsChest) {
+    auto* dummy = PlaceWith<LevelDummy>("Loot/PracticeDummy", {0.0f, 0.0f, 8.0f});
+    Steps(2);
+    ASSERT_NE(dynamic_cast<LootChest*>(dummy->chest()), nullptr);
+    dummy->TakeDamage(DamageInfo{});
+    RunFor(0.3);
+    EXPECT_EQ(earnings().coinsCredited(), 0);
+    RunFor(0.3);
+    EXPECT_EQ(earnings().coinsCredited(), 10);
+    dummy->TakeDamage(DamageInfo{}); // down already
+    RunFor(0.6);
+    EXPECT_EQ(earnings().coinsCredited(), 10);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // Any other breakable spills its loot through its OnDie.
