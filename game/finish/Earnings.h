@@ -19,8 +19,8 @@ public:
 
 // The world's way from the track's pickups and loot to the session, which stands above them:
 // the session attaches itself while it lives, and a coin, key or loot spawner credits through
-// here. With no session attached (a scene run on its own, a test) the credit is counted here
-// only, so that nothing picked up is ever credited twice.
+// here. Every credit is also counted here, so that a scene run on its own or a test without a
+// session still sees what was earned.
 class Earnings : public engine::WorldSystem {
 public:
     // The world's earnings, made when the world has none yet.
