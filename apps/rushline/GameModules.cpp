@@ -42,6 +42,11 @@
 #include "game/duel/DuelComponents.h"
 #include "game/finish/Finish.h"
 #include "game/finish/FinishComponents.h"
+#include "game/finish/Key.h"
+#include "game/finish/LootChest.h"
+#include "game/finish/LootComponents.h"
+#include "game/finish/LootSpawner.h"
+#include "game/finish/TrackCoins.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/G.h"
@@ -80,6 +85,15 @@
 #include "game/units/State.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
+#include "game/weapons/ArrowVolley.h"
+#include "game/weapons/DestructibleLootBox.h"
+#include "game/weapons/DestructibleWall.h"
+#include "game/weapons/DistanceExplosion.h"
+#include "game/weapons/ExplotionBoxInRope.h"
+#include "game/weapons/ExplotionBoxexWithRope.h"
+#include "game/weapons/LeverArm.h"
+#include "game/weapons/ShowcaseRun.h"
+#include "game/weapons/ShutterBox.h"
 #include "game/weapons/WeaponComponents.h"
 
 #include <exception>
@@ -275,6 +289,30 @@ void RegisterModules() {
     SceneDump::AddDumper<RoadGenerator>([](RoadGenerator& road) {
         return nlohmann::json{{"built", road.isBuilt()}};
     });
+    // Breakables and hazards: whether each has broken, burst, gone off or been spent.
+    const auto broken = [](BreakableTarget& target) {
+        return nlohmann::json{{"broken", target.isBroken()}};
+    };
+    SceneDump::AddDumper<DestructibleWall>(broken);
+    SceneDump::AddDumper<DestructibleLootBox>(broken);
+    SceneDump::AddDumper<ExplotionBoxInRope>(broken);
+    SceneDump::AddDumper<ExplotionBoxexWithRope>(broken);
+    SceneDump::AddDumper<LeverArm>([](LeverArm& lever) {
+        return nlohmann::json{{"broken", lever.isBroken()},
+                              {"switcherState", lever.switcherState()}};
+    });
+    SceneDump::AddDumper<ShutterBox>([](ShutterBox& crate) {
+        return nlohmann::json{{"burst", crate.isBurst()}, {"partsFlying", crate.partsFlying()}};
+    });
+    SceneDump::AddDumper<ArrowVolley>([](ArrowVolley& volley) {
+        return nlohmann::json{{"spent", volley.isSpent()}, {"attacking", volley.isAttacking()}};
+    });
+    SceneDump::AddDumper<DistanceExplosion>([](DistanceExplosion& exploder) {
+        return nlohmann::json{{"alarmed", exploder.isAlarmed()}};
+    });
+    SceneDump::AddDumper<ShowcaseRun>([](ShowcaseRun& run) {
+        return nlohmann::json{{"breaking", run.breaking()}, {"defending", run.defending()}};
+    });
     // The agent must be able to break what it stops before.
     ContentChecks::Add(BreakingReachCheck::NAME,
                        [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
@@ -287,6 +325,21 @@ void RegisterModules() {
     SceneDump::AddDumper<Finish>([](Finish& finish) {
         return nlohmann::json{{"acting", finish.isActing()},
                               {"remainDistance", finish.lastRemainDistance()}};
+    });
+    // Coins, keys and loot: what was laid, picked up, opened and thrown.
+    RegisterLootComponents();
+    SceneDump::AddDumper<TrackCoins>([](TrackCoins& coins) {
+        return nlohmann::json{{"laid", coins.laid()}};
+    });
+    SceneDump::AddDumper<Key>([](Key& key) {
+        return nlohmann::json{{"collected", key.isCollected()}, {"flying", key.isFlying()}};
+    });
+    SceneDump::AddDumper<LootChest>([](LootChest& chest) {
+        return nlohmann::json{{"opened", chest.isOpened()}};
+    });
+    SceneDump::AddDumper<LootSpawner>([](LootSpawner& spawner) {
+        return nlohmann::json{{"spawns", spawner.spawnCount()},
+                              {"piecesThrown", spawner.piecesThrown()}};
     });
     RegisterScreenComponents();
     SceneDump::AddDumper<LoadWindow>([](LoadWindow& window) {

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentTypes.h"
 #include "game/flow/CameraConstantWidth.h"
 #include "game/flow/CameraManager.h"
+#include "game/flow/CounterWindows.h"
 #include "game/flow/G.h"
 #include "game/flow/GameCycle.h"
 #include "game/flow/InfinityLevel.h"
@@ -21,6 +22,7 @@ void RegisterFlowComponents() {
     engine::RegisterComponent<LevelPlay>("LevelPlay");
     engine::RegisterComponent<CameraManager>("CameraManager");
     engine::RegisterComponent<CameraConstantWidth>("CameraConstantWidth");
+    InstallCounterWindows(); // where the flying coins and keys end
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 #include "engine/geometry/Bounds.h"
 #include "engine/render/RenderBounds.h"
 #include "game/catalogue/LocationConfig.h"
+#include "game/finish/CoinsCurveSpawner.h"
 #include "game/finish/Finish.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/G.h"
@@ -102,17 +103,19 @@ void Level::Init(Unit& agent, Callback victory, Callback lose) {
     agent.OnDie().Add(this, &Level::OnAgentDieHangler);
 }
 
-// The coin spawners come with the coins work; until then a level has none.
+// Every coin spawner of the level lays its coins under the holder's "Coins" object.
 int Level::TrySpawnCoins(engine::GameObject& holder, CoinCallback onCollect) {
-    (void)onCollect;
     if (_coinsSpawned) {
         return 0;
     }
     _coinsSpawned = true;
     engine::GameObject* coins = world().CreateObject(COINS_NAME, &holder);
     _coins = engine::Ref<engine::GameObject>(coins);
-    Log::Warning("I dont have any coins spawner on this level.");
-    return 0;
+    if (gameObject().GetComponentsInChildren<CoinsCurveSpawner>().empty()) {
+        Log::Warning("I dont have any coins spawner on this level.");
+        return 0;
+    }
+    return int(CoinsCurveSpawner::SpawnAll(gameObject(), *coins, onCollect).size());
 }
 
 void Level::Play() {

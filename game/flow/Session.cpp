@@ -54,7 +54,17 @@ WindowsController* Windows() {
 
 } // namespace
 
-Session::Session(const Session& /*other*/) : Component() {}
+Session::Session(const Session& /*other*/) : Component(), IEarnings() {}
+
+void Session::Awake() {
+    Earnings::Of(world()).Attach(*this);
+}
+
+void Session::OnDestroy() {
+    if (Earnings* earnings = world().GetSystem<Earnings>()) {
+        earnings->Detach(*this);
+    }
+}
 
 void Session::Init(Callback victory, Callback lose) {
     G* root = G::Instance();

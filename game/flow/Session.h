@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/finish/Earnings.h"
 #include "game/ui/screens/ControlType.h"
 
 #include <functional>
@@ -25,7 +26,10 @@ struct LevelPackItem;
 // The coins and keys of a won level are booked into the save if the game is paused or quits
 // before the win window collects them, and before any next level is built, so a victory's
 // earnings are never lost.
-class Session : public engine::Component {
+//
+// While it lives it is the world's earnings holder (Earnings), so that the track's keys and
+// the loot of broken objects and chests reach it; the track's coins reach it through the level.
+class Session : public engine::Component, public IEarnings {
 public:
     using Callback = std::function<void()>;
 
@@ -61,8 +65,8 @@ public:
     // A won level's earnings wait for the win window's collect.
     bool earningsOwed() const { return _earningsOwed; }
 
-    void AddEarnedCoins(int value) { _earnedCoins += value; }
-    void AddEarnedKeys(int value) { _earnedKeys += value; }
+    void AddEarnedCoins(int value) override { _earnedCoins += value; }
+    void AddEarnedKeys(int value) override { _earnedKeys += value; }
 
     // Builds the save's level, one step a frame or more apart, behind the black fade; a call
     // while one runs is refused. A level that cannot be built is an error line naming it, and
@@ -79,6 +83,8 @@ public:
     // Drops what the lost attempt earned (try again).
     void resetEarns();
 
+    void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

@@ -1,6 +1,7 @@
 #include "game/movement/MovementComponents.h"
 
 #include "engine/assets/ComponentTypes.h"
+#include "game/movement/CallbackTrigger.h"
 #include "game/movement/FallTrigger.h"
 #include "game/movement/JumpTrigger.h"
 #include "game/movement/NitroEffect.h"
@@ -19,6 +20,7 @@ void RegisterMovementComponents() {
     engine::RegisterComponent<FallTrigger>("FallTrigger");
     engine::RegisterComponent<Player>("Player");
     engine::RegisterComponent<PlayerEffects>("PlayerEffects");
+    engine::RegisterComponent<CallbackTrigger>("CallbackTrigger");
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/movement/MovementOwner.h"
 #include "game/util/Log.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -77,7 +78,7 @@ void PlayerMovement::Run() {
         return;
     }
     const float vertical = _rigidbody ? _rigidbody->velocity().y : 0.0f;
-    const glm::vec3 velocity(0.0f, vertical, _speed);
+    const glm::vec3 velocity(0.0f, vertical, _speed * slowFactor());
     if (_rigidbody) {
         _rigidbody->SetVelocity(velocity);
     }
@@ -85,6 +86,28 @@ void PlayerMovement::Run() {
         // A run speed of 0 would make every pace infinite; such a unit simply shows no run.
         animation->SetSpeed(_speed != 0.0f ? glm::length(velocity) / _speed : 0.0f);
     }
+}
+
+void PlayerMovement::Slow(float power, float seconds) {
+    if (!(power == power) || !(seconds > 0.0f)) {
+        return;
+    }
+    const float factor = 1.0f - std::clamp(power, 0.0f, 1.0f);
+    const double end = engine::Time::time() + double(seconds);
+    if (slowFactor() < 1.0f) {
+        _slowFactor = std::min(_slowFactor, factor);
+        _slowEnd = std::max(_slowEnd, end);
+        return;
+    }
+    _slowFactor = factor;
+    _slowEnd = end;
+}
+
+// The slow covers the runs within its time, the last one included: a slow of 0.5 s holds back
+// 25 physics steps of 0.02 s. Frame clocks that add up fall a hair short, hence the tolerance.
+float PlayerMovement::slowFactor() const {
+    constexpr double TOLERANCE = 1e-5;
+    return engine::Time::time() <= _slowEnd + TOLERANCE ? _slowFactor : 1.0f;
 }
 
 void PlayerMovement::Stay() {

@@ -40,9 +40,9 @@ public:
     // Called once when the current jump lands, then emptied: a listener hears one landing.
     engine::Event<> OnJumpEnd;
 
-    // One physics tick of running: straight ahead along +Z at the run speed, keeping the body's
-    // vertical speed; stands instead while an obstacle lies within the probe's length ahead.
-    // Does nothing while jumping or falling.
+    // One physics tick of running: straight ahead along +Z at the run speed (times the slow
+    // factor while a slow lasts), keeping the body's vertical speed; stands instead while an
+    // obstacle lies within the probe's length ahead. Does nothing while jumping or falling.
     void Run();
     // Stops dead, the vertical speed too.
     void Stay();
@@ -68,6 +68,14 @@ public:
     bool CanBeCarried() const;
     // Jumps advance at 0.2 of their pace while set (the finish's slow-motion jump).
     void JumpSlowMo(bool on) { _jumpSlowMo = on; }
+    // For the runs of the next `seconds` of game time, the run goes at (1 - power) of its speed
+    // (power within [0, 1]): a crate the agent rams holds it back. The run sets the velocity
+    // anew every tick, so a slow-down must be part of the run, not written onto the body. A
+    // slow given while another lasts keeps the stronger factor and the later end. A power or a
+    // time that is no number, or a time that is not positive, slows nothing.
+    void Slow(float power, float seconds);
+    // What the run's speed is multiplied by now: below 1 while a slow lasts, else 1.
+    float slowFactor() const;
 
     float speed() const { return _speed; } // the run speed, a designer setting
     float currentSpeed() const;            // the body's speed now
@@ -98,6 +106,8 @@ private:
     bool _inJump = false;                  // a jump routine moves the unit
     bool _inFalling = false;               // set by Fall, never cleared: the attempt is over
     bool _jumpSlowMo = false;              // jumps advance at 0.2 of their pace
+    float _slowFactor = 1.0f;              // of the run speed, while the slow lasts
+    double _slowEnd = -1.0;                // game time of the last run that is slowed; < 0 for none
 };
 
 } // namespace game

@@ -495,6 +495,42 @@ TEST_F(RenderTest, BossTrackLooksLikeTheReference) {
     EXPECT_FALSE(Matches(Compare(blanked, reference))) << "no drone passed";
 }
 
+// Coins on the track: the loot showcase a third of a second in, the agent riding up to a line of
+// gold coins three abreast with the curve of coins beyond, against its reference; the same frame
+// with the coins painted over in the road's colour must not pass.
+TEST_F(RenderTest, CoinsOnTheTrackLookLikeTheReference) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-loot";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                                "/rushline --scene Scenes/Loot --seed 1 --screenshot " +
+                                shot.string() + " --at 0.3 --seconds 0.3 --data-dir " +
+                                (folder / "data").string() + " > " + (folder / "out.txt").string() +
+                                " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Image frame = Load(shot);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    KeepFrame(frame, "Loot");
+    const Image reference = Load(ReferencePath("Loot"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("Loot");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    Image withoutCoins = frame;
+    const std::uint8_t* road = frame.At(300, 800);
+    for (int y = 310; y < 445; ++y) {
+        for (int x = 225; x < 340; ++x) {
+            std::copy_n(
+                road, 4,
+                &withoutCoins
+                     .rgba[(std::size_t(y) * std::size_t(frame.width) + std::size_t(x)) * 4]);
+        }
+    }
+    EXPECT_FALSE(Matches(Compare(withoutCoins, reference))) << "no coins passed";
+}
+
 // The interface showcase drawn over the (empty) world after one second: texts, buttons, check
 // box, slider, radial fill and the clipped list, dimmed under the message window that the scene
 // opens at start, against its reference. Each fault below changes what a player would see and
