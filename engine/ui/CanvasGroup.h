@@ -26,6 +26,9 @@ public:
     };
     static Effect Of(const GameObject& object);
 
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
@@ -35,11 +38,20 @@ private:
     bool _ignoreParentGroups = false;
 };
 
+// The parts of the tree the hit-test order keeps (masks, raycasters, canvas groups): their
+// coming and going tells the interface to make its order again.
+class UiTreePart : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
 // Clips what is drawn below it to its rectangle, and stops the pointer outside it.
-class RectMask : public Component {};
+class RectMask : public UiTreePart {};
 
 // The switch that lets the pointer reach the graphics below it: the nearest one up the tree
 // decides (a tree without any takes the pointer). Windows turn theirs off while hidden.
-class Raycaster : public Component {};
+class Raycaster : public UiTreePart {};
 
 } // namespace engine
