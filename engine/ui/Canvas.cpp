@@ -179,6 +179,7 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvasPoint) const {
 void Canvas::Awake() {
     _rect = &RectOf(gameObject());
     _layoutDirty = true;
+    UiSystem::TreeChanged(*this); // the rectangles below have a canvas of their own now
     UpdateCanvas();
 }
 

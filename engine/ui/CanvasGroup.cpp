@@ -24,16 +24,6 @@ CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
     return effect;
 }
 
-void CanvasGroup::OnEnable() {
-    UiSystem::TreeChanged(*this);
-}
-void CanvasGroup::OnDisable() {
-    UiSystem::TreeChanged(*this);
-}
-void CanvasGroup::OnDestroy() {
-    UiSystem::TreeChanged(*this);
-}
-
 void UiTreePart::OnEnable() {
     UiSystem::TreeChanged(*this);
 }

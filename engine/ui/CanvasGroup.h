@@ -4,10 +4,19 @@
 
 namespace engine {
 
+// The parts of the tree the hit-test order keeps (canvas groups, masks, raycasters): their
+// coming and going tells the interface to make its order again.
+class UiTreePart : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
 // Fades and gates a whole subtree: its alpha multiplies every graphic below, `interactable`
 // false makes the controls below refuse input, and `blocksRaycasts` false lets the pointer pass
 // through to what lies behind. Groups multiply down the tree unless `ignoreParentGroups`.
-class CanvasGroup : public Component {
+class CanvasGroup : public UiTreePart {
 public:
     float alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = a; }
@@ -26,9 +35,6 @@ public:
     };
     static Effect Of(const GameObject& object);
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
@@ -36,15 +42,6 @@ private:
     bool _interactable = true;
     bool _blocksRaycasts = true;
     bool _ignoreParentGroups = false;
-};
-
-// The parts of the tree the hit-test order keeps (masks, raycasters, canvas groups): their
-// coming and going tells the interface to make its order again.
-class UiTreePart : public Component {
-public:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 };
 
 // Clips what is drawn below it to its rectangle, and stops the pointer outside it.

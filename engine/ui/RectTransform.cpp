@@ -219,6 +219,13 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 Canvas* RectTransform::canvas() const {
+    // Asked for by every hit test and text of a frame: kept until an interface tree changes (a
+    // move in the tree, a canvas that comes or goes).
+    if (_canvasEpoch == UiSystem::treeEpoch()) {
+        if (Canvas* cached = _canvas.get()) {
+            return cached;
+        }
+    }
     Canvas* found = nullptr;
     for (Transform* t = &transform(); t; t = t->parent()) {
         if (Canvas* c = t->GetComponent<Canvas>()) {
@@ -228,6 +235,8 @@ Canvas* RectTransform::canvas() const {
             }
         }
     }
+    _canvas = found;
+    _canvasEpoch = UiSystem::treeEpoch();
     return found;
 }
 

@@ -130,10 +130,13 @@ private:
     };
     Placement _placement;
 
-    // The parent's rectangle as last looked up, under which parent and tree epoch.
+    // The parent's rectangle and the canvas as last looked up, under which parent and tree
+    // epoch (UiSystem::treeEpoch).
     mutable Ref<RectTransform> _parentRect;
     mutable const Transform* _parentRectOf = nullptr;
     mutable std::uint64_t _parentRectEpoch = 0;
+    mutable Ref<Canvas> _canvas;
+    mutable std::uint64_t _canvasEpoch = 0;
 
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};

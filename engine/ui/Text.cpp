@@ -5,7 +5,6 @@
 #include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,11 +67,7 @@ void Text::SetAlignment(TextAnchor anchor) {
 }
 
 float Text::pixelScale() const {
-    if (_canvasEpoch != UiSystem::treeEpoch()) {
-        _canvas = rectTransform().canvas();
-        _canvasEpoch = UiSystem::treeEpoch();
-    }
-    const Canvas* canvas = _canvas.get();
+    const Canvas* canvas = rectTransform().canvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     return std::clamp(scale, 0.25f, 8.0f);
 }

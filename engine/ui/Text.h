@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/text/TextGenerator.h"
 #include "engine/ui/Graphic.h"
 
@@ -10,7 +9,6 @@
 
 namespace engine {
 
-class Canvas;
 class Font;
 
 // A text drawn with the game's font in its rectangle. Untagged text takes the graphic's colour
@@ -56,9 +54,6 @@ private:
     mutable glm::vec2 _layoutSize{-1.0f};
     mutable float _layoutScale = 0.0f;
     mutable bool _hasLayout = false;
-    // The canvas it is drawn on, as found at a tree epoch.
-    mutable Ref<Canvas> _canvas;
-    mutable std::uint64_t _canvasEpoch = 0;
 };
 
 } // namespace engine
