@@ -31,7 +31,9 @@ int OfflineEarning::CalculateBonus() {
     if (hours <= 0) {
         return 0;
     }
-    StoredTime::Write(TIME_KEY, Clock::Now());
+    // The paid hours are spent: the next period starts now, also for a second claim in this run.
+    _lastEntry = StoredTime::Write(TIME_KEY, Clock::Now());
+    _lastEntryTime = Clock::Format(_lastEntry);
     int rate = EARNING_BONUS;
     const OfflineEarningBuff* buff = nullptr;
     if (Settings::Buffs && Save::TryGetBuff(*Settings::Buffs, buff)) {
