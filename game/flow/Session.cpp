@@ -14,9 +14,11 @@
 #include "game/persistence/Settings.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/ChestsWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
+#include "game/ui/screens/KeyCounterWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/MainWindow.h"
@@ -283,7 +285,16 @@ engine::Routine Session::ShowUI() {
     if (!windows || !save) {
         co_return;
     }
-    // Three keys open the chests window first; it comes with the chests work.
+    // The key counter counts the level's keys with the save's.
+    KeyCounterWindow::SessionKeys() = [self = engine::Ref<Session>(this)] {
+        return self ? self->EarnedKeys() : 0;
+    };
+    // Three keys open the chests window first; it shows the main window when it closes.
+    if (save->KeysCountIsFull()) {
+        if (windows->ShowWindow<ChestsWindow>(std::make_shared<ChestsGenerator>())) {
+            co_await windows->WaitForWindowClose<ChestsWindow>();
+        }
+    }
     if (MainWindow* main = windows->GetOrCreateWindow<MainWindow>()) {
         main->SetCurrentLevelText(int(save->LevelNumber()));
         main->Show();

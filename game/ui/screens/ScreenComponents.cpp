@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentTypes.h"
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/EconomyComponents.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
@@ -35,6 +36,8 @@ void RegisterScreenComponents() {
     // The end of a level.
     RegisterWindow<WinWindow>("WinWindow");
     RegisterWindow<LoseWindow>("LoseWindow");
+    // What coins buy.
+    RegisterEconomyComponents();
 }
 
 } // namespace game
