@@ -10,18 +10,22 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/G.h"
 #include "game/flow/Level.h"
+#include "game/persistence/DailyReward.h"
+#include "game/persistence/OfflineEarning.h"
 #include "game/persistence/Save.h"
 #include "game/persistence/Settings.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/ChestsWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/DailyRewardWindow.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/KeyCounterWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/OfflineBonusWindow.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -301,6 +305,28 @@ engine::Routine Session::ShowUI() {
     }
     windows->ShowWindow<CoinsCounterWindow>();
     _levelIsReady = static_cast<bool>(_level);
+    co_await OfferTimeRewards();
+}
+
+// Once a run, over the first menu: the offline bonus when one is waiting, then today's daily
+// gift when it is waiting, one after the other.
+engine::Routine Session::OfferTimeRewards() {
+    static bool offered = false;
+    G* root = G::Instance();
+    WindowsController* windows = Windows();
+    if (offered || !root || !windows) {
+        co_return;
+    }
+    offered = true;
+    if (OfflineEarning* offline = root->offlineReward(); offline && offline->HasBonus()) {
+        const int bonus = offline->CalculateBonus();
+        if (bonus > 0 && windows->ShowWindow<OfflineBonusWindow>(bonus)) {
+            co_await windows->WaitForWindowClose<OfflineBonusWindow>();
+        }
+    }
+    if (DailyReward* daily = root->dailyReward(); daily && daily->HasRewardNotReceived()) {
+        windows->ShowWindow<DailyRewardWindow>(daily);
+    }
 }
 
 engine::Routine Session::Play() {

@@ -22,7 +22,9 @@ public:
     // The coins earned since the entry time; restarts the offline clock (in the store and here)
     // when there are any.
     int CalculateBonus();
-    TimePoint GetMaxBonusDate() const; // the entry time + 24 h: the bonus stops growing there
+    TimePoint GetMaxBonusDate() const;
+    // Coins an hour away: EARNING_BONUS, plus the bought offline level's value.
+    static int Rate(); // the entry time + 24 h: the bonus stops growing there
     const std::string& lastEntryTime() const { return _lastEntryTime; }
 
 private:

@@ -5,10 +5,14 @@
 #include "game/ui/screens/BuffPresenter.h"
 #include "game/ui/screens/ChestView.h"
 #include "game/ui/screens/ChestsWindow.h"
+#include "game/ui/screens/DailyDayView.h"
+#include "game/ui/screens/DailyRewardWindow.h"
+#include "game/ui/screens/EconomyShowcase.h"
 #include "game/ui/screens/ItemIcon.h"
 #include "game/ui/screens/ItemList.h"
 #include "game/ui/screens/KeyCamera.h"
 #include "game/ui/screens/KeyCounterWindow.h"
+#include "game/ui/screens/OfflineBonusWindow.h"
 #include "game/ui/screens/Shop.h"
 #include "game/ui/screens/ShopButtonStateController.h"
 #include "game/ui/screens/ShopConfirmationWindow.h"
@@ -37,6 +41,10 @@ void RegisterEconomyComponents() {
     engine::RegisterComponent<TabItem>("TabItem");
     engine::RegisterComponent<VehiclePreviewObject>("VehiclePreviewObject");
     engine::RegisterComponent<ShopButtonStateController>("ShopButtonStateController");
+    RegisterWindow<DailyRewardWindow>("DailyRewardWindow");
+    engine::RegisterComponent<DailyDayView>("DailyDayView");
+    RegisterWindow<OfflineBonusWindow>("OfflineBonusWindow");
+    engine::RegisterComponent<EconomyShowcase>("EconomyShowcase");
 }
 
 } // namespace game
