@@ -308,13 +308,17 @@ engine::Routine Session::ShowUI() {
     co_await OfferTimeRewards();
 }
 
-// Once a run, over the first menu: the offline bonus when one is waiting, then today's daily
-// gift when it is waiting, one after the other.
+// Once a run, over the first menu after the tutorial: the offline bonus when one is waiting,
+// then today's daily gift when it is waiting, one after the other.
 engine::Routine Session::OfferTimeRewards() {
     static bool offered = false;
     G* root = G::Instance();
     WindowsController* windows = Windows();
-    if (offered || !root || !windows) {
+    const Save* save = root ? root->save() : nullptr;
+    // A first run and the tutorial are left alone: the new player rides first, and the gifts
+    // wait for a later run (day 0 and the offline clock keep).
+    if (offered || !root || !windows || !save || Settings::is_first_run ||
+        !save->TutorialIsOver()) {
         co_return;
     }
     offered = true;
