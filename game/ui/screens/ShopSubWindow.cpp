@@ -144,8 +144,9 @@ void ShopSubWindow::OnItemClicked(const ShopItem& offer) {
     }
     if (save->HaveItem(item->instanceId)) {
         ShopRules::Activate(*save, offer);
-        OnChangeActiveItem.Invoke();
+        // The icons first: the preview finds the active item by its icon.
         UpdateIcons();
+        OnChangeActiveItem.Invoke();
         return;
     }
     if (std::int64_t(save->Coins()) < offer.price) {
@@ -182,6 +183,7 @@ void ShopSubWindow::BuyItem(const ShopItem& offer) {
     if (!ShopRules::Buy(*save, offer, engine::AnalyticsClient::Shared())) {
         return;
     }
+    UpdateIcons(); // before the preview looks for the active icon
     OnChangeActiveItem.Invoke();
     for (const engine::Ref<ItemList>& list : _itemsLists) {
         if (ItemIcon* icon = list ? list->IconOf(offer) : nullptr) {

@@ -16,6 +16,7 @@
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/KeyCounterWindow.h"
 #include "game/ui/screens/Shop.h"
+#include "game/ui/screens/ShopConfirmationWindow.h"
 
 namespace game {
 namespace {
@@ -216,6 +217,8 @@ TEST_F(EconomyWindowsTest, ShopSellsAndSwitchesVehiclesAndTheyStayAfterARestart)
     Tap(Centre(first->gameObject()));
     EXPECT_EQ(save->Coins(), coins) << "activating an owned car is free";
     EXPECT_EQ(first->state(), IconShopState::Active);
+    ASSERT_NE(shop->preview()->model(), nullptr);
+    EXPECT_EQ(shop->preview()->model()->name(), "Racer") << "the preview follows the choice";
     Tap(Centre(second->gameObject()));
     EXPECT_EQ(second->state(), IconShopState::Active);
 
@@ -252,6 +255,31 @@ TEST_F(EconomyWindowsTest, ShopButtonPulsesOnlyForAnAffordableNewVehicle) {
         save->AddItem(offer->itemConfig.shared());
     }
     EXPECT_FALSE(ShopRules::ShouldPulse(*shop, free, *save));
+}
+
+TEST_F(EconomyWindowsTest, ADearVehicleIsBoughtOnlyAfterTheConfirmation) {
+    SetCoins(5000);
+    Shop* shop = windows->ShowWindow<Shop>();
+    Steps(3);
+    ASSERT_EQ(shop->subWindows().size(), 3u);
+    Tap(Centre(shop->subWindows()[2]._tab->gameObject()));
+    ShopSubWindow* hovers = shop->subWindows()[2]._subWindow.get();
+    const auto& row = hovers->itemsLists().at(0)->container();
+    ItemIcon* icon = row[0].second.get();
+    Tap(Centre(icon->gameObject()));
+    auto* confirm = windows->GetWindow<ShopConfirmationWindow>();
+    ASSERT_TRUE(confirm && confirm->IsVisible());
+    EXPECT_EQ(save->Coins(), 5000u) << "nothing is paid before the confirmation";
+    confirm->Buy();
+    EXPECT_EQ(save->Coins(), 5000u - std::uint32_t(row[0].first->price));
+    EXPECT_EQ(icon->state(), IconShopState::Active);
+    ASSERT_NE(shop->preview()->model(), nullptr) << "the bought hover car is shown";
+    EXPECT_EQ(shop->preview()->model()->name(), "Skimmer");
+    // The confirmation's subscribers are gone: a later buy buys nothing more.
+    const std::uint32_t coins = save->Coins();
+    confirm = windows->ShowWindow<ShopConfirmationWindow>();
+    confirm->Buy();
+    EXPECT_EQ(save->Coins(), coins);
 }
 
 TEST_F(EconomyWindowsTest, PressingTheOpenTabAgainDoesNothing) {
