@@ -1,5 +1,6 @@
 #include "game/economy/RewardedVideo.h"
 
+#include "engine/core/Ref.h"
 #include "game/services/ADsManager.h"
 
 namespace game {
@@ -35,7 +36,19 @@ void RewardedVideo::Show(const std::string& placement, Callback success, Callbac
         }
         return;
     }
-    ads->ShowRewardVideo(placement, std::move(success), std::move(fail));
+    // After a paid video the manager loads the next one.
+    engine::Ref<ADsManager> manager(ads);
+    ads->ShowRewardVideo(
+        placement,
+        [manager, success = std::move(success)] {
+            if (success) {
+                success();
+            }
+            if (ADsManager* next = manager.get()) {
+                next->RequestReward();
+            }
+        },
+        std::move(fail));
 }
 
 void RewardedVideo::SetStandIn(std::function<bool()> ready) {

@@ -14,8 +14,9 @@ public:
 
     // A video can be offered now: the run's advertising manager has one ready.
     static bool CanOffer();
-    // Shows the video with the placement; `success` runs when it was watched to the end,
-    // `fail` otherwise. Without an advertising manager, `fail` runs at once.
+    // Shows the video with the placement; `success` runs when it was watched to the end (then
+    // the manager loads the next video), `fail` otherwise. Without an advertising manager,
+    // `fail` runs at once.
     static void Show(const std::string& placement, Callback success, Callback fail);
 
     // Tests and scene previews stand in for the advertising service (which never has a video in
