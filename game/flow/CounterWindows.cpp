@@ -6,6 +6,7 @@
 #include "game/finish/CounterPoints.h"
 #include "game/flow/G.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/KeyCounterWindow.h"
 #include "game/ui/windows/Window.h"
 #include "game/ui/windows/WindowTypes.h"
 #include "game/ui/windows/WindowsController.h"
@@ -57,6 +58,10 @@ void ShowCounter(const std::string& windowType) {
         !windows->IsWindowVisible<CoinsCounterWindow>()) {
         windows->ShowWindow<CoinsCounterWindow>();
     }
+    if (windows && windowType == CounterPoints::KEYS_WINDOW &&
+        !windows->IsWindowVisible<KeyCounterWindow>()) {
+        windows->ShowWindow<KeyCounterWindow>();
+    }
 }
 
 void RefreshCounter(const std::string& windowType) {
@@ -64,6 +69,11 @@ void RefreshCounter(const std::string& windowType) {
     if (windows && windowType == CounterPoints::COINS_WINDOW) {
         if (CoinsCounterWindow* counter = windows->GetWindow<CoinsCounterWindow>()) {
             counter->UpdateCoinCounter();
+        }
+    }
+    if (windows && windowType == CounterPoints::KEYS_WINDOW) {
+        if (KeyCounterWindow* counter = windows->GetWindow<KeyCounterWindow>()) {
+            counter->UpdateValue();
         }
     }
 }

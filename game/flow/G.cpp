@@ -13,6 +13,7 @@
 #include "game/catalogue/LevelSettings.h"
 #include "game/catalogue/LocationAppearance.h"
 #include "game/catalogue/LocationsSet.h"
+#include "game/catalogue/ShopConfig.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
 #include "game/config/records/ConfDailyRewards.h"
@@ -113,6 +114,7 @@ void G::CreateServices() {
                                  ": no level with this id in the level catalogue");
     }
     _save = std::make_unique<Save>();
+    RestoreItems();
 
     const std::filesystem::path dataFolder = engine::Application::persistentDataPath();
     _serviceSettings = std::make_unique<ServiceSettings>(ServiceSettings::Load(dataFolder));
@@ -125,6 +127,18 @@ void G::CreateServices() {
     _game = engine::Ref<GameCycle>(
         CreateGameComponent<GameCycle>(_gameCycleTemplate.shared(), "gameCycleTemplate"));
     SubscribeLevelEvents();
+}
+
+// What the player bought comes back from the store, and a first run gets the default vehicles,
+// so that the shop's preview is never empty.
+void G::RestoreItems() {
+    const std::shared_ptr<const ItemsSet> all = ItemCatalogue::AllItems();
+    _save->RestoreItems(
+        [all](int id) -> Save::Item { return all ? all->GetConfigFromID(id) : nullptr; });
+    if (const std::shared_ptr<const ItemsSet> defaults = ItemCatalogue::DefaultItems()) {
+        const auto items = defaults->GetAllConfigs();
+        _save->GrantDefaultItems(std::vector<Save::Item>(items.begin(), items.end()));
+    }
 }
 
 void G::SubscribeLevelEvents() {
@@ -150,10 +164,12 @@ void G::Start() {
 
 // The daily reward and the offline earning, and the notifications that announce them.
 void G::CreateRewards() {
-    // The item catalogue (G's designer configuration) comes with the shop; until then a day that
-    // names an item pays its coins.
-    _dailyReward =
-        std::make_unique<DailyReward>(_configs->Get<ConfDailyRewards>("@daily_rewards"), *_save);
+    // A day that names an item the catalogue lacks pays its coins.
+    _dailyReward = std::make_unique<DailyReward>(
+        _configs->Get<ConfDailyRewards>("@daily_rewards"), *_save, [](int id) -> Save::Item {
+            const std::shared_ptr<const ItemsSet> all = ItemCatalogue::AllItems();
+            return all ? all->GetConfigFromID(id) : nullptr;
+        });
     _offlineReward = std::make_unique<OfflineEarning>();
     if (NotificationController* notifications = NotificationController::instance()) {
         _notificationTexts = std::make_unique<LocalizedNotificationTexts>();

@@ -10,17 +10,24 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/G.h"
 #include "game/flow/Level.h"
+#include "game/persistence/DailyReward.h"
+#include "game/persistence/OfflineEarning.h"
 #include "game/persistence/Save.h"
 #include "game/persistence/Settings.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/ChestsWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/ControlWindows.h"
+#include "game/ui/screens/DailyRewardWindow.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
+#include "game/ui/screens/KeyCounterWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/OfflineBonusWindow.h"
+#include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
@@ -305,13 +312,48 @@ engine::Routine Session::ShowUI() {
     if (!windows || !save) {
         co_return;
     }
-    // Three keys open the chests window first; it comes with the chests work.
+    // The key counter counts the level's keys with the save's.
+    KeyCounterWindow::SessionKeys() = [self = engine::Ref<Session>(this)] {
+        return self ? self->EarnedKeys() : 0;
+    };
+    // Three keys open the chests window first; it shows the main window when it closes.
+    if (save->KeysCountIsFull()) {
+        if (windows->ShowWindow<ChestsWindow>(std::make_shared<ChestsGenerator>())) {
+            co_await windows->WaitForWindowClose<ChestsWindow>();
+        }
+    }
     if (MainWindow* main = windows->GetOrCreateWindow<MainWindow>()) {
         main->SetCurrentLevelText(int(save->LevelNumber()));
         main->Show();
     }
     windows->ShowWindow<CoinsCounterWindow>();
     _levelIsReady = static_cast<bool>(_level);
+    co_await OfferTimeRewards();
+}
+
+// Once a run, over the first menu after the tutorial: the offline bonus when one is waiting,
+// then today's daily gift when it is waiting, one after the other.
+engine::Routine Session::OfferTimeRewards() {
+    static bool offered = false;
+    G* root = G::Instance();
+    WindowsController* windows = Windows();
+    const Save* save = root ? root->save() : nullptr;
+    // A first run and the tutorial are left alone: the new player rides first, and the gifts
+    // wait for a later run (day 0 and the offline clock keep).
+    if (offered || !root || !windows || !save || Settings::is_first_run ||
+        !save->TutorialIsOver()) {
+        co_return;
+    }
+    offered = true;
+    if (OfflineEarning* offline = root->offlineReward(); offline && offline->HasBonus()) {
+        const int bonus = offline->CalculateBonus();
+        if (bonus > 0 && windows->ShowWindow<OfflineBonusWindow>(bonus)) {
+            co_await windows->WaitForWindowClose<OfflineBonusWindow>();
+        }
+    }
+    if (DailyReward* daily = root->dailyReward(); daily && daily->HasRewardNotReceived()) {
+        windows->ShowWindow<DailyRewardWindow>(daily);
+    }
 }
 
 engine::Routine Session::Play() {

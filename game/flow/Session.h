@@ -90,6 +90,7 @@ public:
 
 private:
     engine::Routine ShowUI();
+    engine::Routine OfferTimeRewards();
     void TryClear();
     Level* CreateLevel(engine::GameObject& holder, const std::string& name);
     Unit* CreateAgent(engine::GameObject& holder, const std::string& path);

@@ -4,6 +4,7 @@
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/CustomSlider.h"
+#include "game/ui/screens/EconomyComponents.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/HoldControlWindow.h"
@@ -58,6 +59,8 @@ void RegisterScreenComponents() {
     engine::RegisterComponent<InputCreator>("InputCreator");
     engine::RegisterComponent<InputManager>("InputManager");
     engine::RegisterComponent<InputVisualizer>("InputVisualizer");
+    // What coins buy.
+    RegisterEconomyComponents();
 }
 
 } // namespace game
