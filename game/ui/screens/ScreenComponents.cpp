@@ -1,14 +1,27 @@
 #include "game/ui/screens/ScreenComponents.h"
 
+#include "engine/assets/ComponentTypes.h"
+#include "engine/assets/DataAsset.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/CheckBox.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ConfirmationWindow.h"
 #include "game/ui/screens/FeverWindow.h"
+#include "game/ui/screens/GDPRWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
+#include "game/ui/screens/LegalLinks.h"
+#include "game/ui/screens/LevelIcon.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/LoseWindow.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/MapContainer.h"
+#include "game/ui/screens/MapWindow.h"
+#include "game/ui/screens/MenuWindow.h"
+#include "game/ui/screens/ProgressBarWithPercent.h"
+#include "game/ui/screens/RoadInMap.h"
+#include "game/ui/screens/SequenceInMap.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -22,6 +35,18 @@ void RegisterScreenComponents() {
     RegisterWindow<WaitingWindow>("WaitingWindow");
     RegisterWindow<MainWindow>("MainWindow");
     RegisterWindow<CoinsCounterWindow>("CoinsCounterWindow");
+    // From the menu: the settings with their privacy window, the level map, a question.
+    RegisterWindow<MenuWindow>("MenuWindow");
+    RegisterWindow<GDPRWindow>("GDPRWindow");
+    RegisterWindow<MapWindow>("MapWindow");
+    RegisterWindow<ConfirmationWindow>("ConfirmationWindow");
+    engine::RegisterComponent<CheckBox>("CheckBox");
+    engine::RegisterComponent<ProgressBarWithPercent>("ProgressBarWithPercent");
+    engine::RegisterComponent<MapContainer>("MapContainer");
+    engine::RegisterComponent<SequenceInMap>("SequenceInMap");
+    engine::RegisterComponent<RoadInMap>("RoadInMap");
+    engine::RegisterComponent<LevelIcon>("LevelIcon");
+    engine::RegisterDataAsset<LegalLinks>("LegalLinks");
     // While a level is ridden: the controls, the hint, the heads-up windows.
     RegisterWindow<StateChangeWindow>("StateChangeWindow");
     RegisterWindow<LandingForPlayWindow>("LandingForPlayWindow");
