@@ -1,7 +1,8 @@
 # The commands a player, a designer and a developer need; see README.md.
-.PHONY: setup play build release test bench fuzz clean
+.PHONY: setup game play build release test bench fuzz clean
 
 JOBS ?= $(shell nproc)
+SHELL := /bin/bash
 
 setup:
 	@scripts/setup.sh
@@ -10,18 +11,32 @@ release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# Only what playing needs: the game with its tools and assets (the bundle and the sounds they
+# make), in the optimised build, without the tests and the benchmarks.
+game: setup
+	cmake --preset release
+	cmake --build --preset play -j $(JOBS)
+
 build: setup
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-play: release
+play: game
 	build/release/bin/rushline $(ARGS)
 
 test: build
 	ctest --preset dev -j $(JOBS)
 
+# Every benchmark binary, each output kept in build/release/bench-results/, then one table of
+# the figures they hold against their goals (BENCH_ARGS goes to every binary).
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 bench: release
-	@for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
+	@rm -rf build/release/bench-results; mkdir -p build/release/bench-results
+	@for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  set -o pipefail; "$$b" $(BENCH_ARGS) | tee build/release/bench-results/$$(basename $$b).txt \
+	  || exit 1; done
+	@scripts/bench-table.sh build/release/bench-results/*.txt
 
 fuzz: setup
 	cmake --preset fuzz

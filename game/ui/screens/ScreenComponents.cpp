@@ -22,6 +22,7 @@
 #include "game/ui/screens/ProgressBarWithPercent.h"
 #include "game/ui/screens/RoadInMap.h"
 #include "game/ui/screens/SequenceInMap.h"
+#include "game/ui/screens/StateButton.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -49,6 +50,7 @@ void RegisterScreenComponents() {
     engine::RegisterDataAsset<LegalLinks>("LegalLinks");
     // While a level is ridden: the controls, the hint, the heads-up windows.
     RegisterWindow<StateChangeWindow>("StateChangeWindow");
+    engine::RegisterComponent<StateButton>("StateButton");
     RegisterWindow<LandingForPlayWindow>("LandingForPlayWindow");
     RegisterWindow<FeverWindow>("FeverWindow");
     RegisterWindow<HPBarsWindow>("HPBarsWindow");
