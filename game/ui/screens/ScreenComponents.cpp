@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentTypes.h"
 #include "engine/assets/DataAsset.h"
+#include "game/services/DeviceServiceComponents.h"
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/CheckBox.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
@@ -37,6 +38,8 @@ void RegisterScreenComponents() {
     RegisterWindow<MainWindow>("MainWindow");
     RegisterWindow<CoinsCounterWindow>("CoinsCounterWindow");
     // From the menu: the settings with their privacy window, the level map, a question.
+    // The settings window carries the language chooser, so whoever builds the windows has it.
+    RegisterDeviceServiceComponents();
     RegisterWindow<MenuWindow>("MenuWindow");
     RegisterWindow<GDPRWindow>("GDPRWindow");
     RegisterWindow<MapWindow>("MapWindow");

@@ -45,9 +45,7 @@ protected:
     void StartToClearMenu() {
         StartWithInput();
         ASSERT_TRUE(RunUntil(
-            [this] {
-                return session() && session()->levelIsReady() && !Visible("WaitingWindow");
-            },
+            [this] { return session() && session()->levelIsReady() && !Visible("WaitingWindow"); },
             12.0))
             << Log();
     }
@@ -92,7 +90,9 @@ protected:
         const auto c = rt.GetWorldCorners();
         return rt.WorldToScreenPoint((c[0] + c[2]) * 0.5f);
     }
-    // A finger's tap on a part of a window: down in one frame, up in the next.
+    // A finger's tap on a part of a window: down in one frame, up in the next, and two more
+    // frames for the press and the click to reach the interface, which reads the input the
+    // frame after it arrives.
     void Tap(const std::string& window, const std::string& path) {
         engine::GameObject* part = Part(window, path);
         ASSERT_NE(part, nullptr) << window << "/" << path;
@@ -100,7 +100,7 @@ protected:
         engine::Input::Enqueue(engine::InputEvent::PointerDown(0, at));
         Steps(1);
         engine::Input::Enqueue(engine::InputEvent::PointerUp(0, at));
-        Steps(1);
+        Steps(3);
     }
 };
 
