@@ -5,6 +5,9 @@
 #include "engine/gl/Window.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/screens/ConfirmationWindow.h"
+#include "game/ui/screens/LandingForPlayWindow.h"
+#include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/MainWindow.h"
 #include "game/ui/screens/MapWindow.h"
 
@@ -149,9 +152,11 @@ protected:
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {
                 const std::size_t from =
-                    (std::size_t(frame.height - 1 - y) * std::size_t(frame.width) + std::size_t(x)) *
+                    (std::size_t(frame.height - 1 - y) * std::size_t(frame.width) +
+                     std::size_t(x)) *
                     4;
-                const std::size_t to = (std::size_t(y) * std::size_t(frame.width) + std::size_t(x)) * 3;
+                const std::size_t to =
+                    (std::size_t(y) * std::size_t(frame.width) + std::size_t(x)) * 3;
                 std::copy_n(&bottomUp[from], 3, &frame.rgb[to]);
             }
         }
@@ -166,7 +171,8 @@ protected:
                        frame.rgb.data(), frame.width * 3);
         if (std::getenv("RUSHLINE_UPDATE_REFERENCE")) {
             fs::create_directories(ReferencePath(name).parent_path());
-            fs::copy_file(KeptPath(name), ReferencePath(name), fs::copy_options::overwrite_existing);
+            fs::copy_file(KeptPath(name), ReferencePath(name),
+                          fs::copy_options::overwrite_existing);
         }
         const Frame reference = Load(ReferencePath(name));
         ASSERT_FALSE(reference.rgb.empty()) << "no reference frame at " << ReferencePath(name);
@@ -189,15 +195,15 @@ protected:
             fault.make();
             Steps(1);
             const Difference d = Compare(Shot(), reference);
-            EXPECT_FALSE(d.Matches()) << name << " with " << fault.name << " passed: mean " << d.mean
-                                      << ", worst tile " << d.worstTile;
+            EXPECT_FALSE(d.Matches()) << name << " with " << fault.name << " passed: mean "
+                                      << d.mean << ", worst tile " << d.worstTile;
             fault.undo();
             Steps(1);
         }
         Steps(1);
         const Difference same = Compare(Shot(), reference);
-        EXPECT_TRUE(same.Matches()) << name << " a few frames on: mean " << same.mean
-                                    << ", worst tile " << same.worstTile;
+        EXPECT_TRUE(same.Matches())
+            << name << " a few frames on: mean " << same.mean << ", worst tile " << same.worstTile;
     }
 
     // A fault that hides an object of a window.
@@ -224,9 +230,7 @@ protected:
         StoreLanguage(language);
         StartDrawn();
         ASSERT_TRUE(RunUntil(
-            [this] {
-                return session() && session()->levelIsReady() && !Visible("WaitingWindow");
-            },
+            [this] { return session() && session()->levelIsReady() && !Visible("WaitingWindow"); },
             12.0))
             << Log();
         // The play button's breath and shine held still, so that the frame is the same at once.
@@ -250,8 +254,18 @@ protected:
              Hidden("no title", "MenuWindow", "Panel/Title"),
              Hidden("no vibration label", "MenuWindow", "Panel/Rows/Vibration/Label")});
 
+        Tap("MenuWindow", "Panel/Rows/Privacy");
+        RunFor(0.5);
+        ASSERT_TRUE(Visible("GDPRWindow")) << Log();
+        ExpectLooksLikeReference("Privacy" + language, Shot());
+        ExpectFaultsShow("Privacy" + language,
+                         {Hidden("no text", "GDPRWindow", "Panel/Text"),
+                          Hidden("no terms button", "GDPRWindow", "Panel/Buttons/Terms")});
+        Tap("GDPRWindow", "Panel/Close");
+        RunFor(0.5);
         Tap("MenuWindow", "Panel/Close");
         RunFor(0.5);
+        main->SetAnimationsState(false); // the settings window gave them back as it went
         Tap("MainWindow", "Map");
         RunFor(0.6);
         ASSERT_TRUE(Visible("MapWindow")) << Log();
@@ -266,14 +280,37 @@ protected:
             }
         }
         ASSERT_NE(block, nullptr);
-        ExpectFaultsShow("Map" + language,
-                         {Hidden("no title", "MapWindow", "Panel/Title"),
-                          {"no block picture",
-                           [block] { block->Find("Card/Background")->SetActive(false); },
-                           [block] { block->Find("Card/Background")->SetActive(true); }},
-                          {"no road",
-                           [block] { block->Find("Card/Road")->SetActive(false); },
-                           [block] { block->Find("Card/Road")->SetActive(true); }}});
+        ExpectFaultsShow(
+            "Map" + language,
+            {Hidden("no title", "MapWindow", "Panel/Title"),
+             {"no block picture", [block] { block->Find("Card/Background")->SetActive(false); },
+              [block] { block->Find("Card/Background")->SetActive(true); }},
+             {"no road", [block] { block->Find("Card/Road")->SetActive(false); },
+              [block] { block->Find("Card/Road")->SetActive(true); }}});
+
+        Tap("MapWindow", "Panel/Close");
+        RunFor(0.5);
+        // The question window, the tap hint of the tutorial and the loading bar at its middle.
+        windows()->ShowWindow<ConfirmationWindow>(std::function<void()>([] {}));
+        RunFor(0.5);
+        ExpectLooksLikeReference("Confirmation" + language, Shot());
+        ExpectFaultsShow(
+            "Confirmation" + language,
+            {Hidden("no message", "ConfirmationWindow", "Panel/Message"),
+             Hidden("no confirm label", "ConfirmationWindow", "Panel/Buttons/Confirm/Face/Label")});
+        windows()->GetWindow<ConfirmationWindow>()->Hide();
+        LoadWindow* load = windows()->ShowWindow<LoadWindow>();
+        ASSERT_NE(load, nullptr);
+        load->StartRoutine(load->Load(0.1f, 0.6f));
+        RunFor(0.5);
+        ExpectLooksLikeReference("Loading" + language, Shot());
+        load->Hide();
+        main->Hide();
+        LandingForPlayWindow* hint = windows()->ShowWindow<LandingForPlayWindow>();
+        ASSERT_NE(hint, nullptr);
+        hint->StopAllRoutines(); // the pulse held still
+        RunFor(0.5);
+        ExpectLooksLikeReference("Hint" + language, Shot());
     }
 
     engine::GlRenderer* renderer = nullptr;
