@@ -34,9 +34,11 @@ TEST_F(MainWindowTest, TheLevelTextCountsWithoutTheTutorial) {
         bool inTutorial;
         std::string text;
     };
-    const std::vector<Case> cases = {
-        {1, true, ""}, {3, true, ""}, {4, false, "Level 1"}, {14, false, "Level 11"},
-        {33, false, "Level 30"}};
+    const std::vector<Case> cases = {{1, true, ""},
+                                     {3, true, ""},
+                                     {4, false, "Level 1"},
+                                     {14, false, "Level 11"},
+                                     {33, false, "Level 30"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.levelNumber));
         StoreProgress(c.levelNumber);
@@ -53,6 +55,31 @@ TEST_F(MainWindowTest, TheLevelTextCountsWithoutTheTutorial) {
         }
         Stop();
     }
+}
+
+} // namespace
+} // namespace game
+
+namespace game {
+namespace {
+
+// The menu is kept from level to level: what it hid in the tutorial's last level comes back on
+// its next show once the level is won, without a new window.
+TEST_F(MainWindowTest, WhatTheTutorialHidComesBackInTheSameWindow) {
+    StoreProgress(3);
+    StartToClearMenu();
+    MainWindow* main = windows()->GetWindow<MainWindow>();
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(Shown("Map"));
+    EXPECT_FALSE(Shown("Level Progress"));
+    main->Hide();
+    root()->save()->IncLevel();
+    main->SetCurrentLevelText(int(root()->save()->LevelNumber()));
+    main->Show();
+    EXPECT_EQ(windows()->GetWindow<MainWindow>(), main);
+    EXPECT_TRUE(Shown("Map"));
+    EXPECT_TRUE(Shown("Level Progress"));
+    EXPECT_EQ(LevelText(), "Level 1");
 }
 
 } // namespace
