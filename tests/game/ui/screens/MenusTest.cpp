@@ -1,5 +1,7 @@
 #include "tests/game/ui/screens/ScreensWorld.h"
 
+#include "engine/assets/AssetError.h"
+#include "engine/assets/JsonFieldReader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Image.h"
@@ -8,6 +10,7 @@
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/CheckBox.h"
 #include "game/ui/screens/ConfirmationWindow.h"
+#include "game/ui/screens/LegalLinks.h"
 #include "game/ui/screens/LevelIcon.h"
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/MapContainer.h"
@@ -60,6 +63,43 @@ TEST(MapRange, BlocksAroundThePlayersAndTheScroll) {
         const float scroll = MapContainer::ScrollFor(c.levelNumber, 3, range);
         EXPECT_FALSE(std::isnan(scroll));
         EXPECT_NEAR(scroll, c.scroll, 1e-5f);
+    }
+}
+
+// The privacy window sends the player only to https pages: any other address in the links is an
+// error naming the field and the address, before a player could follow it.
+TEST(LegalLinksTest, OnlySecureWebAddressesAreRead) {
+    struct Case {
+        std::string privacy;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"https://rushline.example/privacy", true},
+        {"http://rushline.example/privacy", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://rushline.example/a b", false},
+        {"https://rushline.example/a\nb", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.privacy);
+        LegalLinks links;
+        const nlohmann::json source = {{"privacyPolicy", c.privacy},
+                                       {"termsOfUse", "https://rushline.example/terms"}};
+        engine::JsonFieldReader reader(source, {"Data/LegalLinks.json", "", "LegalLinks"});
+        if (c.accepted) {
+            EXPECT_NO_THROW(reader.ReadRecord([&](engine::Reflector& r) { links.Reflect(r); }));
+            EXPECT_EQ(links.privacyPolicy, c.privacy);
+            continue;
+        }
+        try {
+            reader.ReadRecord([&](engine::Reflector& r) { links.Reflect(r); });
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find("privacyPolicy"), std::string::npos) << e.what();
+        }
     }
 }
 
