@@ -22,9 +22,11 @@ void DropdownOption::Reflect(Reflector& r) {
 
 Dropdown::Dropdown(const Dropdown& other)
     : Selectable(other), IPointerClickHandler(other), itemHeight(other.itemHeight),
-      maxListHeight(other.maxListHeight), itemFontSize(other.itemFontSize),
-      listColor(other.listColor), itemTextColor(other.itemTextColor), _options(other._options),
-      _value(other._value), _captionText(other._captionText), _captionImage(other._captionImage) {}
+      maxListHeight(other.maxListHeight), listPadding(other.listPadding),
+      itemFontSize(other.itemFontSize), listColor(other.listColor),
+      itemTextColor(other.itemTextColor), _options(other._options), _value(other._value),
+      _captionText(other._captionText), _captionImage(other._captionImage),
+      _listTemplate(other._listTemplate), _itemTemplate(other._itemTemplate) {}
 
 void Dropdown::ClearOptions() {
     _options.clear();
@@ -94,26 +96,48 @@ void Dropdown::Show() {
     blocker->AddComponent<Button>()->onClick.Add(this, &Dropdown::Hide);
     blocker->AddComponent<CanvasGroup>()->SetIgnoreParentGroups(true);
 
-    // The list opens under the control, as wide as it.
+    // The list opens under the control, as wide as it, or above it when there is no room.
     const auto corners = own.GetWorldCorners();
     const glm::vec2 lowLeft = canvas->ScreenToCanvasPoint(own.WorldToScreenPoint(corners[0]));
+    const glm::vec2 highLeft = canvas->ScreenToCanvasPoint(own.WorldToScreenPoint(corners[1]));
     const glm::vec2 lowRight = canvas->ScreenToCanvasPoint(own.WorldToScreenPoint(corners[3]));
-    const float height = std::min(maxListHeight, itemHeight * static_cast<float>(_options.size()));
-    GameObject* panel = world.CreateObject("List", blocker);
+    GameObject* itemLook = _itemTemplate.get();
+    const float lookHeight = itemLook ? RectOf(*itemLook).sizeDelta().y : 0.0f;
+    const float rowHeight = lookHeight > 0.0f ? lookHeight : itemHeight;
+    const float height = std::min(maxListHeight, rowHeight * static_cast<float>(_options.size()) +
+                                                     (_listTemplate ? 2.0f * listPadding : 0.0f));
+    GameObject* panel = nullptr;
+    if (GameObject* look = _listTemplate.get()) {
+        panel = world.Instantiate(*look, blocker);
+    }
+    if (panel) {
+        panel->SetName("List");
+        panel->SetActive(true);
+    } else {
+        panel = world.CreateObject("List", blocker);
+        panel->AddComponent<Image>()->SetColor(listColor);
+    }
+    const bool above = lowLeft.y - height < 0.0f;
     RectTransform& panelRect = RectOf(*panel);
     panelRect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
-    panelRect.SetPivot({0.0f, 1.0f});
-    panelRect.SetAnchoredPosition(lowLeft);
+    panelRect.SetPivot({0.0f, above ? 0.0f : 1.0f});
+    panelRect.SetAnchoredPosition(above ? highLeft : lowLeft);
     panelRect.SetSizeDelta({std::max(1.0f, lowRight.x - lowLeft.x), height});
-    panel->AddComponent<Image>()->SetColor(listColor);
-    panel->AddComponent<RectMask>();
-    auto* scroll = panel->AddComponent<ScrollView>();
+    if (!panel->GetComponent<RectMask>()) {
+        panel->AddComponent<RectMask>();
+    }
+    auto* scroll = panel->GetComponent<ScrollView>();
+    if (!scroll) {
+        scroll = panel->AddComponent<ScrollView>();
+    }
 
+    const float pad = _listTemplate ? listPadding : 0.0f;
     GameObject* content = world.CreateObject("Content", panel);
     RectTransform& contentRect = RectOf(*content);
     contentRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     contentRect.SetPivot({0.5f, 1.0f});
-    contentRect.SetSizeDelta({0.0f, itemHeight * static_cast<float>(_options.size())});
+    contentRect.SetAnchoredPosition({0.0f, -pad});
+    contentRect.SetSizeDelta({-2.0f * pad, rowHeight * static_cast<float>(_options.size())});
     auto* column = content->AddComponent<VerticalLayoutGroup>();
     column->childControlWidth = column->childForceExpandWidth = true;
     content->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
@@ -121,14 +145,21 @@ void Dropdown::Show() {
     scroll->movementType = MovementType::Clamped;
 
     for (std::size_t i = 0; i < _options.size(); ++i) {
-        GameObject* item =
-            world.CreateObject("Item " + std::to_string(i) + ": " + _options[i].text, content);
+        const bool chosen = static_cast<int>(i) == _value;
+        GameObject* item = itemLook ? world.Instantiate(*itemLook, content) : nullptr;
+        if (item) {
+            item->SetActive(true);
+            item->SetName("Item " + std::to_string(i) + ": " + _options[i].text);
+        } else {
+            item =
+                world.CreateObject("Item " + std::to_string(i) + ": " + _options[i].text, content);
+        }
         RectTransform& itemRect = RectOf(*item);
-        itemRect.SetSizeDelta({0.0f, itemHeight});
-        Image* background = item->AddComponent<Image>();
-        background->SetColor(static_cast<int>(i) == _value ? Color(0.3f, 0.3f, 0.4f, 1.0f)
-                                                           : listColor);
-        auto* button = item->AddComponent<Button>();
+        itemRect.SetSizeDelta({0.0f, rowHeight});
+        auto* button = item->GetComponent<Button>();
+        if (!button) {
+            button = item->AddComponent<Button>();
+        }
         const int index = static_cast<int>(i);
         button->onClick.Add(this, [self = Ref<Dropdown>(this), index] {
             if (self) {
@@ -138,6 +169,17 @@ void Dropdown::Show() {
                 self->Hide();
             }
         });
+        if (itemLook) {
+            if (Text* text = item->GetComponentInChildren<Text>(true)) {
+                text->SetText(_options[i].text);
+            }
+            if (GameObject* check = item->Find("Checkmark")) {
+                check->SetActive(chosen);
+            }
+            continue;
+        }
+        Image* background = item->AddComponent<Image>();
+        background->SetColor(chosen ? Color(0.3f, 0.3f, 0.4f, 1.0f) : listColor);
         float textLeft = 10.0f;
         if (!_options[i].image.empty()) {
             GameObject* icon = world.CreateObject("Image", item);
@@ -199,12 +241,17 @@ void Dropdown::Reflect(Reflector& r) {
     r.Field("captionImage", _captionImage);
     r.Field("itemHeight", itemHeight);
     r.Field("maxListHeight", maxListHeight);
+    r.Field("listPadding", listPadding);
+    r.Field("listTemplate", _listTemplate);
+    r.Field("itemTemplate", _itemTemplate);
 }
 
 void Dropdown::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
     _captionText.Remap(map);
     _captionImage.Remap(map);
+    _listTemplate.Remap(map);
+    _itemTemplate.Remap(map);
 }
 
 } // namespace engine

@@ -18,7 +18,13 @@ struct DropdownOption {
 
 // A control that shows the chosen option and, when clicked, a list of all of them over
 // everything else; choosing one closes the list and raises onValueChanged with its index.
-// A tap outside the list closes it unchanged.
+// A tap outside the list closes it unchanged. The list opens below the control, or above it
+// when the canvas has no room below.
+//
+// The list's look is the designer's when the control names them: `listTemplate`, an inactive
+// object copied as the list's panel (its picture, its colour), and `itemTemplate`, an inactive
+// object copied for each option: its first text takes the option's text, and a child named
+// "Checkmark" shows on the chosen option only. Without them the list is plain rectangles.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     Dropdown() = default;
@@ -50,8 +56,9 @@ public:
     GameObject* list() const { return _list.get(); }
     std::vector<GameObject*> items() const;
 
-    float itemHeight = 32.0f;
+    float itemHeight = 32.0f; // an item template's own height, when it has one, wins
     float maxListHeight = 200.0f;
+    float listPadding = 0.0f; // between a templated panel's edge and its items
     int itemFontSize = 18;
     Color listColor{0.12f, 0.12f, 0.16f, 1.0f};
     Color itemTextColor = Color::White();
@@ -75,6 +82,8 @@ private:
     int _value = 0;
     ObjectRef<Text> _captionText;
     ObjectRef<Image> _captionImage;
+    ObjectRef<GameObject> _listTemplate;
+    ObjectRef<GameObject> _itemTemplate;
     Ref<GameObject> _list;    // the blocker with the list on it, under the root canvas
     Ref<GameObject> _content; // the items' parent
 };

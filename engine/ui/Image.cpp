@@ -221,7 +221,8 @@ void Image::PopulateMesh(UiMesh& mesh) const {
     UiMesh base;
     if (_shape != ImageShape::None) {
         PopulateShape(base, r);
-    } else if (_type == ImageType::Sliced) {
+    } else if (_type == ImageType::Sliced ||
+               (_type == ImageType::Filled && _sliceBorder != glm::vec4(0.0f))) {
         glm::vec4 border = _sliceBorder;
         // Borders wider than the rectangle shrink together, as a button narrower than its
         // picture's corners still shows both ends.

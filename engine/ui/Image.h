@@ -65,7 +65,8 @@ public:
     void SetCornerRadius(float r) { _cornerRadius = r; }
     float thickness() const { return _thickness; }
     void SetThickness(float t) { _thickness = t; }
-    // Sliced borders in canvas units (left, bottom, right, top) and in texture fractions.
+    // Sliced borders in canvas units (left, bottom, right, top) and in texture fractions. A
+    // filled image with borders fills its sliced picture (a rounded bar that fills).
     void SetSliceBorder(glm::vec4 units, glm::vec4 uv) {
         _sliceBorder = units;
         _sliceUvBorder = uv;

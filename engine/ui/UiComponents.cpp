@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LocalizedText.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RightToLeftMirror.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shine.h"
@@ -42,6 +43,7 @@ void RegisterUiComponents() {
     RegisterComponent<ContentSizeFitter>("ContentSizeFitter");
     RegisterComponent<EventTrigger>("EventTrigger");
     RegisterComponent<Shine>("Shine");
+    RegisterComponent<RightToLeftMirror>("RightToLeftMirror");
 }
 
 } // namespace engine

@@ -13,7 +13,14 @@ void LanguageItem::Start() {
         return;
     }
     const std::string term = label->text();
-    label->SetText(Localization::Translate(term));
+    const std::string translated = Localization::Translate(term);
+    label->SetText(translated);
+    if (nativeText) {
+        const std::string native = Localization::FindLanguage(term)
+                                       ? Localization::Translate(term, {}, true, term)
+                                       : std::string();
+        nativeText->SetText(native == translated ? std::string() : native);
+    }
     if (image) {
         const std::string flag = Localization::FlagSprite(term);
         if (!flag.empty()) {
@@ -25,6 +32,7 @@ void LanguageItem::Start() {
 void LanguageItem::Reflect(engine::Reflector& r) {
     r.Field("text", text);
     r.Field("image", image);
+    r.Field("nativeText", nativeText);
 }
 
 } // namespace game

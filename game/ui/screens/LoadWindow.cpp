@@ -4,19 +4,16 @@
 #include "engine/core/Reflect.h"
 #include "game/util/Tween.h"
 
-#include <cmath>
-#include <string>
-
 namespace game {
 
 namespace {
 
-void ShowProgress(engine::Image* filler, engine::Text* percent, float progress) {
+void ShowProgress(engine::Image* filler, ProgressBarWithPercent* bar, float progress) {
+    if (bar) {
+        bar->SetFilling(progress);
+    }
     if (filler) {
         filler->SetFillAmount(progress);
-    }
-    if (percent) {
-        percent->SetText(std::to_string(int(std::lround(progress * 100.0f))) + "%");
     }
 }
 
@@ -24,11 +21,11 @@ void ShowProgress(engine::Image* filler, engine::Text* percent, float progress) 
 
 void LoadWindow::Reflect(engine::Reflector& r) {
     r.Field("loadFiller", _loadFiller);
-    r.Field("percentText", _percentText);
+    r.Field("bar", _bar);
 }
 
 void LoadWindow::OnShowed() {
-    ShowProgress(_loadFiller.get(), _percentText.get(), 0.0f);
+    ShowProgress(_loadFiller.get(), _bar.get(), 0.0f);
 }
 
 float LoadWindow::progress() const {
@@ -40,10 +37,10 @@ float LoadWindow::progress() const {
 // may be hidden or closed under it.
 engine::Routine LoadWindow::Load(float time, float progress) {
     engine::Ref<engine::Image> filler(_loadFiller.get());
-    engine::Ref<engine::Text> percent(_percentText.get());
+    engine::Ref<ProgressBarWithPercent> bar(_bar.get());
     const float from = filler ? filler->fillAmount() : 0.0f;
-    co_await Tween::Animate(time, [filler, percent, from, progress](float t) {
-        ShowProgress(filler.get(), percent.get(), from + (progress - from) * t);
+    co_await Tween::Animate(time, [filler, bar, from, progress](float t) {
+        ShowProgress(filler.get(), bar.get(), from + (progress - from) * t);
     });
 }
 

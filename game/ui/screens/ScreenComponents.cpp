@@ -1,17 +1,24 @@
 #include "game/ui/screens/ScreenComponents.h"
 
 #include "engine/assets/ComponentTypes.h"
+#include "engine/assets/DataAsset.h"
+#include "game/services/DeviceServiceComponents.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/CheckBox.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/CustomSlider.h"
 #include "game/ui/screens/EconomyComponents.h"
+#include "game/ui/screens/ConfirmationWindow.h"
 #include "game/ui/screens/FeverWindow.h"
+#include "game/ui/screens/GDPRWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/HoldControlWindow.h"
 #include "game/ui/screens/InputCreator.h"
 #include "game/ui/screens/InputManager.h"
 #include "game/ui/screens/InputVisualizer.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
+#include "game/ui/screens/LegalLinks.h"
+#include "game/ui/screens/LevelIcon.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/LoseWindow.h"
@@ -22,6 +29,12 @@
 #include "game/ui/screens/SliderControlWindow.h"
 #include "game/ui/screens/SliderHandle.h"
 #include "game/ui/screens/SliderItem.h"
+#include "game/ui/screens/MapContainer.h"
+#include "game/ui/screens/MapWindow.h"
+#include "game/ui/screens/MenuWindow.h"
+#include "game/ui/screens/ProgressBarWithPercent.h"
+#include "game/ui/screens/RoadInMap.h"
+#include "game/ui/screens/SequenceInMap.h"
 #include "game/ui/screens/StateButton.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
@@ -36,6 +49,20 @@ void RegisterScreenComponents() {
     RegisterWindow<WaitingWindow>("WaitingWindow");
     RegisterWindow<MainWindow>("MainWindow");
     RegisterWindow<CoinsCounterWindow>("CoinsCounterWindow");
+    // From the menu: the settings with their privacy window, the level map, a question.
+    // The settings window carries the language chooser, so whoever builds the windows has it.
+    RegisterDeviceServiceComponents();
+    RegisterWindow<MenuWindow>("MenuWindow");
+    RegisterWindow<GDPRWindow>("GDPRWindow");
+    RegisterWindow<MapWindow>("MapWindow");
+    RegisterWindow<ConfirmationWindow>("ConfirmationWindow");
+    engine::RegisterComponent<CheckBox>("CheckBox");
+    engine::RegisterComponent<ProgressBarWithPercent>("ProgressBarWithPercent");
+    engine::RegisterComponent<MapContainer>("MapContainer");
+    engine::RegisterComponent<SequenceInMap>("SequenceInMap");
+    engine::RegisterComponent<RoadInMap>("RoadInMap");
+    engine::RegisterComponent<LevelIcon>("LevelIcon");
+    engine::RegisterDataAsset<LegalLinks>("LegalLinks");
     // While a level is ridden: the controls, the hint, the heads-up windows.
     RegisterWindow<StateChangeWindow>("StateChangeWindow");
     engine::RegisterComponent<StateButton>("StateButton");

@@ -25,6 +25,10 @@ const std::function<void()>* WindowTypes::Thrower(std::type_index type) {
     return found == ByType().end() ? nullptr : &found->second.thrower;
 }
 
+bool WindowTypes::IsRegistered(const std::string& name) {
+    return ByName().contains(name);
+}
+
 // Tests a window against a class known by its registered name.
 bool WindowTypes::IsA(const Window& window, const std::string& name) {
     auto found = ByName().find(name);

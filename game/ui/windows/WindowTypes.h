@@ -25,6 +25,9 @@ public:
     // Whether the window is of the registered class `name` or derived from it (false when no
     // class of that name is registered).
     static bool IsA(const Window& window, const std::string& name);
+    // Whether a window class of that name is registered (a screen that another work brings,
+    // such as the shop, may not be there yet).
+    static bool IsRegistered(const std::string& name);
 
     // True when the registered component type `type` is T or derived from it.
     template <class T> static bool Is(std::type_index type) {

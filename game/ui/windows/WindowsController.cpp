@@ -148,13 +148,20 @@ void WindowsController::OnWindowClose(Window& window) {
     Erase(_visibleWindows, window);
 }
 
-// One closed window releases at most one queued show, and only onto an empty screen.
+// One closed window releases at most one queued show, and only onto an empty screen. The
+// background was left up for the queued window (a shown one brings it up to date itself); when
+// the action showed nothing (its window could not be built) the screen is empty and the dimming
+// must go, or no tap could clear it.
 void WindowsController::OnAfterWindowClose(Window& window) {
     Erase(_hidingWindows, window);
     if (!_windowQueue.empty() && !HasAnyVisible()) {
         std::function<void()> action = std::move(_windowQueue.front());
         _windowQueue.pop_front();
         action();
+        BackgroundController* fader = _backgroundController.get();
+        if (!HasAnyVisible() && fader) {
+            fader->Hide();
+        }
     }
 }
 
