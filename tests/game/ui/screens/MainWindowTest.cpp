@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, TheLevelTextCountsWithoutTheTutorial) {
         EXPECT_EQ(Shown("Map"), !c.inTutorial);
         EXPECT_TRUE(Shown("Settings"));
         EXPECT_TRUE(Shown("Play"));
-        EXPECT_FALSE(Shown("Shop")) << "no shop yet, so no button that opens nothing";
+        EXPECT_TRUE(Shown("Shop")) << "the shop button opens the shop";
         if (!c.inTutorial) {
             EXPECT_EQ(LevelText(), c.text);
         }

@@ -6,6 +6,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/screens/DailyRewardWindow.h"
+#include "game/ui/screens/OfflineBonusWindow.h"
 
 #include <fstream>
 #include <string>
@@ -48,6 +50,14 @@ protected:
             [this] { return session() && session()->levelIsReady() && !Visible("WaitingWindow"); },
             12.0))
             << Log();
+        // A later run's time rewards come up over the menu once a run; the menus' tests put
+        // them away as a player would after taking them.
+        RunFor(0.1);
+        if (WindowsController* controller = windows()) {
+            controller->CloseWindow<OfflineBonusWindow>();
+            controller->CloseWindow<DailyRewardWindow>();
+        }
+        RunFor(0.1);
     }
 
     // The player's progress as the save stores it: level `levelNumber` (counting the tutorial's

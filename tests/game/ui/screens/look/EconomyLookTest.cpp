@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
+// The binary's leak check is off (ScreensLookTest.cpp): the software GL driver's threads upset it.
 
 namespace game {
 namespace {
