@@ -18,6 +18,7 @@
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/StateChangeWindow.h"
+#include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/BehaviourController.h"
@@ -214,6 +215,7 @@ void Level::LaunchFinishJump() {
         }
         windows->CloseWindow<LevelProgressBar>();
         windows->CloseWindow<FeverWindow>();
+        windows->CloseWindow<TargetsWindow>();
     }
     if (!agent || !finish) {
         return;
