@@ -2,6 +2,7 @@
 .PHONY: setup play build release test bench fuzz clean
 
 JOBS ?= $(shell nproc)
+SHELL := /bin/bash
 
 setup:
 	@scripts/setup.sh
@@ -20,8 +21,16 @@ play: release
 test: build
 	ctest --preset dev -j $(JOBS)
 
+# Every benchmark binary, each output kept in build/release/bench-results/, then one table of
+# the figures they hold against their goals (BENCH_ARGS goes to every binary).
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
 bench: release
-	@for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; done
+	@rm -rf build/release/bench-results; mkdir -p build/release/bench-results
+	@for b in build/release/bench/*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	  set -o pipefail; "$$b" $(BENCH_ARGS) | tee build/release/bench-results/$$(basename $$b).txt \
+	  || exit 1; done
+	@scripts/bench-table.sh build/release/bench-results/*.txt
 
 fuzz: setup
 	cmake --preset fuzz

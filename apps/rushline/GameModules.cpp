@@ -27,6 +27,7 @@
 #include "engine/path/RoadBuilder.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
 #include "engine/tween/TweenPlayer.h"
@@ -38,6 +39,7 @@
 #include "engine/vcam/VirtualCameraSystem.h"
 #include "game/catalogue/CatalogueCheck.h"
 #include "game/crosspromo/CrossPromoComponents.h"
+#include "game/duel/DuelComponents.h"
 #include "game/finish/Finish.h"
 #include "game/finish/FinishComponents.h"
 #include "game/flow/CameraManager.h"
@@ -59,8 +61,10 @@
 #include "game/ui/showcase/ShowcaseComponents.h"
 #include "game/ui/windows/WindowComponents.h"
 #include "game/ui/windows/WindowsController.h"
+#include "game/units/BreakingReachCheck.h"
 #include "game/units/Fever.h"
 #include "game/units/Health.h"
+#include "game/units/ModelController.h"
 #include "game/units/State.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
@@ -206,14 +210,29 @@ void RegisterModules() {
     RegisterWeaponComponents();
     SceneDump::AddDumper<Unit>([](Unit& unit) {
         const auto& targets = unit.GetTargets();
-        return nlohmann::json{{"alive", unit.IsAlive()},
-                              {"hp", unit.health() ? unit.health()->amount() : 0.0f},
-                              {"state", engine::TypeNameOf(unit.currentState())},
-                              {"targets", targets ? int(targets->size()) : -1}};
+        nlohmann::json state{{"alive", unit.IsAlive()},
+                             {"hp", unit.health() ? unit.health()->amount() : 0.0f},
+                             {"state", engine::TypeNameOf(unit.currentState())},
+                             {"targets", targets ? int(targets->size()) : -1}};
+        // The figure's bones: all kinematic while the unit stands, all dynamic once it has
+        // fallen as a ragdoll.
+        if (const ModelController* model = unit.modelController()) {
+            int bodies = 0;
+            int dynamic = 0;
+            for (const auto* body : model->GetComponentsInChildren<engine::Rigidbody>(true)) {
+                ++bodies;
+                dynamic += body->isKinematic() ? 0 : 1;
+            }
+            state["ragdoll"] = {{"bodies", bodies}, {"dynamic", dynamic}};
+        }
+        return state;
     });
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // The agent must be able to break what it stops before.
+    ContentChecks::Add(BreakingReachCheck::NAME,
+                       [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
     // Scenery: the scene's side of a location's look, and the rows of roadside props that
     // environments are made of.
     RegisterSceneryComponents();
@@ -231,6 +250,8 @@ void RegisterModules() {
     SceneDump::AddDumper<LevelProgressBar>([](LevelProgressBar& bar) {
         return nlohmann::json{{"polls", bar.pollCount()}};
     });
+    // The duel scene's director.
+    RegisterDuelComponents();
     // Game flow: the root object, the game cycle and its session, the levels and the cameras;
     // the level, buff and location catalogues and the level templates they name.
     RegisterFlowComponents();

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/autoplay/Autoplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -239,6 +240,11 @@ int Run(const game::LaunchOptions& options) {
         }
 
         if (exitCode == EXIT_CLEAN) {
+            // The bot looks at the scene after everything else each frame and plays through
+            // injected input only.
+            if (options.autoplay) {
+                game::Autoplay::Start(world);
+            }
             InstallStopHandlers();
             const RunLimits limits{options};
             Log::Info("scene " + scene + " running" +

@@ -13,23 +13,49 @@ namespace bench {
 
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
-    // With --benchmark_repetitions the fastest repetition counts: on a busy machine the others
-    // measure the neighbours.
+    explicit TimesReporter(bool wallTime = false) : _wallTime(wallTime) {}
+
+    // With --benchmark_repetitions the median of the repetitions counts (also when only the
+    // aggregates are reported); a single run counts as it is. The time is the CPU time of the
+    // benchmark's thread: the machine is shared and often has more runnable threads than cores,
+    // and wall time then counts the waits for a core (twice the CPU time was seen), which fall
+    // on one side of a pair more than the other. Every benchmark compared here is
+    // single-threaded; the frame benchmarks, whose GL driver draws on threads of its own, report
+    // wall time themselves.
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+            if (run.error_occurred) {
                 continue;
             }
-            const double t = run.GetAdjustedRealTime();
-            const auto [it, added] = times.try_emplace(run.run_name.function_name, t);
-            if (!added && t < it->second) {
-                it->second = t;
+            const std::string& name = run.run_name.function_name;
+            const double t = _wallTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") {
+                    times[name] = t;
+                    medians[name] = true;
+                }
+                continue;
             }
+            if (!medians[name]) {
+                times[name] = t; // replaced by the median once the repetitions are done
+            }
+            counters[name] = run.counters;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::map<std::string, double> times; // benchmark name -> time per iteration
+    std::map<std::string, double> times;                     // benchmark name -> time per iteration
+    std::map<std::string, benchmark::UserCounters> counters; // of the last run of each
+    std::map<std::string, bool> medians;                     // times[name] is a median
+
+private:
+    bool _wallTime;
+};
+
+// The same with wall time: for frames, whose GL driver draws on threads of its own.
+class WallTimesReporter : public TimesReporter {
+public:
+    WallTimesReporter() : TimesReporter(true) {}
 };
 
 } // namespace bench

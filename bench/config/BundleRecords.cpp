@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <unordered_set>
 
 namespace configbench {
 
@@ -102,15 +103,29 @@ VariedBundle MakeVaried() {
 }
 
 std::vector<std::uint8_t> MakeHundredThousand() {
-    // Numbered ids and strids: 100 000 hashed ones would meet (28 and 32 bits).
+    // Ids and strids as the game's records have them: the CRC-32 hashes of the string ids
+    // (Configs::ID, 28 bits, and Configs::StrIdHash), which spread over their whole range. Among
+    // 100 000 of them a few ids meet; a name whose id or strid is taken is passed over, as a
+    // designer would rename the record.
     game::BundleBuilder builder;
     game::ConfControlType record;
-    for (std::uint32_t i = 0; i < 100000; ++i) {
-        record.strid = "@control_" + std::to_string(i);
-        record.type = i % 3;
+    std::unordered_set<std::uint32_t> ids;
+    std::unordered_set<std::uint32_t> strids;
+    for (std::uint32_t n = 0; ids.size() < 100000; ++n) {
+        const std::string strid = "@control_" + std::to_string(n);
+        const std::uint32_t id = game::Configs::ID(strid);
+        const std::uint32_t hash = game::Configs::StrIdHash(strid);
+        if (id == 0 || hash == 0 || ids.contains(id) || strids.contains(hash)) {
+            continue;
+        }
+        ids.insert(id);
+        strids.insert(hash);
+        record.strid = strid;
+        record.id = id;
+        record.type = n % 3;
         game::BundleBuilder::Entry entry;
-        entry.id = i + 1;
-        entry.strid = 0x80000000u + i;
+        entry.id = id;
+        entry.strid = hash;
         entry.classId = game::ConfControlType::StaticType().classId;
         entry.bytes = game::BundleBuilder::EncodeRecord(record);
         builder.AddRaw(std::move(entry));

@@ -23,7 +23,7 @@ struct VariedBundle {
 
 const VariedBundle& Varied();
 
-// A bundle of 100 000 small FMT_BIN entries.
+// A bundle of 100 000 small FMT_BIN entries with hashed ids and strids, as the game's are.
 const std::vector<std::uint8_t>& HundredThousand();
 
 } // namespace configbench

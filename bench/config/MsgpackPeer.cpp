@@ -12,13 +12,21 @@ template <class T> std::uint32_t As(const msgpack::object& object) {
     return value->id;
 }
 
+// msgpack-c's zero-copy mode: every text and binary object points into the bytes being unpacked
+// instead of being copied into the zone first (the bytes outlive the conversion below). Without
+// it the peer copied each text twice, once into the zone and once into its struct.
+bool ReferenceEverything(msgpack::type::object_type, std::size_t, void*) {
+    return true;
+}
+
 } // namespace
 
 std::uint32_t Decode(msgpack::zone& zone, std::uint32_t classId,
                      std::span<const std::uint8_t> bytes) {
     std::size_t offset = 0;
     const msgpack::object object =
-        msgpack::unpack(zone, reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset);
+        msgpack::unpack(zone, reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset,
+                        &ReferenceEverything);
     using game::AutogenBundle;
     static const std::uint32_t NEWS = AutogenBundle::ClassIdOf("ConfNews");
     static const std::uint32_t BOT = AutogenBundle::ClassIdOf("ConfBotDifficulty");

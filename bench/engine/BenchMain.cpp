@@ -1,5 +1,7 @@
 // Runs the engine benchmarks, then prints how each engine path compares with its plain peer
-// measured in the same run: "ratio: X" is engine time over peer time per item.
+// measured in the same run: "ratio: X" is engine time over peer time per item, and a RATIO line
+// holds it against its goal.
+#include "bench/common/Goals.h"
 #include "bench/common/TimesReporter.h"
 #include "bench/engine/Peers.h"
 
@@ -23,8 +25,11 @@ int main(int argc, char** argv) {
         if (engine == reporter.times.end() || peer == reporter.times.end() || peer->second <= 0) {
             continue;
         }
-        std::printf("%s vs %s ratio: %.2f\n", pair.engine.c_str(), pair.peer.c_str(),
-                    engine->second / peer->second);
+        const double ratio = engine->second / peer->second;
+        std::printf("%s vs %s ratio: %.2f\n", pair.engine.c_str(), pair.peer.c_str(), ratio);
+        ::bench::PrintRatio(pair.figure.c_str(), ratio,
+                            pair.atMost > 0 ? ::bench::Goal::AtMost : ::bench::Goal::None,
+                            pair.atMost);
     }
     benchmark::Shutdown();
     return 0;

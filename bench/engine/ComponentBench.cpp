@@ -1,5 +1,6 @@
 // A frame of update hooks over 10 000 components, against a plain loop of virtual calls over
 // 10 000 objects making the same two calls (Update, then LateUpdate).
+#include "bench/engine/ComponentPeer.h"
 #include "bench/engine/Peers.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -41,27 +42,15 @@ void BM_ComponentUpdateHooks(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentUpdateHooks);
 
-class Ticked {
-public:
-    virtual ~Ticked() = default;
-    virtual void Update() = 0;
-    virtual void LateUpdate() = 0;
-};
-
-class PlainSpinner : public Ticked {
-public:
-    void Update() override { ++_frames; }
-    void LateUpdate() override { _late += _frames; }
-
-private:
-    std::uint64_t _frames = 0;
-    std::uint64_t _late = 0;
-};
-
+// The peer's objects come from another translation unit (ComponentPeer.cpp): checked in the
+// disassembly of this loop (objdump -d --no-show-raw-insn engine_bench, BM_VirtualCallLoop), which
+// makes two indirect calls per object ("call *0x10(%rax)" and "call *0x18(%rax)"), as the hook
+// pass does; with the class visible here the compiler had inlined both and the loop called
+// nothing.
 void BM_VirtualCallLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<Ticked>> objects;
+    std::vector<std::unique_ptr<engine::bench::Ticked>> objects;
     for (int i = 0; i < COMPONENTS; ++i) {
-        objects.push_back(std::make_unique<PlainSpinner>());
+        objects.push_back(engine::bench::MakePlainSpinner());
     }
     for (auto _ : state) {
         for (const auto& object : objects) {
@@ -77,6 +66,7 @@ void BM_VirtualCallLoop(benchmark::State& state) {
 BENCHMARK(BM_VirtualCallLoop);
 
 const engine::bench::PairRegistration COMPONENT_PAIR("BM_ComponentUpdateHooks",
-                                                     "BM_VirtualCallLoop");
+                                                     "BM_VirtualCallLoop",
+                                                     "component_hooks_vs_virtual_calls", 1.5);
 
 } // namespace

@@ -50,6 +50,7 @@ void BM_FunctionVector(benchmark::State& state) {
 }
 BENCHMARK(BM_FunctionVector);
 
-const engine::bench::PairRegistration EVENT_PAIR("BM_EventInvoke", "BM_FunctionVector");
+const engine::bench::PairRegistration EVENT_PAIR("BM_EventInvoke", "BM_FunctionVector",
+                                                 "event_invoke_vs_function_vector", 0.0);
 
 } // namespace

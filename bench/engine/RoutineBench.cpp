@@ -86,7 +86,9 @@ void BM_CallbackLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_CallbackLoop);
 
-const engine::bench::PairRegistration RESUME_PAIR("BM_RoutineResumeNextFrame", "BM_CallbackLoop");
-const engine::bench::PairRegistration WAITING_PAIR("BM_RoutineWaitingSeconds", "BM_CallbackLoop");
+const engine::bench::PairRegistration RESUME_PAIR("BM_RoutineResumeNextFrame", "BM_CallbackLoop",
+                                                  "routine_resume_vs_callbacks", 3.0);
+const engine::bench::PairRegistration WAITING_PAIR("BM_RoutineWaitingSeconds", "BM_CallbackLoop",
+                                                   "routine_wait_check_vs_callbacks", 0.0);
 
 } // namespace

@@ -3,6 +3,8 @@
 // each reports its draw calls per frame. Beside them, a full screen of interface (a grid of
 // 1 000 labelled buttons over a panel) laid out and drawn, frame by frame.
 
+#include "bench/common/Goals.h"
+#include "bench/common/TimesReporter.h"
 #include "tests/gl/Xvfb.h"
 
 #include "engine/assets/Assets.h"
@@ -30,9 +32,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -43,6 +48,9 @@ struct Platform {
     test::Xvfb xvfb;
     std::unique_ptr<Window> window;
     Platform() {
+        // Four rendering threads for llvmpipe unless the caller chose otherwise: the frame goals
+        // are set for a software renderer on four threads.
+        setenv("LP_NUM_THREADS", "4", 0);
         if (xvfb.error().empty()) {
             window = std::make_unique<Window>(Window::Options{});
         }
@@ -163,6 +171,113 @@ void BM_Showcase50Shadows(benchmark::State& state) {
     Showcase(state, 50, true);
 }
 
+// A frame of a level as the player sees it: the showcase's road, sky, light and effects with 500
+// crates in rows (one mesh and material, as a level's repeated props are), under a heads-up
+// interface of 60 controls (buttons with labels in rows, a panel, counters), shadows on. Its
+// wall time per frame is held against the frame of a 60 Hz display, software-rendered on four
+// llvmpipe threads; it reports the frame's draw calls.
+// Builds the level of BM_LevelFrame into a world: the showcase, 500 crates and the heads-up
+// interface of 60 controls.
+void BuildLevel(World& world) {
+    ParticleSimulation::Of(world);
+    UiSystem::Of(world);
+    Assets::Instantiate("Scenes/Showcase");
+    auto box = Primitives::Shared("Box");
+    auto material = std::make_shared<Material>("Standard");
+    material->SetColor(Color(0.8f, 0.6f, 0.3f, 1.0f));
+    for (int i = 0; i < 500; ++i) {
+        GameObject* object = world.CreateObject("Crate");
+        object->transform().SetPosition(
+            {-3.0f + float(i % 10) * 0.66f, 0.2f, 4.0f + float(i / 10) * 0.8f});
+        object->transform().SetLocalScale(glm::vec3(0.3f));
+        auto* r = object->AddComponent<MeshRenderer>();
+        r->SetMesh(box);
+        r->SetSharedMaterial(material);
+    }
+    GameObject* root = world.CreateObject("HUD");
+    root->AddComponent<Canvas>();
+    GameObject* bar = world.CreateObject("Bar", root);
+    RectTransform& barRect = RectOf(*bar);
+    barRect.SetAnchors({0, 1}, {1, 1});
+    barRect.SetPivot({0.5f, 1});
+    barRect.SetSizeDelta({0, 120});
+    bar->AddComponent<Image>()->SetShape(ImageShape::RoundedRect);
+    auto* grid = bar->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {34, 26};
+    grid->spacing = {2, 2};
+    grid->constraint = GridConstraint::FixedColumnCount;
+    grid->constraintCount = 10;
+    for (int i = 0; i < 59; ++i) {
+        GameObject* control = world.CreateObject("Control" + std::to_string(i), bar);
+        RectOf(*control);
+        auto* image = control->AddComponent<Image>();
+        image->SetShape(i % 2 == 0 ? ImageShape::RoundedRect : ImageShape::None);
+        image->SetColor(Color(0.2f, 0.3f + float(i % 5) * 0.1f, 0.6f, 0.9f));
+        control->AddComponent<Button>();
+        GameObject* label = world.CreateObject("Label", control);
+        RectOf(*label).Stretch();
+        auto* text = label->AddComponent<Text>();
+        text->SetText(std::to_string(i * 7));
+        text->SetFontSize(10);
+    }
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    World world;
+    GlRenderer* drawn = DrawnBy(state, world);
+    if (!drawn) {
+        return;
+    }
+    GlRenderer& renderer = *drawn;
+    BuildLevel(world);
+    for (int i = 0; i < 5; ++i) {
+        world.Step(); // warm the caches, fill the atlas
+    }
+    double drawCalls = 0;
+    double interfaceDrawCalls = 0;
+    for (auto _ : state) {
+        world.Step();
+        drawCalls += renderer.stats().drawCalls;
+        interfaceDrawCalls += renderer.stats().interfaceDrawCalls;
+    }
+    state.counters["draw_calls_per_frame"] = drawCalls / double(state.iterations());
+    state.counters["interface_draw_calls_per_frame"] =
+        interfaceDrawCalls / double(state.iterations());
+    world.Shutdown();
+}
+
+// What the game itself holds with that level loaded: the heap in use (malloc's own count,
+// mallinfo2) after building it and running five frames, less the heap in use before, in a world
+// without the renderer, so that the software GL driver's allocations (most of the process's
+// peak in the windowed showcase) are not counted. Beside it the process's peak resident size so
+// far, with the windowed frames above, for comparison.
+void BM_LevelHeap(benchmark::State& state) {
+    ThePlatform(); // the component types registered (and the driver loaded, before counting)
+    double heapMb = 0;
+    for (auto _ : state) {
+        const struct mallinfo2 before = mallinfo2();
+        {
+            World world;
+            world.SetFrameTime(1.0 / 60.0);
+            BuildLevel(world);
+            for (int i = 0; i < 5; ++i) {
+                world.Step();
+            }
+            const struct mallinfo2 after = mallinfo2();
+            heapMb =
+                (double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd)) /
+                (1024.0 * 1024.0);
+            world.Shutdown();
+        }
+    }
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["game_heap_mb"] = heapMb;
+    state.counters["process_peak_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Showcase500Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase500NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase50Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -170,4 +285,34 @@ BENCHMARK(BM_FullScreenInterface)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The figures: the level frame's wall time (median of the repetitions) against 16.7 ms, and its
+// draw calls a frame.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    ::bench::WallTimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const auto frame = reporter.times.find("BM_LevelFrame"); frame != reporter.times.end()) {
+        ::bench::PrintFigure("level_frame_ms_llvmpipe_4_threads", frame->second,
+                             ::bench::Goal::AtMost, 1000.0 / 60.0);
+        const auto& counters = reporter.counters["BM_LevelFrame"];
+        if (const auto calls = counters.find("draw_calls_per_frame"); calls != counters.end()) {
+            std::printf("level frame: %.0f draw calls a frame\n", calls->second.value);
+            ::bench::PrintFigure("level_frame_draw_calls", calls->second.value,
+                                 ::bench::Goal::None);
+        }
+    }
+    const auto& heap = reporter.counters["BM_LevelHeap"];
+    if (const auto game = heap.find("game_heap_mb"); game != heap.end()) {
+        const double peak = heap.at("process_peak_mb").value;
+        std::printf("level loaded: the game's heap %.1f MB, the process's peak %.1f MB\n",
+                    game->second.value, peak);
+        ::bench::PrintFigure("level_game_heap_mb", game->second.value, ::bench::Goal::AtMost,
+                             100.0);
+        ::bench::PrintFigure("process_peak_mb_with_gl_driver", peak, ::bench::Goal::None);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,5 @@
 {
   "$class": "ConfUnit",
-  "health": {"hp": 10, "regeneration": 0.5, "healthBarPath": "", "needShow": false, "height": 2.4},
+  "health": {"hp": 5, "regeneration": 0, "healthBarPath": "", "needShow": false, "height": 2.4},
   "sectors": [4, 30]
 }

@@ -1,22 +1,6 @@
 #include "engine/core/Routine.h"
 
-#include <cassert>
-
 namespace engine {
-
-namespace {
-
-// Records the wait of the innermost running frame in the routine it belongs to. The scheduler
-// that resumed the routine reads it as soon as control comes back to it.
-void RecordWait(Routine::Handle routine, RoutineWait wait, double amount) {
-    detail::RoutineTask* task = routine.promise().task();
-    assert(task != nullptr && "a routine waits only while a scheduler runs it");
-    task->leaf = routine;
-    task->wait = wait;
-    task->amount = amount;
-}
-
-} // namespace
 
 // Destroys the frame this routine holds, if any, before taking the other's.
 Routine& Routine::operator=(Routine&& other) noexcept {
@@ -61,29 +45,6 @@ RoutinePromise::FinalAwaiter::await_suspend(Routine::Handle self) const noexcept
         return parent;
     }
     return std::noop_coroutine();
-}
-
-void NextFrame::await_suspend(Routine::Handle routine) const noexcept {
-    RecordWait(routine, RoutineWait::NextFrame, 0.0);
-}
-
-void Seconds::await_suspend(Routine::Handle routine) const noexcept {
-    RecordWait(routine, RoutineWait::Seconds, seconds);
-}
-
-void RealSeconds::await_suspend(Routine::Handle routine) const noexcept {
-    RecordWait(routine, RoutineWait::RealSeconds, seconds);
-}
-
-void NextFixedStep::await_suspend(Routine::Handle routine) const noexcept {
-    RecordWait(routine, RoutineWait::FixedStep, 0.0);
-}
-
-// The task points at the awaiter's condition: the awaiter lives in the waiting frame, and that
-// frame is destroyed only after the task has stopped testing it.
-void Until::await_suspend(Routine::Handle routine) const noexcept {
-    RecordWait(routine, RoutineWait::Until, 0.0);
-    routine.promise().task()->condition = &condition;
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -23,13 +24,19 @@ enum class RoutineWait : std::uint8_t {
 
 namespace detail {
 
-// One routine started on a scheduler: its outermost frame and what it waits for. Every frame of
-// a nested chain points at the same record, so that a wait in the innermost routine is seen by
-// the scheduler.
+// One routine started on a scheduler: its innermost frame, what it waits for, and the state the
+// scheduler keeps per routine while it runs. Every frame of a nested chain points at the same
+// record, so that a wait in the innermost routine is seen by the scheduler. The record lives in
+// the promise of the routine's outermost frame (RoutinePromise::ownTask): a resume of a routine
+// that does not nest touches that one frame and the scheduler's run order, nothing else.
 struct RoutineTask {
     std::coroutine_handle<RoutinePromise> leaf; // the innermost frame, resumed next
+    std::coroutine_handle<RoutinePromise> root; // the outermost frame, which holds this record
     RoutineWait wait = RoutineWait::None;
-    double amount = 0.0; // seconds asked for, for Seconds and RealSeconds
+    bool stopRequested = false; // stopped while on the call stack: retired when it suspends
+    int running = 0;            // > 0 while on the call stack
+    std::uint32_t position = 0; // its place in the scheduler's run order
+    double amount = 0.0;        // seconds asked for, for Seconds and RealSeconds
     const std::function<bool()>* condition = nullptr; // for Until: lives in the waiting frame
 };
 
@@ -96,6 +103,8 @@ public:
 
     detail::RoutineTask* task() const { return _task; }
     void SetTask(detail::RoutineTask* task) { _task = task; }
+    // The record of the routine this frame is the outermost frame of, once started.
+    detail::RoutineTask& ownTask() { return _ownTask; }
     const std::exception_ptr& exception() const { return _exception; }
 
 private:
@@ -103,6 +112,7 @@ private:
     detail::RoutineTask* _task = nullptr; // the started routine this frame runs in
     Routine::Handle _parent;              // the routine awaiting this one; empty if outermost
     std::exception_ptr _exception;        // what escaped the body, if anything
+    detail::RoutineTask _ownTask;         // used only when this is a started routine's root
 };
 
 // Waits until the next frame's routine pass (after Update). Waiting during a frame's routine
@@ -147,6 +157,44 @@ struct Until {
     void await_suspend(Routine::Handle routine) const noexcept;
     void await_resume() const noexcept {}
 };
+
+namespace detail {
+
+// Records the wait of the innermost running frame in the routine it belongs to; the scheduler
+// that resumed the routine reads it as soon as control comes back to it. Inline, as are the
+// waits' await_suspend below: every suspension of every routine goes through here.
+inline void RecordWait(Routine::Handle routine, RoutineWait wait, double amount) noexcept {
+    RoutineTask* task = routine.promise().task();
+    assert(task != nullptr && "a routine waits only while a scheduler runs it");
+    task->leaf = routine;
+    task->wait = wait;
+    task->amount = amount;
+}
+
+} // namespace detail
+
+inline void NextFrame::await_suspend(Routine::Handle routine) const noexcept {
+    detail::RecordWait(routine, RoutineWait::NextFrame, 0.0);
+}
+
+inline void Seconds::await_suspend(Routine::Handle routine) const noexcept {
+    detail::RecordWait(routine, RoutineWait::Seconds, seconds);
+}
+
+inline void RealSeconds::await_suspend(Routine::Handle routine) const noexcept {
+    detail::RecordWait(routine, RoutineWait::RealSeconds, seconds);
+}
+
+inline void NextFixedStep::await_suspend(Routine::Handle routine) const noexcept {
+    detail::RecordWait(routine, RoutineWait::FixedStep, 0.0);
+}
+
+// The task points at the awaiter's condition: the awaiter lives in the waiting frame, and that
+// frame is destroyed only after the task has stopped testing it.
+inline void Until::await_suspend(Routine::Handle routine) const noexcept {
+    detail::RecordWait(routine, RoutineWait::Until, 0.0);
+    routine.promise().task()->condition = &condition;
+}
 
 // The key that names a started routine to its scheduler. It stays valid, and harmless, after the
 // routine has ended: stopping an ended routine does nothing.

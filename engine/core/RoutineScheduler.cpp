@@ -29,10 +29,60 @@ std::string Describe(const std::exception_ptr& error) {
 RoutineScheduler::~RoutineScheduler() {
     _destroying = true;
     for (std::uint32_t i = 0; i < _slots.size(); ++i) {
-        if (_slots[i].entry) {
-            Retire(i);
+        if (Entry* entry = _slots[i].entry.get()) {
+            Retire(*entry);
         }
     }
+}
+
+// Resumes the innermost frame, then either retires the routine (ended, failed or stopped while
+// running) or turns its new wait into a deadline and a mark in its place in the run order.
+// Inline into the passes: this is the whole cost of a resume beside the routine's own body.
+inline void RoutineScheduler::Run(Entry& entry, detail::RoutineTask& task) {
+    // The task lives in the outermost frame, which stays put until the routine is retired.
+    task.wait = RoutineWait::None;
+    task.condition = nullptr;
+    ++task.running;
+    task.leaf.resume();
+    --task.running;
+    if (task.root.done() || task.stopRequested) [[unlikely]] {
+        End(entry);
+        return;
+    }
+    // Read the place afresh: routines started meanwhile may have moved the run order, and a
+    // compaction outside a pass may have moved this routine's place in it.
+    Ordered& place = _order[task.position];
+    place.wait = task.wait;
+    if (task.wait == RoutineWait::NextFrame) [[likely]] {
+        place.mark = _frame;
+        return;
+    }
+    switch (task.wait) {
+    case RoutineWait::Seconds:
+        place.deadline = _time + task.amount;
+        place.mark = _frame;
+        break;
+    case RoutineWait::RealSeconds:
+        place.deadline = _unscaledTime + task.amount;
+        place.mark = _frame;
+        break;
+    case RoutineWait::FixedStep:
+        place.mark = _fixedSteps;
+        break;
+    default:
+        place.mark = _frame;
+        break;
+    }
+}
+
+// A routine that ran to its end (reporting what escaped it) or was stopped while it ran.
+void RoutineScheduler::End(Entry& entry) {
+    if (entry.root.done()) {
+        if (const std::exception_ptr& error = entry.root.handle().promise().exception()) {
+            Report(entry, error);
+        }
+    }
+    Retire(entry);
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -51,17 +101,23 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     entry->root = std::move(routine);
     entry->owner = owner;
     entry->ownerRef = Ref<Component>(owner);
-    entry->leaf = entry->root.handle();
-    entry->root.handle().promise().SetTask(entry.get());
+    entry->index = index;
+    detail::RoutineTask& task = entry->root.handle().promise().ownTask();
+    task.leaf = entry->root.handle();
+    task.root = entry->root.handle();
+    task.position = static_cast<std::uint32_t>(_order.size());
+    entry->task = &task;
+    entry->root.handle().promise().SetTask(&task);
+    Entry& started = *entry;
     Slot& slot = _slots[index];
     slot.entry = std::move(entry);
     RoutineHandle handle{index, slot.generation};
-    _order.push_back({index, slot.generation});
+    _order.push_back({&task, &started, 0.0, 0, RoutineWait::None, owner != nullptr});
     ++_live;
     if (owner != nullptr) {
         ++_owned[owner];
     }
-    Run(index);
+    Run(started, task);
     return handle;
 }
 
@@ -75,7 +131,7 @@ RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle handle) const {
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     const Entry* entry = Find(handle);
-    return entry != nullptr && !entry->stopRequested;
+    return entry != nullptr && !entry->task->stopRequested;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -83,11 +139,11 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     if (entry == nullptr || _destroying) {
         return;
     }
-    if (entry->running > 0) {
-        entry->stopRequested = true;
+    if (entry->task->running > 0) {
+        entry->task->stopRequested = true;
         return;
     }
-    Retire(handle.index);
+    Retire(*entry);
 }
 
 void RoutineScheduler::StopOwner(const Component* owner) {
@@ -104,10 +160,10 @@ void RoutineScheduler::StopOwner(const Component* owner) {
         if (entry == nullptr || entry->owner != owner) {
             continue;
         }
-        if (entry->running > 0) {
-            entry->stopRequested = true;
+        if (entry->task->running > 0) {
+            entry->task->stopRequested = true;
         } else {
-            Retire(i);
+            Retire(*entry);
         }
     }
 }
@@ -118,53 +174,18 @@ void RoutineScheduler::SetTimes(double time, double unscaledTime, std::uint64_t 
     _frame = frame;
 }
 
-// Resumes the innermost frame, then either retires the routine (ended, failed or stopped while
-// running) or turns its new wait into a deadline and a mark.
-void RoutineScheduler::Run(std::uint32_t index) {
-    // The entry is heap-held: it stays put while the routine starts others and _slots grows.
-    Entry* entry = _slots[index].entry.get();
-    entry->wait = RoutineWait::None;
-    entry->condition = nullptr;
-    ++entry->running;
-    entry->leaf.resume();
-    --entry->running;
-    if (entry->root.done()) {
-        if (const std::exception_ptr& error = entry->root.handle().promise().exception()) {
-            Report(*entry, error);
-        }
-        Retire(index);
-        return;
-    }
-    if (entry->stopRequested) {
-        Retire(index);
-        return;
-    }
-    switch (entry->wait) {
-    case RoutineWait::Seconds:
-        entry->deadline = _time + entry->amount;
-        entry->mark = _frame;
-        break;
-    case RoutineWait::RealSeconds:
-        entry->deadline = _unscaledTime + entry->amount;
-        entry->mark = _frame;
-        break;
-    case RoutineWait::FixedStep:
-        entry->mark = _fixedSteps;
-        break;
-    default:
-        entry->mark = _frame;
-        break;
-    }
-}
-
-void RoutineScheduler::Retire(std::uint32_t index) {
-    Slot& slot = _slots[index];
+void RoutineScheduler::Retire(Entry& retired) {
+    Slot& slot = _slots[retired.index];
     std::unique_ptr<Entry> entry = std::move(slot.entry);
     ++slot.generation;
     if (slot.generation == 0) {
         slot.generation = 1; // 0 means "no routine" in a handle
     }
-    _free.push_back(index);
+    _free.push_back(entry->index);
+    Ordered& place = _order[entry->task->position];
+    place.entry = nullptr;
+    place.task = nullptr;
+    place.wait = RoutineWait::None;
     --_live;
     ++_stale;
     if (entry->owner != nullptr) {
@@ -182,31 +203,14 @@ void RoutineScheduler::Retire(std::uint32_t index) {
 
 void RoutineScheduler::Compact() {
     std::size_t kept = 0;
-    for (const Ordered& position : _order) {
-        const Slot& slot = _slots[position.index];
-        if (slot.entry && slot.generation == position.generation) {
-            _order[kept++] = position;
+    for (const Ordered& place : _order) {
+        if (place.entry != nullptr) {
+            place.task->position = static_cast<std::uint32_t>(kept);
+            _order[kept++] = place;
         }
     }
     _order.resize(kept);
     _stale = 0;
-}
-
-bool RoutineScheduler::Ready(const Entry& entry) const {
-    if (_frame <= entry.mark) {
-        return false; // waits begun in this frame end in a later one
-    }
-    switch (entry.wait) {
-    case RoutineWait::NextFrame:
-    case RoutineWait::Until:
-        return true; // a condition is tested by the caller
-    case RoutineWait::Seconds:
-        return _time + TIME_TOLERANCE >= entry.deadline;
-    case RoutineWait::RealSeconds:
-        return _unscaledTime + TIME_TOLERANCE >= entry.deadline;
-    default:
-        return false;
-    }
 }
 
 void RoutineScheduler::ResumeFixedStep() {
@@ -219,19 +223,16 @@ void RoutineScheduler::ResumeFixedStep() {
     // Routines started during the pass are appended past the end seen here.
     const std::size_t count = _order.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Ordered position = _order[i];
-        const Slot& slot = _slots[position.index];
-        const Entry* entry = slot.entry.get();
-        if (entry == nullptr || slot.generation != position.generation) {
+        const Ordered& place = _order[i];
+        if (place.wait != RoutineWait::FixedStep || place.mark >= _fixedSteps) {
+            continue; // also every stale place, whose wait is None
+        }
+        Entry& entry = *place.entry;
+        if (place.owned && Orphaned(entry)) {
+            Retire(entry);
             continue;
         }
-        if (entry->wait == RoutineWait::FixedStep && entry->mark < _fixedSteps) {
-            if (Orphaned(*entry)) {
-                Retire(position.index);
-                continue;
-            }
-            Run(position.index);
-        }
+        Run(entry, *place.task);
     }
     _inPass = false;
     if (_stale > 0) {
@@ -247,37 +248,44 @@ void RoutineScheduler::ResumeFrame() {
     _inPass = true;
     const std::size_t count = _order.size();
     for (std::size_t i = 0; i < count; ++i) {
-        const Ordered position = _order[i];
-        const Slot& slot = _slots[position.index];
-        Entry* entry = slot.entry.get();
-        if (entry == nullptr || slot.generation != position.generation || !Ready(*entry)) {
+        // A routine or condition may start others and so move _order: the place is read only
+        // before either runs.
+        const Ordered& place = _order[i];
+        // The common case first: a routine of the world waiting for the next frame.
+        if (place.wait == RoutineWait::NextFrame && _frame > place.mark && !place.owned) {
+            Run(*place.entry, *place.task);
             continue;
         }
-        if (Orphaned(*entry)) {
-            Retire(position.index);
+        if (!Ready(place)) {
+            continue; // also every stale place, whose wait is None
+        }
+        Entry& entry = *place.entry;
+        detail::RoutineTask& task = *place.task;
+        if (place.owned && Orphaned(entry)) {
+            Retire(entry);
             continue;
         }
-        if (entry->wait == RoutineWait::Until) {
+        if (place.wait == RoutineWait::Until) {
             // The condition lives in the frame: keep the frame alive while it runs, even if the
             // condition stops its own routine.
             bool met = false;
-            ++entry->running;
+            ++task.running;
             try {
-                met = (*entry->condition)();
+                met = (*task.condition)();
             } catch (...) {
-                Report(*entry, std::current_exception());
-                entry->stopRequested = true;
+                Report(entry, std::current_exception());
+                task.stopRequested = true;
             }
-            --entry->running;
-            if (entry->stopRequested) {
-                Retire(position.index);
+            --task.running;
+            if (task.stopRequested) {
+                Retire(entry);
                 continue;
             }
             if (!met) {
                 continue;
             }
         }
-        Run(position.index);
+        Run(entry, task);
     }
     _inPass = false;
     if (_stale > 0) {
@@ -294,12 +302,6 @@ void RoutineScheduler::Report(const Entry& entry, const std::exception_ptr& erro
         owner = "of a destroyed component";
     }
     Log::Error("Routine " + owner + " failed: " + Describe(error));
-}
-
-// The world stops a component's routines when it goes; this guards against an owner freed some
-// other way, so that no routine runs on behalf of a dead component.
-bool RoutineScheduler::Orphaned(const Entry& entry) const {
-    return entry.owner != nullptr && !entry.ownerRef;
 }
 
 } // namespace engine

@@ -52,32 +52,57 @@ public:
     static constexpr double TIME_TOLERANCE = 1e-5;
 
 private:
-    // A started routine: its frames, the wait the scheduler derived, and who owns it.
-    struct Entry : detail::RoutineTask {
+    // A started routine: its frames and who owns it. What a resume needs is in the routine's
+    // task, in its outermost frame, and what a pass needs to decide whether to resume it is
+    // copied into its place in the run order (Ordered), so that a pass touches the entry only to
+    // retire a routine or test its owner.
+    struct Entry {
         Routine root;
+        detail::RoutineTask* task = nullptr; // in root's frame
         Component* owner = nullptr; // compared by StopOwner; reached only while ownerRef lives
         Ref<Component> ownerRef;    // a routine whose owner is gone is never resumed
-        double deadline = 0.0;      // clock value at which a Seconds or RealSeconds wait ends
-        std::uint64_t mark = 0;     // frame (or physics step) in which the wait began
-        int running = 0;            // > 0 while on the call stack
-        bool stopRequested = false;
+        std::uint32_t index = 0;    // its slot
     };
     struct Slot {
         std::unique_ptr<Entry> entry; // null when free; stable while the slot list grows
         std::uint32_t generation = 1; // bumped when the routine ends, so old handles miss
     };
-    // A position in the run order; stale once its slot's generation has moved on.
+    // A routine's place in the run order, with its wait as the scheduler derived it after the
+    // routine last suspended: a pass walks these in turn and touches the entry and the frame only
+    // of the routines it resumes. Dense and in start order, which is the resuming order.
     struct Ordered {
-        std::uint32_t index;
-        std::uint32_t generation;
+        detail::RoutineTask* task; // the routine's task, in its outermost frame
+        Entry* entry;              // null once the routine has ended (the place is stale)
+        double deadline;           // clock value at which a Seconds or RealSeconds wait ends
+        std::uint64_t mark;        // frame (or physics step) in which the wait began
+        RoutineWait wait;          // the routine's wait, as of its last suspension
+        bool owned;                // it has an owner, whose Ref is tested before a resume
     };
 
     Entry* Find(RoutineHandle handle) const;
-    void Run(std::uint32_t index);           // resumes the routine's innermost frame once
-    void Retire(std::uint32_t index);        // ends the routine and destroys its frames
-    void Compact();                          // drops stale positions from the run order
-    bool Ready(const Entry& entry) const;    // for the waits of the frame pass
-    bool Orphaned(const Entry& entry) const; // its owner is gone without stopping it
+    // Resumes the routine's innermost frame once, then retires it or records its new wait in its
+    // place in the run order.
+    void Run(Entry& entry, detail::RoutineTask& task);
+    void End(Entry& entry);    // after Run: the routine ended or was stopped
+    void Retire(Entry& entry); // ends the routine and destroys its frames
+    void Compact();            // drops stale positions from the run order
+    // Whether a routine waiting as its place says is due in this frame's pass. Inline: the pass
+    // asks it of every routine.
+    bool Ready(const Ordered& place) const {
+        switch (place.wait) {
+        case RoutineWait::NextFrame:
+        case RoutineWait::Until:
+            return _frame > place.mark; // a condition is tested by the caller
+        case RoutineWait::Seconds:
+            return _frame > place.mark && _time + TIME_TOLERANCE >= place.deadline;
+        case RoutineWait::RealSeconds:
+            return _frame > place.mark && _unscaledTime + TIME_TOLERANCE >= place.deadline;
+        default:
+            return false;
+        }
+    }
+    // Its owner is gone without stopping it.
+    static bool Orphaned(const Entry& entry) { return entry.owner != nullptr && !entry.ownerRef; }
     void Report(const Entry& entry, const std::exception_ptr& error) const;
 
     std::vector<Slot> _slots;

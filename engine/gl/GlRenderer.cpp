@@ -149,7 +149,8 @@ GlRenderer::GlRenderer(Window& window)
     : _window(window), _shaders(std::make_unique<ShaderLibrary>()),
       _resources(std::make_unique<GlResources>()),
       _shadowMap(std::make_unique<GlShadowMap>(SHADOW_MAP_SIZE)),
-      _stream(std::make_unique<GlStream>()), _interface(std::make_unique<GlInterface>()) {}
+      _stream(std::make_unique<GlStream>()), _interface(std::make_unique<GlInterface>()),
+      _instances(std::make_unique<GlInstances>()) {}
 
 GlRenderer::~GlRenderer() = default;
 
@@ -342,12 +343,15 @@ void GlRenderer::ShadowPass(Frame& frame) {
     program.Set("uLightViewProjection", glm::mat4(1.0f));
     program.Set("uMainTexST", glm::vec4(1, 1, 0, 0));
     const auto planes = FrustumPlanes(frame.lightViewProjection);
+    // Casters are gathered, then drawn mesh by mesh, each mesh's casters as one instanced draw:
+    // the pass writes depth only, whose result does not depend on the order of the draws.
+    struct Caster {
+        const std::shared_ptr<const Mesh>* mesh;
+        glm::mat4 model;
+    };
+    std::vector<Caster> casters;
     auto cast = [&](const std::shared_ptr<const Mesh>& mesh, const glm::mat4& model) {
-        program.Set("uModel", model);
-        program.Set("uNormalMatrix", glm::mat3(1.0f));
-        _resources->MeshFor(mesh).Draw(0, std::uint32_t(mesh->indices.size()));
-        ++_stats.drawCalls;
-        ++_stats.shadowCasters;
+        casters.push_back({&mesh, model});
     };
     const auto* registry = ComponentRegistry<Renderer>::Find(world());
     for (Renderer* renderer : registry ? registry->members() : std::vector<Renderer*>()) {
@@ -372,6 +376,32 @@ void GlRenderer::ShadowPass(Frame& frame) {
                 }
             }
         }
+    }
+    std::stable_sort(casters.begin(), casters.end(), [](const Caster& a, const Caster& b) {
+        return std::less<const Mesh*>()(a.mesh->get(), b.mesh->get());
+    });
+    for (std::size_t first = 0; first < casters.size();) {
+        std::size_t last = first + 1;
+        while (last < casters.size() && casters[last].mesh->get() == casters[first].mesh->get()) {
+            ++last;
+        }
+        const std::shared_ptr<const Mesh>& mesh = *casters[first].mesh;
+        const GlMesh& gl = _resources->MeshFor(mesh);
+        const auto indices = std::uint32_t(mesh->indices.size());
+        if (last - first == 1) {
+            SetMeshPose(casters[first].model, glm::mat3(1.0f));
+            gl.Draw(0, indices);
+        } else {
+            _instances->Clear();
+            for (std::size_t i = first; i < last; ++i) {
+                _instances->Add(casters[i].model, glm::mat3(1.0f));
+            }
+            _instances->Upload();
+            gl.DrawInstanced(0, indices, *_instances);
+        }
+        ++_stats.drawCalls;
+        _stats.shadowCasters += int(last - first);
+        first = last;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -629,7 +659,14 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& 
     SortForDrawing(items);
     const Pass pass = PassOf(camera, frame, inCanvas);
     const ShaderProgram* current = nullptr;
-    for (const DrawItem& item : items) {
+    for (std::size_t index = 0; index < items.size();) {
+        const DrawItem& item = items[index];
+        // Neighbours in the drawing order that draw the same mesh run with the same material
+        // become one instanced draw; the order of the draws is kept.
+        std::size_t runEnd = index + 1;
+        while (runEnd < items.size() && SameDraw(item, items[runEnd])) {
+            ++runEnd;
+        }
         const ShaderInfo& shader = *item.shader;
         const ShaderProgram& program = _shaders->Program(shader.program);
         if (&program != current) {
@@ -642,7 +679,12 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, Camera& camera, Frame& 
         }
         ApplyBlendAndDepth(shader, item.cull);
         ApplyMaterial(program, shader, item, pass);
-        Submit(program, item, frame);
+        if (runEnd - index > 1) {
+            SubmitInstanced(&items[index], items.data() + runEnd);
+        } else {
+            Submit(item, frame);
+        }
+        index = runEnd;
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -780,14 +822,33 @@ GlRenderer::Surface GlRenderer::SurfaceOf(const DrawItem& item, const ShaderInfo
 }
 
 // Places the item and draws its stream or its run of the mesh.
-void GlRenderer::Submit(const ShaderProgram& program, const DrawItem& item, Frame& frame) {
-    program.Set("uModel", item.model);
-    program.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item.model)));
+void GlRenderer::Submit(const DrawItem& item, Frame& frame) {
+    SetMeshPose(item.model, glm::inverseTranspose(glm::mat3(item.model)));
     if (item.stream >= 0) {
         _stream->Draw(frame.streams[std::size_t(item.stream)]);
     } else {
         item.mesh->Draw(item.indexStart, item.indexCount);
     }
+    ++_stats.drawCalls;
+}
+
+// Opaque items only: a transparent run is sorted by distance, and its members blend in that
+// order, which one instanced draw would not keep per pixel.
+bool GlRenderer::SameDraw(const DrawItem& a, const DrawItem& b) {
+    return a.stream < 0 && b.stream < 0 && a.mesh != nullptr && a.mesh == b.mesh &&
+           a.indexStart == b.indexStart && a.indexCount == b.indexCount &&
+           a.material == b.material && a.shader == b.shader && a.missingShader == b.missingShader &&
+           a.receiveShadows == b.receiveShadows && a.cull == b.cull &&
+           a.shader->queue == RenderQueue::Opaque;
+}
+
+void GlRenderer::SubmitInstanced(const DrawItem* first, const DrawItem* last) {
+    _instances->Clear();
+    for (const DrawItem* item = first; item != last; ++item) {
+        _instances->Add(item->model, glm::inverseTranspose(glm::mat3(item->model)));
+    }
+    _instances->Upload();
+    first->mesh->DrawInstanced(first->indexStart, first->indexCount, *_instances);
     ++_stats.drawCalls;
 }
 

@@ -20,6 +20,7 @@ class GlInterface;
 class GlResources;
 class GlShadowMap;
 class GlStream;
+class GlInstances;
 class LineRenderer;
 class Material;
 class MeshRenderer;
@@ -112,7 +113,12 @@ private:
     void ApplyMaterial(const ShaderProgram& program, const ShaderInfo& shader, const DrawItem& item,
                        const Pass& pass);
     Surface SurfaceOf(const DrawItem& item, const ShaderInfo& shader);
-    void Submit(const ShaderProgram& program, const DrawItem& item, Frame& frame);
+    void Submit(const DrawItem& item, Frame& frame);
+    // Draws items [first, last), runs of one mesh and material, as one instanced draw.
+    void SubmitInstanced(const DrawItem* first, const DrawItem* last);
+    // Whether two items draw the same run of the same mesh in the same way, so that one
+    // instanced draw can make both.
+    static bool SameDraw(const DrawItem& a, const DrawItem& b);
     const ShaderInfo& ShaderOf(const Material& material);
     void WriteScreenshot();
     void DrawInterface(const UiDrawList& list, const Camera* camera, Frame& frame);
@@ -124,6 +130,7 @@ private:
     std::unique_ptr<GlShadowMap> _shadowMap;
     std::unique_ptr<GlStream> _stream;
     std::unique_ptr<GlInterface> _interface;
+    std::unique_ptr<GlInstances> _instances; // the poses of the instanced draw being made
     std::set<std::string, std::less<>> _unknownShaders; // already warned about
     std::filesystem::path _screenshot;
     std::string _screenshotError;

@@ -68,6 +68,77 @@ void GlMesh::Draw(std::uint32_t indexStart, std::uint32_t indexCount) const {
                    reinterpret_cast<void*>(std::uintptr_t(indexStart) * sizeof(std::uint32_t)));
 }
 
+namespace {
+
+// The mesh shaders' pose attributes: aModel takes four locations from 4, aNormalMatrix three
+// from 8.
+constexpr GLuint MODEL_LOCATION = 4;
+constexpr GLuint NORMAL_LOCATION = 8;
+
+} // namespace
+
+// Points the pose attributes at the instance buffer, one pose per instance, draws, and turns the
+// attributes back into generic values for the mesh's next single draw.
+void GlMesh::DrawInstanced(std::uint32_t indexStart, std::uint32_t indexCount,
+                           const GlInstances& instances) const {
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instances.buffer());
+    const GLsizei stride = GlInstances::FLOATS_PER_POSE * sizeof(float);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(MODEL_LOCATION + i);
+        glVertexAttribPointer(MODEL_LOCATION + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(std::uintptr_t(i * 4 * sizeof(float))));
+        glVertexAttribDivisor(MODEL_LOCATION + i, 1);
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(NORMAL_LOCATION + i);
+        glVertexAttribPointer(
+            NORMAL_LOCATION + i, 3, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(std::uintptr_t((16 + i * 3) * sizeof(float))));
+        glVertexAttribDivisor(NORMAL_LOCATION + i, 1);
+    }
+    glDrawElementsInstanced(
+        GL_TRIANGLES, GLsizei(indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(std::uintptr_t(indexStart) * sizeof(std::uint32_t)),
+        GLsizei(instances.count()));
+    for (GLuint i = 0; i < 4; ++i) {
+        glDisableVertexAttribArray(MODEL_LOCATION + i);
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glDisableVertexAttribArray(NORMAL_LOCATION + i);
+    }
+}
+
+GlInstances::GlInstances() {
+    glGenBuffers(1, &_vbo);
+}
+
+GlInstances::~GlInstances() {
+    glDeleteBuffers(1, &_vbo);
+}
+
+void GlInstances::Add(const glm::mat4& model, const glm::mat3& normal) {
+    const float* m = &model[0][0];
+    const float* n = &normal[0][0];
+    _poses.insert(_poses.end(), m, m + 16);
+    _poses.insert(_poses.end(), n, n + 9);
+}
+
+void GlInstances::Upload() const {
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_poses.size() * sizeof(float)), _poses.data(),
+                 GL_STREAM_DRAW);
+}
+
+void SetMeshPose(const glm::mat4& model, const glm::mat3& normal) {
+    for (GLuint i = 0; i < 4; ++i) {
+        glVertexAttrib4fv(MODEL_LOCATION + i, &model[int(i)][0]);
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glVertexAttrib3fv(NORMAL_LOCATION + i, &normal[int(i)][0]);
+    }
+}
+
 GlStream::GlStream() {
     glGenVertexArrays(1, &_vao);
     glBindVertexArray(_vao);

@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 
 namespace engine {
 
@@ -21,12 +25,43 @@ public:
     GlMesh& operator=(const GlMesh&) = delete;
 
     void Draw(std::uint32_t indexStart, std::uint32_t indexCount) const;
+    // Draws the run once per pose of the instance buffer (its poses already uploaded).
+    void DrawInstanced(std::uint32_t indexStart, std::uint32_t indexCount,
+                       const class GlInstances& instances) const;
 
 private:
     unsigned _vao = 0;
     unsigned _vbo = 0;
     unsigned _ebo = 0;
 };
+
+// The poses of one instanced draw of the mesh shaders: a model matrix and a normal matrix per
+// instance, fed to the shaders' aModel and aNormalMatrix attributes with a divisor of one.
+// Repeated meshes (a level's crates, coins, barriers) are drawn as one call each instead of one
+// call per object; GL 3.3 and GLES 3.0 both have instanced drawing.
+class GlInstances {
+public:
+    GlInstances();
+    ~GlInstances();
+    GlInstances(const GlInstances&) = delete;
+    GlInstances& operator=(const GlInstances&) = delete;
+
+    void Clear() { _poses.clear(); }
+    void Add(const glm::mat4& model, const glm::mat3& normal);
+    std::size_t count() const { return _poses.size() / FLOATS_PER_POSE; }
+    void Upload() const; // into the buffer that DrawInstanced reads
+    unsigned buffer() const { return _vbo; }
+
+    static constexpr int FLOATS_PER_POSE = 16 + 9;
+
+private:
+    std::vector<float> _poses;
+    unsigned _vbo = 0;
+};
+
+// Sets the pose of the next non-instanced draw of the mesh shaders (the generic values of their
+// aModel and aNormalMatrix attributes).
+void SetMeshPose(const glm::mat4& model, const glm::mat3& normal);
 
 // A vertex stream rebuilt every frame (lines, particles): same layout as GlMesh.
 class GlStream {

@@ -18,8 +18,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// The pose: one value per instance of an instanced draw, or one value for the whole draw (the
+// generic attribute value, set by SetMeshPose) otherwise.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec4 uMainTexST; // scale in xy, offset in zw
@@ -29,9 +31,9 @@ out vec4 vColor;
 out vec2 vUv;
 out vec4 vShadowPosition;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vShadowPosition = uLightViewProjection * world;

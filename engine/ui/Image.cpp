@@ -17,9 +17,10 @@ namespace {
 constexpr EnumEntry TYPE_NAMES[] = {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}};
 constexpr EnumEntry METHOD_NAMES[] = {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}};
 constexpr EnumEntry SHAPE_NAMES[] = {
-    {"None", 0},  {"RoundedRect", 1}, {"Circle", 2}, {"Ring", 3},   {"Triangle", 4},
-    {"Arrow", 5}, {"Check", 6},       {"Cross", 7},  {"Plus", 8},   {"Minus", 9},
-    {"Play", 10}, {"Pause", 11},      {"Star", 12},  {"Heart", 13},
+    {"None", 0},    {"RoundedRect", 1}, {"Circle", 2}, {"Ring", 3},   {"Triangle", 4},
+    {"Arrow", 5},   {"Check", 6},       {"Cross", 7},  {"Plus", 8},   {"Minus", 9},
+    {"Play", 10},   {"Pause", 11},      {"Star", 12},  {"Heart", 13}, {"Crosshair", 14},
+    {"Shield", 15}, {"Sword", 16},      {"Bolt", 17},
 };
 
 constexpr int CIRCLE_SEGMENTS = 48;
@@ -173,6 +174,41 @@ void Image::PopulateShape(UiMesh& mesh, const UiRect& r) const {
         b.Ellipse(b.Unit(0.72f, 0.68f), r.size() * 0.24f);
         b.Polygon(
             {b.Unit(0.06f, 0.6f), b.Unit(0.5f, 0.05f), b.Unit(0.94f, 0.6f), b.Unit(0.5f, 0.8f)});
+        break;
+    case ImageShape::Crosshair: {
+        // The ticks cross the ring and stop short of the centre, where the dot stands free.
+        const glm::vec2 outer = r.size() * 0.36f;
+        const glm::vec2 inner = glm::max(outer - glm::vec2(stroke * 0.6f), glm::vec2(0.0f));
+        for (int i = 0; i < CIRCLE_SEGMENTS; ++i) {
+            const float a0 = 2.0f * PI * static_cast<float>(i) / CIRCLE_SEGMENTS;
+            const float a1 = 2.0f * PI * static_cast<float>(i + 1) / CIRCLE_SEGMENTS;
+            const glm::vec2 d0(std::cos(a0), std::sin(a0));
+            const glm::vec2 d1(std::cos(a1), std::sin(a1));
+            b.Polygon({c + d0 * inner, c + d0 * outer, c + d1 * outer, c + d1 * inner});
+        }
+        b.Line(b.Unit(0.5f, 0.02f), b.Unit(0.5f, 0.3f), stroke * 0.6f);
+        b.Line(b.Unit(0.5f, 0.7f), b.Unit(0.5f, 0.98f), stroke * 0.6f);
+        b.Line(b.Unit(0.02f, 0.5f), b.Unit(0.3f, 0.5f), stroke * 0.6f);
+        b.Line(b.Unit(0.7f, 0.5f), b.Unit(0.98f, 0.5f), stroke * 0.6f);
+        b.Ellipse(c, r.size() * 0.07f);
+        break;
+    }
+    case ImageShape::Shield:
+        b.Polygon({b.Unit(0.12f, 0.88f), b.Unit(0.14f, 0.5f), b.Unit(0.25f, 0.25f),
+                   b.Unit(0.5f, 0.03f), b.Unit(0.75f, 0.25f), b.Unit(0.86f, 0.5f),
+                   b.Unit(0.88f, 0.88f), b.Unit(0.5f, 0.97f)});
+        break;
+    case ImageShape::Sword:
+        b.Rect(0.44f, 0.34f, 0.56f, 0.84f);                                           // blade
+        b.Polygon({b.Unit(0.44f, 0.84f), b.Unit(0.56f, 0.84f), b.Unit(0.5f, 0.98f)}); // tip
+        b.Rect(0.24f, 0.27f, 0.76f, 0.34f);                                           // guard
+        b.Rect(0.46f, 0.1f, 0.54f, 0.27f);                                            // grip
+        b.Ellipse(b.Unit(0.5f, 0.08f), r.size() * 0.06f);                             // pommel
+        break;
+    case ImageShape::Bolt:
+        // Two triangles that overlap across the middle make the zigzag.
+        b.Polygon({b.Unit(0.66f, 0.98f), b.Unit(0.2f, 0.42f), b.Unit(0.62f, 0.42f)});
+        b.Polygon({b.Unit(0.38f, 0.58f), b.Unit(0.8f, 0.58f), b.Unit(0.34f, 0.02f)});
         break;
     }
 }

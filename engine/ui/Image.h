@@ -35,6 +35,10 @@ enum class ImageShape {
     Pause,
     Star,
     Heart,
+    Crosshair, // a ring with four ticks and a dot: aiming, shooting
+    Shield,    // a pointed shield: defending
+    Sword,     // an upright sword: striking, breaking
+    Bolt,      // a lightning bolt: charge, power
 };
 std::span<const EnumEntry> EnumNames(ImageShape);
 

@@ -375,7 +375,7 @@ void Session::ShowControlWindow(Unit& agent) {
     ControlWindow* window = nullptr;
     switch (_controlType) {
     case ControlType::Buttons:
-        window = windows->ShowWindow<StateChangeWindow>(agent.states());
+        window = windows->ShowWindow<StateChangeWindow>(agent.states(), &agent);
         break;
     case ControlType::Slider:
     case ControlType::Hold:
@@ -389,7 +389,7 @@ void Session::ShowControlWindow(Unit& agent) {
         return;
     }
     engine::Ref<Unit> target(&agent);
-    window->OnButtonClick.Add(this, [target](std::shared_ptr<State> state) {
+    window->OnButtonClick().Add(this, [target](const std::shared_ptr<State>& state) {
         if (target && state) {
             target->ChangeState(state);
         }

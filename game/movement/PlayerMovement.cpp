@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/movement/MovementAnimation.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 namespace game {
@@ -65,6 +67,34 @@ void PlayerMovement::Stay() {
     }
     if (_rigidbody) {
         _rigidbody->SetVelocity(glm::vec3(0.0f));
+    }
+}
+
+void PlayerMovement::FlyAway(const glm::vec3& targetPosition, float distance, float height) {
+    const float run = _speed;
+    const float toTarget = glm::distance(targetPosition, transform().position());
+    float forward = toTarget < distance ? run : run - 0.1f * toTarget;
+    float vertical = 0.0f;
+    const glm::vec3 bottom = _collider ? _collider->bounds().min() : transform().position();
+    const engine::LayerMask road = engine::LayerMask::Of(engine::Physics::NameToLayer(ROAD_LAYER));
+    engine::RaycastHit below;
+    if (engine::Physics::Raycast(bottom, glm::vec3(0.0f, -1.0f, 0.0f), below,
+                                 engine::Physics::INFINITY_DISTANCE, road)) {
+        const float gap = bottom.y - below.point.y;
+        if (std::trunc(gap) != height) {
+            vertical = gap < height ? 0.5f * run : -0.5f * run;
+        }
+    }
+    if (engine::Physics::Raycast(bottom, glm::vec3(0.0f, 0.0f, 1.0f), ROAD_AHEAD_PROBE, road)) {
+        forward = 0.0f;
+        vertical += 0.5f * run;
+    }
+    const glm::vec3 velocity(0.0f, vertical, forward);
+    if (_rigidbody) {
+        _rigidbody->SetVelocity(velocity);
+    }
+    if (MovementAnimation* animation = Animation()) {
+        animation->SetSpeed(run != 0.0f ? glm::length(velocity) / run : 0.0f);
     }
 }
 

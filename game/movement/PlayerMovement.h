@@ -28,8 +28,10 @@ class MovementAnimation;
 // how it moves.
 class PlayerMovement : public engine::Component {
 public:
-    static constexpr float JUMP_SPEED = 20.0f;  // along the arc, whatever the run speed
-    static constexpr float SLOW_MO_RATE = 0.2f; // of a jump's pace in slow motion
+    static constexpr float JUMP_SPEED = 20.0f;        // along the arc, whatever the run speed
+    static constexpr float SLOW_MO_RATE = 0.2f;       // of a jump's pace in slow motion
+    static constexpr const char* ROAD_LAYER = "Road"; // what the flying boss keeps its height over
+    static constexpr float ROAD_AHEAD_PROBE = 5.0f;   // metres the boss looks ahead for rising road
 
     PlayerMovement() = default;
     // A copy has the designer settings and no listeners, and is neither jumping nor falling.
@@ -44,8 +46,13 @@ public:
     void Run();
     // Stops dead, the vertical speed too.
     void Stay();
-    // One physics tick of the flying boss keeping ahead of its target at `height` over the road.
-    // (Defined with the boss's flight.)
+    // One physics tick of the flying boss keeping ahead of its target at `height` over the road:
+    // within `distance` of the target it flies on at the run speed, farther away it slows by a
+    // tenth of the distance (the target catches up); it climbs or sinks at half the run speed
+    // until the whole metres of its gap over the road (from the bottom of its collider) equal
+    // `height`, and where the road rises within ROAD_AHEAD_PROBE ahead it stops to climb over
+    // it. The figure's pace is the flight's speed over the run speed, as running has it (the
+    // forward speed may be 0 or below, which would make it meaningless).
     void FlyAway(const glm::vec3& targetPosition, float distance, float height);
     // Drops out of the level: from now on Run leaves the body to gravity. (Defined with the fall
     // triggers.)

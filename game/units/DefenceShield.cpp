@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "game/units/BaseProjectile.h"
 #include "game/units/Unit.h"
+#include "game/util/Log.h"
 
 #include <algorithm>
 #include <utility>
@@ -73,6 +74,10 @@ void DefenceShield::RemoveProjectile(BaseProjectile& projectile) {
     projectile.MarkRemoved();
     PlayDestroyEffect();
     ++_destroyedCount;
+    const Unit* shooter = projectile.shootInfo().Shooter.get();
+    const Unit* owner = _owner.get();
+    Log::Info("Shield stopped a bullet from \"" + (shooter ? shooter->name() : "a gone shooter") +
+              "\" in front of \"" + (owner ? owner->name() : "nobody") + "\"");
     engine::Destroy(projectile.gameObject());
 }
 

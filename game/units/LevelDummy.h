@@ -7,17 +7,26 @@
 #include "game/units/ITarget.h"
 
 namespace engine {
+class Animator;
 class Collider;
-}
+class ParticleSystem;
+} // namespace engine
 
 namespace game {
 
+class ILootChest;
+
 // A practice target on the track: the agent's shooting aims at it like at an enemy, and the
-// first hit of any size knocks it down, after which it is no target any more. It is in the
-// registry while enabled and standing. (Its chest, fall animation and glow come with the
-// dummies' own work.)
+// first hit of any size, 0 included, knocks it down: its figure (the child "Dummy", whose
+// animator has the trigger DIE_TRIGGER) falls, its chest (an ILootChest among its children,
+// which the loot code provides) opens after its delay, OnDie is raised and its glow goes out.
+// Knocked down it is no target any more and ignores further hits. It is in the registry while
+// enabled and standing.
 class LevelDummy : public engine::Component, public ITarget, public IDamageable {
 public:
+    static constexpr const char* FIGURE_CHILD = "Dummy";
+    static constexpr const char* DIE_TRIGGER = "DieTrigger";
+
     LevelDummy() = default;
     LevelDummy(const LevelDummy& other); // no listeners; standing
 
@@ -31,6 +40,7 @@ public:
     void TakeDamage(const DamageInfo& info) override;
 
     bool isAlive() const { return _isAlive; }
+    ILootChest* chest() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -40,8 +50,11 @@ private:
     void LeaveRegistry();
 
     engine::Event<> _onDie;
+    engine::Ref<engine::Component> _chest; // the component that is the ILootChest, or none
+    engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::Collider> _collider;
-    bool _isAlive = true; // standing
+    engine::Ref<engine::ParticleSystem> _glowVfx; // the first effect among the children
+    bool _isAlive = true;                         // standing
 };
 
 } // namespace game

@@ -20,6 +20,7 @@
 #include "game/units/State.h"
 #include "game/units/StateMachine.h"
 #include "game/units/StateNotFoundException.h"
+#include "game/units/TargetDummy.h"
 #include "game/units/TargetLocator.h"
 #include "game/util/Log.h"
 
@@ -247,8 +248,8 @@ void Unit::FindTargets() {
             if (side && *side != _commandType) {
                 found.emplace_back(candidate);
             }
-        } else if (dynamic_cast<LevelDummy*>(candidate)) {
-            found.emplace_back(candidate);
+        } else if (dynamic_cast<LevelDummy*>(candidate) || dynamic_cast<TargetDummy*>(candidate)) {
+            found.emplace_back(candidate); // dummies have no side and need no sight
         }
     }
     _targets = std::move(found);

@@ -3,7 +3,8 @@
 namespace game {
 
 // Makes the weapons and projectiles known to templates: "Weapon", "OrdinaryProjectile",
-// "ForwardProjectileMovement", "ProjectileView". Called once at start, before any asset is read.
+// "ForwardProjectileMovement", "ProjectileView", "BallisticWeapon", "BallisticProjecile",
+// "BallisticProjectileMovement". Called once at start, before any asset is read.
 void RegisterWeaponComponents();
 
 } // namespace game

@@ -40,6 +40,7 @@
 #include <SDL.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -323,6 +325,75 @@ TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
         const Difference d = Compare(image, Load(ReferencePath(scene)));
         EXPECT_TRUE(Matches(d)) << scene << ": mean " << d.mean << ", worst tile " << d.worstTile;
     }
+}
+
+// The duel as the bot plays it, 1.2 s in: the agent running with its gun drawn, its shot and a
+// rifleman's in flight, the buttons with Shoot marked and the fever meter, against its reference.
+// The scene at that moment (the dump of the same run) says what the frame must hold; blanking
+// the buttons or the agent out of the frame must fail the comparison.
+TEST_F(RenderTest, DuelLooksLikeTheReference) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-duel";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    const fs::path dump = folder / "dump.json";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                                "/rushline --scene Scenes/Duel --autoplay --seed 1 --screenshot " +
+                                shot.string() + " --at 1.2 --seconds 1.2 --dump-scene " +
+                                dump.string() + " --data-dir " + (folder / "data").string() +
+                                " > " + (folder / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::ifstream in(dump);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_array());
+    int agentShots = 0;
+    int enemyShots = 0;
+    bool gunDrawn = false;
+    std::string agentState;
+    for (const nlohmann::json& entry : scene) {
+        const std::string path = entry.value("path", "");
+        const std::string name = path.substr(path.rfind('/') + 1);
+        agentShots += name == "Bullet" && entry.value("active", false);
+        enemyShots += name == "EnemyBullet" && entry.value("active", false);
+        gunDrawn |= path == "Duel/Agent/Model/Hips/Gun";
+        const nlohmann::json& names = entry["components"];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (path == "Duel/Agent" && names[i] == "Unit") {
+                agentState = entry["fields"][i].value("state", "");
+            }
+        }
+    }
+    EXPECT_EQ(agentState, "ShootState");
+    EXPECT_TRUE(gunDrawn) << "the gun is not in the agent's hands";
+    EXPECT_GT(agentShots, 0);
+    EXPECT_GT(enemyShots, 0);
+
+    const Image frame = Load(shot);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    KeepFrame(frame, "Duel");
+    const Image reference = Load(ReferencePath("Duel"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("Duel");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    // The road's own colour painted over a part of the frame, as if it were not drawn.
+    const auto without = [&](int x0, int y0, int x1, int y1) {
+        Image changed = frame;
+        const std::uint8_t* road = frame.At(40, 700);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                std::copy_n(
+                    road, 4,
+                    &changed
+                         .rgba[(std::size_t(y) * std::size_t(changed.width) + std::size_t(x)) * 4]);
+            }
+        }
+        return changed;
+    };
+    EXPECT_FALSE(Matches(Compare(without(90, 730, 450, 900), reference))) << "no buttons passed";
+    EXPECT_FALSE(Matches(Compare(without(215, 390, 325, 610), reference))) << "no agent passed";
 }
 
 // The interface showcase drawn over the (empty) world after one second: texts, buttons, check

@@ -35,6 +35,9 @@ struct ConfEntry {
     std::int64_t stream_pos = 0;     // where the entry's bytes start in the bundle
     std::shared_ptr<ConfBase> _conf; // the decoded record, empty until resolved
     std::uint8_t status = ST_UNRESOLVED;
+    // Set by the container: the entry's bytes lie whole inside the bundle it holds in memory, so
+    // that reading them needs no bounds check of its own (kept in what was padding).
+    bool in_memory = false;
 
     // The record type of class_id; nullptr when the class id is not one of ours.
     const RecordType* class_type() const;

@@ -72,6 +72,38 @@ template <class Op> MetaIoError Guarded(Op&& op) {
 
 std::atomic<std::uint32_t> lastGenId{Configs::MIN_GEN_ID};
 
+// Reads a MessagePack unsigned integer of up to 32 bits (a positive fixint, UInt8, UInt16 or
+// UInt32) at p, as the reader reads it, and moves p past it; false, with p unmoved, for anything
+// else or a cut.
+inline bool TakeU32(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t& value) {
+    if (p >= end) {
+        return false;
+    }
+    const std::uint8_t byte = *p;
+    if (byte <= 0x7F) {
+        value = byte;
+        p += 1;
+        return true;
+    }
+    if (byte == 0xCC && end - p >= 2) {
+        value = p[1];
+        p += 2;
+        return true;
+    }
+    if (byte == 0xCD && end - p >= 3) {
+        value = std::uint32_t(p[1]) << 8 | p[2];
+        p += 3;
+        return true;
+    }
+    if (byte == 0xCE && end - p >= 5) {
+        value =
+            std::uint32_t(p[1]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 8 | p[4];
+        p += 5;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 // The format's name as the bundle tool prints it.
@@ -123,6 +155,10 @@ bool Configs::Load(std::unique_ptr<ByteStream> source, std::filesystem::path fol
     _sourceData = _sourceBytes ? _sourceBytes->data() : nullptr;
     _entryStream.SetData(nullptr, 0);
     _entryReader.reset(_entryStream);
+    // Entries of an earlier bundle stay, and are read from this one from now on.
+    for (ConfEntry& entry : _data) {
+        entry.in_memory = InMemory(entry);
+    }
     if (!_source) {
         return Fail("Header read error: no bundle stream");
     }
@@ -138,6 +174,42 @@ bool Configs::LoadFile(const std::filesystem::path& file) {
         return Fail("Header read error: cannot open " + file.string());
     }
     return Load(std::move(stream), file.parent_path());
+}
+
+void Configs::CountFormat(std::uint32_t format) {
+    if (format == std::uint32_t(ConfFormat::FMT_LZ4) ||
+        format == std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
+        ++stats_lz4;
+    } else {
+        ++stats_bin;
+    }
+}
+
+// The common shape: a fixarray of exactly six elements, each an unsigned integer of up to 32
+// bits, lying whole in the bundle in memory. The stream moves past it only when it is read.
+bool Configs::ReadDescriptorInMemory(Descriptor& d) {
+    if (_sourceData == nullptr) {
+        return false;
+    }
+    const std::uint64_t position = _source->Position();
+    if (position >= _sourceLength) {
+        return false;
+    }
+    const std::uint8_t* p = _sourceData + position;
+    const std::uint8_t* end = _sourceData + _sourceLength;
+    if (*p != 0x96) {
+        return false;
+    }
+    ++p;
+    std::uint32_t size = 0;
+    if (!TakeU32(p, end, d.format) || !TakeU32(p, end, d.id) || !TakeU32(p, end, d.strid) ||
+        !TakeU32(p, end, d.classId) || !TakeU32(p, end, d.offset) || !TakeU32(p, end, size) ||
+        size > std::uint32_t(INT32_MAX)) {
+        return false;
+    }
+    d.size = std::int32_t(size);
+    _source->SetPosition(std::uint64_t(p - _sourceData));
+    return true;
 }
 
 // Reads the preamble and every entry descriptor, adding one entry per descriptor.
@@ -175,60 +247,111 @@ bool Configs::LoadHeader() {
 
     // Entry bytes start after the header, in the unsigned 32-bit arithmetic of the format.
     const std::uint32_t dataStart = std::uint32_t(PREAMBLE_SIZE) + headerSize;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (Guarded([&] { return header.BeginContainer(); }) != MetaIoError::NONE) {
-            return Fail("bad array");
-        }
-        std::uint32_t entryFormat = 0;
-        if (Guarded([&] { return header.ReadU32(entryFormat); }) != MetaIoError::NONE) {
-            return Fail("bad format");
-        }
-        if (entryFormat > std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
-            return Fail("Unknown format: " + std::to_string(entryFormat));
-        }
-        if (entryFormat == std::uint32_t(ConfFormat::FMT_LZ4) ||
-            entryFormat == std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
-            ++stats_lz4;
-        } else {
-            ++stats_bin;
-        }
-        std::uint32_t id = 0;
-        if (Guarded([&] { return header.ReadU32(id); }) != MetaIoError::NONE) {
-            return Fail("bad id");
-        }
-        if (id == 0) {
-            return Fail("0 id");
-        }
-        std::uint32_t strid = 0, classId = 0, offset = 0;
-        std::int32_t size = 0;
-        if (Guarded([&] { return header.ReadU32(strid); }) != MetaIoError::NONE) {
-            return Fail("bad strid");
-        }
-        if (Guarded([&] { return header.ReadU32(classId); }) != MetaIoError::NONE) {
-            return Fail("bad classid");
-        }
-        if (Guarded([&] { return header.ReadU32(offset); }) != MetaIoError::NONE) {
-            return Fail("bad offset");
-        }
-        if (Guarded([&] { return header.ReadI32(size); }) != MetaIoError::NONE) {
-            return Fail("bad size");
-        }
-        if (size == 0) {
-            return Fail("0 size for " + std::to_string(id));
-        }
+    // Descriptors are read a few ahead of their indexing, and the index slots they will take are
+    // prefetched meanwhile: with hashed ids every insert lands on a cache line of its own in
+    // tables of megabytes, and waiting for each in turn was most of the time. The pending ones
+    // are indexed, in order, before any failure is reported, so that the entries before a failing
+    // descriptor stay and a duplicate is reported before a later descriptor's error, as when each
+    // was indexed as soon as it was read.
+    std::array<Descriptor, INDEX_AHEAD> pending{};
+    std::size_t pendingCount = 0;
+    std::size_t pendingFirst = 0;
+    const auto indexOldest = [&]() -> bool {
+        const Descriptor& d = pending[pendingFirst];
+        pendingFirst = (pendingFirst + 1) % INDEX_AHEAD;
+        --pendingCount;
         ConfEntry entry;
-        entry.format = entryFormat;
-        entry.id = id;
-        entry.class_id = classId;
-        entry.stream_pos = std::int64_t(std::uint32_t(dataStart + offset));
-        entry.stream_size = size;
-        const int added = Add(id, std::move(entry), strid);
+        entry.format = d.format;
+        entry.id = d.id;
+        entry.class_id = d.classId;
+        entry.stream_pos = std::int64_t(std::uint32_t(dataStart + d.offset));
+        entry.stream_size = d.size;
+        const int added = Add(d.id, std::move(entry), d.strid);
         if (added != 0) {
-            return Fail("Duplicate id: " + std::to_string(id) + "(" + std::to_string(strid) + ") " +
-                        std::to_string(added));
+            return Fail("Duplicate id: " + std::to_string(d.id) + "(" + std::to_string(d.strid) +
+                        ") " + std::to_string(added));
         }
-        if (Guarded([&] { return header.EndContainer(); }) != MetaIoError::NONE) {
-            return Fail("");
+        return true;
+    };
+    const auto fail = [&](const std::string& text) -> bool {
+        while (pendingCount > 0) {
+            if (!indexOldest()) {
+                return false;
+            }
+        }
+        return Fail(text);
+    };
+    for (std::int32_t i = 0; i < count; ++i) {
+        Descriptor d;
+        // The descriptor as the bundle tool writes it, read straight from memory; anything else
+        // (another shape, a cut, a stream not in memory) goes through the reader, which gives
+        // every error its text.
+        if (!ReadDescriptorInMemory(d)) {
+            if (Guarded([&] { return header.BeginContainer(); }) != MetaIoError::NONE) {
+                return fail("bad array");
+            }
+            if (Guarded([&] { return header.ReadU32(d.format); }) != MetaIoError::NONE) {
+                return fail("bad format");
+            }
+            if (d.format > std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
+                return fail("Unknown format: " + std::to_string(d.format));
+            }
+            CountFormat(d.format);
+            if (Guarded([&] { return header.ReadU32(d.id); }) != MetaIoError::NONE) {
+                return fail("bad id");
+            }
+            if (d.id == 0) {
+                return fail("0 id");
+            }
+            if (Guarded([&] { return header.ReadU32(d.strid); }) != MetaIoError::NONE) {
+                return fail("bad strid");
+            }
+            if (Guarded([&] { return header.ReadU32(d.classId); }) != MetaIoError::NONE) {
+                return fail("bad classid");
+            }
+            if (Guarded([&] { return header.ReadU32(d.offset); }) != MetaIoError::NONE) {
+                return fail("bad offset");
+            }
+            if (Guarded([&] { return header.ReadI32(d.size); }) != MetaIoError::NONE) {
+                return fail("bad size");
+            }
+            if (d.size == 0) {
+                return fail("0 size for " + std::to_string(d.id));
+            }
+            // A descriptor's own errors come before its indexing; closing it comes after.
+            if (pendingCount == INDEX_AHEAD && !indexOldest()) {
+                return false;
+            }
+            pending[(pendingFirst + pendingCount) % INDEX_AHEAD] = d;
+            ++pendingCount;
+            if (Guarded([&] { return header.EndContainer(); }) != MetaIoError::NONE) {
+                return fail("");
+            }
+            continue;
+        }
+        if (d.format > std::uint32_t(ConfFormat::FMT_LZ4_REF)) {
+            return fail("Unknown format: " + std::to_string(d.format));
+        }
+        CountFormat(d.format);
+        if (d.id == 0) {
+            return fail("0 id");
+        }
+        if (d.size == 0) {
+            return fail("0 size for " + std::to_string(d.id));
+        }
+        _ids.Prefetch(d.id);
+        if (d.strid != 0) {
+            _strids.Prefetch(d.strid);
+        }
+        if (pendingCount == INDEX_AHEAD && !indexOldest()) {
+            return false;
+        }
+        pending[(pendingFirst + pendingCount) % INDEX_AHEAD] = d;
+        ++pendingCount;
+    }
+    while (pendingCount > 0) {
+        if (!indexOldest()) {
+            return false;
         }
     }
     Log::Info("Loading configs done");
@@ -246,8 +369,15 @@ int Configs::Add(std::uint32_t id, ConfEntry ce, std::uint32_t strid) {
         }
     }
     _ids.Insert(id, index);
+    ce.in_memory = InMemory(ce);
     _data.push_back(std::move(ce));
     return 0;
+}
+
+bool Configs::InMemory(const ConfEntry& entry) const {
+    return _sourceData != nullptr && entry.stream_pos >= 0 && entry.stream_size > 0 &&
+           std::uint64_t(entry.stream_pos) <= _sourceLength &&
+           std::uint64_t(entry.stream_size) <= _sourceLength - std::uint64_t(entry.stream_pos);
 }
 
 bool Configs::Replace(std::uint32_t id, ConfEntry ce) {
@@ -260,6 +390,7 @@ bool Configs::Replace(std::uint32_t id, ConfEntry ce) {
         --_resolved;
     }
     slot = std::move(ce);
+    slot.in_memory = InMemory(slot);
     if (slot._conf) {
         ++_resolved;
     }
@@ -386,8 +517,10 @@ Configs::ReadSource(std::int64_t pos, std::int32_t size) {
 // The second try of DecodeLz4, with room for the most the block can hold.
 std::optional<std::span<const std::uint8_t>>
 Configs::DecodeLz4Again(std::span<const std::uint8_t> block, std::uint64_t capacity) {
-    std::vector<std::uint8_t>& out =
-        TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
+    if (_inflated.size() < capacity) {
+        _inflated.resize(std::size_t(capacity));
+    }
+    std::vector<std::uint8_t>& out = _inflated;
     const int written =
         LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
                             reinterpret_cast<char*>(out.data()), int(block.size()), int(capacity));

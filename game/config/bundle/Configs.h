@@ -94,6 +94,8 @@ public:
     const ConfEntry& Item(std::int32_t index) const { return _data.at(std::size_t(index)); }
     std::shared_ptr<ConfBase> At(std::int32_t index); // decodes entry index
     std::int32_t Resolved() const { return _resolved; }
+    // How large the buffer that LZ4 entries are decompressed into has grown.
+    std::size_t InflateBufferSize() const { return _inflated.size(); }
 
     void Foreach(const std::function<void(const ConfEntry&)>& callback) const;
     // Calls callback for every record that is a T, in header order, decoding each; a callback
@@ -118,12 +120,11 @@ public:
     // FMT_FILE_REF; nullopt when they cannot be had (outside the bundle, a bad LZ4 block, a
     // refused path, FMT_LZ4_REF). The span lives in the scratch ring: valid until the next call.
     // FMT_BIN and FMT_LZ4 entries of a bundle in memory, nearly every entry, are had inline.
+    // LZ4 entries are decompressed into the container's own buffer instead of the ring.
     std::optional<std::span<const std::uint8_t>> ReadEntryBytes(const ConfEntry& entry) {
-        if (entry.format <= std::uint32_t(ConfFormat::FMT_LZ4) && _sourceData != nullptr &&
-            entry.stream_pos >= 0 && entry.stream_size > 0 &&
-            std::uint64_t(entry.stream_pos) <= _sourceLength &&
-            std::uint64_t(entry.stream_size) <= _sourceLength - std::uint64_t(entry.stream_pos))
-            [[likely]] {
+        // in_memory stands for the bounds checks against the bundle, made once when the entry
+        // was added (and again whenever another bundle is loaded under it).
+        if (entry.in_memory && entry.format <= std::uint32_t(ConfFormat::FMT_LZ4)) [[likely]] {
             const std::span<const std::uint8_t> stored(_sourceData + entry.stream_pos,
                                                        std::size_t(entry.stream_size));
             if (entry.format == std::uint32_t(ConfFormat::FMT_BIN)) {
@@ -133,6 +134,9 @@ public:
         }
         return ReadEntryBytesAny(entry);
     }
+
+    // The entries in header order, for walks over all of them.
+    std::span<const ConfEntry> Entries() const { return _data; }
 
     // The numeric id of a string id: CRC-32 of its text without the leading "@" followed by
     // ".conf.js", low 28 bits. Longer than MAX_STRID_LENGTH raises ConfigsError.
@@ -153,20 +157,40 @@ private:
     // In strict mode raises ConfigsError(text); otherwise logs it as an error. Returns false.
     bool Fail(const std::string& text) const;
     bool LoadHeader();
+    // One entry descriptor of the header, as read.
+    struct Descriptor {
+        std::uint32_t format = 0;
+        std::uint32_t id = 0;
+        std::uint32_t strid = 0;
+        std::uint32_t classId = 0;
+        std::uint32_t offset = 0;
+        std::int32_t size = 0;
+    };
+    // How many descriptors are read ahead of their indexing, their slots prefetched meanwhile.
+    static constexpr std::size_t INDEX_AHEAD = 16;
+    // Reads the next descriptor straight from the bundle in memory when it has the writer's
+    // shape; false (nothing read) otherwise, and the reader then takes it.
+    bool ReadDescriptorInMemory(Descriptor& d);
+    void CountFormat(std::uint32_t format); // stats_lz4 or stats_bin
     // The decoded record of the entry; empty after a failure (already reported).
     std::shared_ptr<ConfBase> ResolveEntry(ConfEntry& entry);
     bool ReadQuick(std::span<const std::uint8_t> bytes, SchemaRecord& record);
     ConfEntry* EntryById(std::uint32_t id);
     ConfEntry* EntryByStrId(std::string_view strid);
+    // Whether the entry's bytes lie whole inside the bundle held in memory (ConfEntry::in_memory).
+    bool InMemory(const ConfEntry& entry) const;
     // The size bytes at pos of the bundle; nullopt when any of them lies outside it.
     std::optional<std::span<const std::uint8_t>> ReadSource(std::int64_t pos, std::int32_t size);
     // Every case of ReadEntryBytes.
     std::optional<std::span<const std::uint8_t>> ReadEntryBytesAny(const ConfEntry& entry);
-    // Decompresses the LZ4 block after the size prefix into a scratch buffer. The prefix sizes
+    // Decompresses the LZ4 block after the size prefix into the container's inflate buffer
+    // (its own rather than the scratch ring's, so that an entry costs no ring bookkeeping; the
+    // bytes are valid until the next call, as ReadEntryBytes promises). The prefix sizes
     // the output only as far as LZ4 could produce it from the block; when the block turns out to
     // hold more, DecodeLz4Again decodes it into room for the most it could hold.
     std::optional<std::span<const std::uint8_t>> DecodeLz4(std::span<const std::uint8_t> entry) {
-        if (entry.size() < 4 || entry.size() - 4 > std::size_t(INT_MAX)) {
+        // An entry's size is an int32, so the block never exceeds what LZ4 can take.
+        if (entry.size() < 4) {
             return std::nullopt;
         }
         const std::uint8_t* p = entry.data();
@@ -176,13 +200,14 @@ private:
         const std::uint64_t most =
             std::min<std::uint64_t>(block.size() * LZ4_MAX_RATIO + LZ4_SLACK, INT_MAX);
         const std::uint64_t capacity = std::min<std::uint64_t>(prefix, most);
-        std::vector<std::uint8_t>& out =
-            TempBuffer::Get(std::size_t(std::max<std::uint64_t>(capacity, 1)));
+        if (_inflated.size() < capacity) [[unlikely]] {
+            _inflated.resize(std::size_t(capacity));
+        }
         const int written = LZ4_decompress_safe(reinterpret_cast<const char*>(block.data()),
-                                                reinterpret_cast<char*>(out.data()),
+                                                reinterpret_cast<char*>(_inflated.data()),
                                                 int(block.size()), int(capacity));
         if (written >= 0) [[likely]] {
-            return std::span<const std::uint8_t>(out.data(), std::size_t(written));
+            return std::span<const std::uint8_t>(_inflated.data(), std::size_t(written));
         }
         if (capacity >= most) {
             return std::nullopt;
@@ -204,6 +229,9 @@ private:
     std::uint64_t _sourceLength = 0;           // the bundle's length, fixed while it is loaded
     std::filesystem::path _folder; // where FMT_FILE_REF paths start; empty: none resolve
     MemoryStream _entryStream;     // the bytes of the record being decoded
+    // Where LZ4 entries are decompressed: grown to the largest room an entry needed, never to
+    // what a size prefix claims beyond what its block can produce.
+    std::vector<std::uint8_t> _inflated = std::vector<std::uint8_t>(TempBuffer::INITIAL_SIZE);
     MsgPackDataReader _entryReader;
     IdIndex _ids;                 // id -> index in _data
     IdIndex _strids;              // non-zero strid -> index in _data

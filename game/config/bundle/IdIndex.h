@@ -35,17 +35,32 @@ public:
     bool Contains(std::uint32_t key) const { return Find(key) != NONE; }
 
     // Stores key -> place unless key is there already (false then, nothing changed). Places
-    // must stay below 2^32 - 1; a bundle's header cannot describe that many entries.
+    // must stay below 2^32 - 1; a bundle's header cannot describe that many entries. One probe:
+    // the walk that would find the key ends at the free slot that takes it.
     bool Insert(std::uint32_t key, std::size_t place) {
-        if (Contains(key)) {
-            return false;
-        }
         if ((_count + 1) * 2 > _slots.size()) {
             Rehash(std::max<std::size_t>(16, _slots.size() * 2));
         }
-        Put(key, std::uint32_t(place + 1));
-        ++_count;
-        return true;
+        const std::size_t mask = _slots.size() - 1;
+        for (std::size_t i = Home(key);; i = (i + 1) & mask) {
+            Slot& slot = _slots[i];
+            if (slot.placePlusOne == 0) {
+                slot = Slot{key, std::uint32_t(place + 1)};
+                ++_count;
+                return true;
+            }
+            if (slot.key == key) {
+                return false;
+            }
+        }
+    }
+
+    // Asks the cache for the slot where a probe for key begins, so that an insert a little later
+    // does not wait for memory.
+    void Prefetch(std::uint32_t key) const {
+        if (!_slots.empty()) {
+            __builtin_prefetch(&_slots[Home(key)], 1);
+        }
     }
 
     // Makes room for count keys in all, so that loading a header rehashes at most once.

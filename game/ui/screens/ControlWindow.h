@@ -1,30 +1,42 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/ui/windows/Window.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace game {
 
 class State;
+class Unit;
 
-// The behaviours a level allows the agent, in the order the controls show them.
+// The behaviours the level allows the agent, in the level's order (Unit::states()); an entry is
+// empty when no state asset of its kind was found.
 using StateList = std::vector<std::shared_ptr<State>>;
 
-// The window of a control scheme: it offers the behaviours of its list and reports the chosen
-// one through OnButtonClick, which the session wires to the agent's ChangeState. Showing it
-// drops every listener first, so listeners subscribe after the show.
-class ControlWindow : public ParameterWindow<StateList> {
+// What every control scheme is: a window shown with the agent's behaviours and the agent whose
+// behaviour it follows, reporting the player's choice through one event. The session wires that
+// event straight to the agent's Unit::ChangeState after showing the window, since showing drops
+// every listener attached before.
+//
+// The agent comes with the states because nothing below the game's flow may reach the running
+// level: the window follows the agent's OnChangeState to show which behaviour is active.
+class ControlWindow : public ParameterWindow<StateList, Unit*> {
 public:
-    ControlWindow() = default;
-    ControlWindow(const ControlWindow& other) : ParameterWindow<StateList>(other) {} // no listeners
+    // Raised with the chosen behaviour; never with an empty entry.
+    virtual engine::Event<const std::shared_ptr<State>&>& OnButtonClick() = 0;
 
-    engine::Event<std::shared_ptr<State>> OnButtonClick;
+    Unit* agent() const { return _agent.get(); }
 
-    bool NeedShowBackground() const override { return false; }
-    int ZOrder() const override { return 4; }
+protected:
+    // Remembers the agent; subclasses call it first from their OnShowWith.
+    void SetAgent(Unit* agent);
+
+private:
+    engine::Ref<Unit> _agent;
 };
 
 } // namespace game

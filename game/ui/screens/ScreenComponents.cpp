@@ -16,6 +16,7 @@
 #include "game/ui/screens/RightToLeftMirror.h"
 #include "game/ui/screens/ScreenCoin.h"
 #include "game/ui/screens/ScreenCoins.h"
+#include "game/ui/screens/StateButton.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
@@ -32,6 +33,7 @@ void RegisterScreenComponents() {
     RegisterWindow<CoinsCounterWindow>("CoinsCounterWindow");
     // While a level is ridden: the controls, the hint, the heads-up windows.
     RegisterWindow<StateChangeWindow>("StateChangeWindow");
+    engine::RegisterComponent<StateButton>("StateButton");
     RegisterWindow<LandingForPlayWindow>("LandingForPlayWindow");
     RegisterWindow<FeverWindow>("FeverWindow");
     RegisterWindow<HPBarsWindow>("HPBarsWindow");

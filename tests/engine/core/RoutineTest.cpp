@@ -392,6 +392,39 @@ TEST_F(RoutineTest, ManyRoutinesKeepTheirOrderAcrossSlotReuse) {
     EXPECT_EQ(order, (std::vector<int>{0, 2, 4, 5, 6}));
 }
 
+// A routine started outside a pass that stops many earlier ones before its first wait: the run
+// order is compacted under it while it runs, and its wait must still be recorded in its own place
+// (a wait recorded in a stale place would resume another routine, or none, next frame).
+TEST_F(RoutineTest, RoutineKeepsItsWaitWhenTheRunOrderIsCompactedUnderIt) {
+    std::vector<RoutineHandle> earlier;
+    int earlierTicks = 0;
+    for (int i = 0; i < 200; ++i) {
+        earlier.push_back(scheduler.Start(nullptr, Ticker(&earlierTicks)));
+    }
+    int stopperTicks = 0;
+    auto stopper = [](RoutineScheduler* scheduler, std::vector<RoutineHandle>* earlier,
+                      int* ticks) -> Routine {
+        for (const RoutineHandle& handle : *earlier) {
+            scheduler->Stop(handle);
+        }
+        for (;;) {
+            co_await Seconds{0.5};
+            ++*ticks;
+        }
+    };
+    int laterTicks = 0;
+    scheduler.Start(nullptr, stopper(&scheduler, &earlier, &stopperTicks));
+    scheduler.Start(nullptr, Ticker(&laterTicks));
+    EXPECT_EQ(scheduler.Count(), 2u);
+    Frame(0.25);
+    EXPECT_EQ(stopperTicks, 0); // still waiting its half second
+    EXPECT_EQ(laterTicks, 2);
+    Frame(0.25);
+    EXPECT_EQ(stopperTicks, 1);
+    EXPECT_EQ(laterTicks, 3);
+    EXPECT_EQ(earlierTicks, 200); // each ran once, when started, and never again
+}
+
 // Through the world and its components: the world drives the scheduler at its frame phases.
 namespace {
 

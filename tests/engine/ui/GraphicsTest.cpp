@@ -105,7 +105,7 @@ TEST_F(Images, FilledImagesCoverTheirShareOfTheRectangle) {
 TEST_F(Images, ShapesAndSlicesStayInTheirRectangle) {
     Image& image = Panel("Shape", nullptr, {0, 0}, {80, 80});
     const UiRect r = image.rectTransform().rect();
-    for (int s = 1; s <= static_cast<int>(ImageShape::Heart); ++s) {
+    for (int s = 1; s <= static_cast<int>(ImageShape::Bolt); ++s) {
         image.SetShape(static_cast<ImageShape>(s));
         UiMesh mesh;
         image.PopulateMesh(mesh);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -179,6 +180,61 @@ TEST_F(PlayerMovementTest, SlowMotionStretchesTheJumpFromTheNextStep) {
     }
     EXPECT_NEAR(engine::Time::time() - start, 2.8, 0.05);
     EXPECT_EQ(landed, 1);
+}
+
+// The boss's flight, one tick at a time: a flyer (run speed 20) whose collider's bottom is `gap`
+// over the road, asked to keep 30 m ahead of a target and 8 m over the road. The figure's pace is
+// the flight's speed over the run speed, also when the forward speed is 0 or below.
+TEST_F(PlayerMovementTest, TheBossFlightKeepsAheadAndAtItsHeightOverTheRoad) {
+    constexpr int ROAD_LAYER = 8;
+    engine::Layers::SetName(ROAD_LAYER, PlayerMovement::ROAD_LAYER);
+    struct Case {
+        const char* name;
+        float gap;          // metres between the collider's bottom and the road
+        float targetAhead;  // the target's z offset from the flyer, at its height
+        bool roadAhead;     // a rise of road 3 m ahead of the collider's bottom
+        glm::vec3 velocity; // expected
+    } cases[] = {
+        {"far target slows it", 8.9f, 50.0f, false, {0.0f, 0.0f, 15.0f}},
+        {"near target: full speed", 8.9f, 10.0f, false, {0.0f, 0.0f, 20.0f}},
+        {"whole metres at height", 8.4f, 10.0f, false, {0.0f, 0.0f, 20.0f}},
+        {"too low climbs", 7.5f, 10.0f, false, {0.0f, 10.0f, 20.0f}},
+        {"too high sinks", 9.2f, 10.0f, false, {0.0f, -10.0f, 20.0f}},
+        {"rising road stops it to climb", 8.9f, 10.0f, true, {0.0f, 10.0f, 0.0f}},
+        {"very far target: backwards", 8.9f, 250.0f, false, {0.0f, 0.0f, -5.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* floor = world.CreateObject("Road");
+        floor->SetLayer(ROAD_LAYER);
+        floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+        floor->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 1.0f, 40.0f});
+        engine::GameObject* rise = nullptr;
+        if (c.roadAhead) {
+            rise = world.CreateObject("Rise");
+            rise->SetLayer(ROAD_LAYER);
+            rise->transform().SetPosition({0.0f, c.gap, 3.5f});
+            rise->AddComponent<engine::BoxCollider>()->SetSize({20.0f, 4.0f, 1.0f});
+        }
+        PlayerMovement* flyer = Runner({0.0f, c.gap, 0.0f});
+        auto* body = flyer->GetComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        Steps(1);
+        flyer->transform().SetPosition({0.0f, c.gap, 0.0f});
+        Steps(1);
+
+        flyer->FlyAway({0.0f, c.gap, c.targetAhead}, 30.0f, 8.0f);
+        EXPECT_NEAR(body->velocity().x, c.velocity.x, 1e-4f);
+        EXPECT_NEAR(body->velocity().y, c.velocity.y, 1e-4f);
+        EXPECT_NEAR(body->velocity().z, c.velocity.z, 2e-3f);
+        EXPECT_NEAR(figure->speed, glm::length(c.velocity) / 20.0f, 1e-3f);
+        engine::DestroyImmediate(flyer->gameObject());
+        engine::DestroyImmediate(floor);
+        if (rise) {
+            engine::DestroyImmediate(rise);
+        }
+    }
+    engine::Layers::SetName(ROAD_LAYER, "");
 }
 
 } // namespace

@@ -9,6 +9,11 @@
 #include "game/units/ShootState.h"
 #include "game/units/StateNotFoundException.h"
 
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
 namespace game::testing {
 namespace {
 
@@ -75,8 +80,18 @@ TEST_F(StateMachineTest, EachDefenceEntryMakesItsOwnShieldAndLeavesTheOldOneOff)
     EXPECT_FALSE(first->gameObject().activeSelf());
 }
 
+// Content whose states folder holds the agent's shooting only, so that its breaking is missing.
 TEST_F(StateMachineTest, AMissingStateIsNamedAndChangesNothing) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                       ("rushline-missing-state-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Data/States/Agent");
+    std::filesystem::copy_file(
+        std::filesystem::path(RUSHLINE_ASSETS_DIR) / "Data/States/Agent/Shoot.json",
+        root / "Data/States/Agent/Shoot.json", std::filesystem::copy_options::overwrite_existing);
+    engine::Assets::SetRoot(root);
     agent->LoadStates({StateType::Shoot, StateType::Breaking});
+    engine::Assets::SetRoot(RUSHLINE_ASSETS_DIR);
+    std::filesystem::remove_all(root);
     ASSERT_EQ(agent->states().size(), 2u);
     EXPECT_EQ(agent->states()[0]->assetPath(), "Data/States/Agent/Shoot");
     EXPECT_EQ(agent->states()[1], nullptr);

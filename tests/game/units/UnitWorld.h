@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationTypes.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -18,6 +19,7 @@
 #include "game/config/records/ConfUnit.h"
 #include "game/movement/MovementComponents.h"
 #include "game/movement/PlayerMovement.h"
+#include "game/services/AudioManager.h"
 #include "game/units/Health.h"
 #include "game/units/TargetLocator.h"
 #include "game/units/Unit.h"
@@ -70,7 +72,13 @@ protected:
         RegisterUnitTestTypes();
         engine::Assets::SetRoot(RUSHLINE_ASSETS_DIR);
         engine::InstallPhysics(world);
-        SetRecords({{"@unit_player", 10.0f}, {"@unit_rifleman", 3.0f}, {"@unit_shield", 5.0f}});
+        SetRecords({{"@unit_player", 10.0f},
+                    {"@unit_rifleman", 3.0f},
+                    {"@unit_shield", 5.0f},
+                    {"@unit_brute", 6.0f},
+                    {"@unit_shotgunner", 3.0f},
+                    {"@unit_bomber", 2.0f},
+                    {"@unit_boss", 40.0f, {6.0f, 44.0f}}});
         engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
             if (level == engine::LogLevel::Error) {
                 errors.push_back(line);
@@ -80,6 +88,7 @@ protected:
     ~UnitWorld() override {
         engine::Log::SetListener({});
         Configs::SetGame(nullptr);
+        AudioManager::ResetInstance();
     }
 
     void SetRecords(const std::vector<UnitRecord>& records) {
@@ -127,6 +136,35 @@ protected:
     }
     Unit* ShieldBearer(const glm::vec3& position) {
         return Spawn("Enemies/ShieldBearer", position, 180.0f);
+    }
+
+    Unit* Brute(const glm::vec3& position) { return Spawn("Enemies/Brute", position, 180.0f); }
+    Unit* Shotgunner(const glm::vec3& position) {
+        return Spawn("Enemies/Shotgunner", position, 180.0f);
+    }
+    Unit* Bomber(const glm::vec3& position) { return Spawn("Enemies/Bomber", position, 180.0f); }
+    // The boss faces the way it flies, as a level places it.
+    Unit* Boss(const glm::vec3& position) { return Spawn("Enemies/Boss", position, 0.0f); }
+
+    // The game's audio manager with the fight's sounds on silent clips. A world without the audio
+    // system never plays a clip out, so a sound that was started stays playing: IsPlaying tells
+    // whether it was played at all.
+    AudioManager& Sounds() {
+        engine::GameObject* object = world.CreateObject("Audio");
+        object->SetActive(false);
+        auto* manager = object->AddComponent<AudioManager>();
+        manager->soundList.clear();
+        for (const char* name :
+             {"SwordHit", "GrenadeLaunch", "GrenadeExplosion", "GrenadeRicochet"}) {
+            engine::PcmSound pcm;
+            pcm.samples.assign(std::size_t(pcm.sampleRate), 1000);
+            Sound sound;
+            sound.name = name;
+            sound.clipData = std::make_shared<engine::AudioClip>(name, pcm);
+            manager->sounds.push_back(sound);
+        }
+        object->SetActive(true);
+        return *manager;
     }
 
     void Steps(int frames) {

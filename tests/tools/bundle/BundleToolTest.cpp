@@ -111,9 +111,10 @@ TEST_F(BundleTool, PacksTheGamesRecordsSoThatTheGameReadsThem) {
         EXPECT_EQ(entry["id"], game::Configs::ID(entry["strid"].get<std::string>()));
         EXPECT_EQ(entry["record"]["strid"], entry["strid"]);
     }
-    EXPECT_EQ(strids, (std::vector<std::string>{"@control_type", "@conversions", "@daily_rewards",
-                                                "@opponents", "@statistics", "@unit_player",
-                                                "@unit_rifleman", "@unit_shield"}));
+    EXPECT_EQ(strids, (std::vector<std::string>{
+                          "@control_type", "@conversions", "@daily_rewards", "@opponents",
+                          "@statistics", "@unit_bomber", "@unit_boss", "@unit_brute",
+                          "@unit_player", "@unit_rifleman", "@unit_shield", "@unit_shotgunner"}));
 
     // The build packs the same sources into the game's assets.
     const fs::path built =

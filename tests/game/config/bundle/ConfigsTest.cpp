@@ -143,6 +143,14 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
         {"same strid twice",
          Bundle(Cat({Arr(2), Desc(0, 7, 99, C, 0, 5), Desc(0, 8, 99, C, 0, 5)})),
          "Duplicate id: 8(99) 2"},
+        {"same id twice, then a broken descriptor",
+         Bundle(Cat({Arr(3), Desc(0, 7, 11, C, 0, 5), Desc(0, 7, 12, C, 0, 5), Arr(6), Str("x"),
+                     U(9), U(0), U(C), U(0), I(5)})),
+         "Duplicate id: 7(12) 1"},
+        {"same id twice, the second in the reader's shape",
+         Bundle(Cat(
+             {Arr(2), Desc(0, 7, 11, C, 0, 5), Arr(7), U(0), U(7), U(12), U(C), U(0), I(5), U(1)})),
+         "Duplicate id: 7(12) 1"},
         {"extra element malformed",
          Bundle(Cat({Arr(1), Arr(7), U(0), U(7), U(0), U(C), U(0), I(5), {0xC1}})), ""},
     };
@@ -150,6 +158,26 @@ TEST(ConfigsLoad, BrokenHeadersFailWithTheirTexts) {
         EXPECT_EQ(LoadError(row.bytes), row.text) << row.what;
     }
     EXPECT_EQ(LoadError(Bytes{1, 0, 0}).rfind("Header read error: ", 0), 0u);
+}
+
+// Descriptors are indexed a little after they are read: a duplicate far into a long header
+// still fails before the descriptor after it, and leaves exactly the entries before it.
+TEST(ConfigsLoad, LongHeaderFailsAtItsFirstDuplicateAndKeepsTheEntriesBefore) {
+    Bytes header = Arr(60);
+    for (std::uint32_t i = 1; i <= 40; ++i) {
+        header = Cat({header, Desc(0, i, 1000 + i, CONTROL_TYPE_CLASS, 0, 5)});
+    }
+    header = Cat({header, Desc(0, 3, 2000, CONTROL_TYPE_CLASS, 0, 5)});  // the id of the third
+    header = Cat({header, Desc(0, 99, 3000, CONTROL_TYPE_CLASS, 0, 0)}); // 0 size: fails next
+    Configs configs;
+    configs.strict_loading_verification = false;
+    LogCapture log;
+    EXPECT_FALSE(configs.Load(Stream(Bundle(header))));
+    EXPECT_EQ(configs.Count(), 40);
+    EXPECT_TRUE(configs.EntryExists(40));
+    EXPECT_FALSE(configs.EntryExists(99));
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("Duplicate id: 3(2000) 1"), std::string::npos);
 }
 
 TEST(ConfigsLoad, LogsTheHeaderAndKeepsWhatWasAddedBeforeAFailure) {
@@ -352,6 +380,7 @@ TEST(ConfigsResolve, Lz4SizePrefixNeverDrivesTheDecoding) {
         auto read = configs.Get<game::ConfDailyRewards>(std::uint32_t(7));
         EXPECT_EQ(read->items, rewards.items) << "prefix " << prefix;
         EXPECT_LT(game::TempBuffer::stats_max_buf(), std::size_t(1) << 20) << "prefix " << prefix;
+        EXPECT_LT(configs.InflateBufferSize(), std::size_t(1) << 20) << "prefix " << prefix;
     }
 }
 
