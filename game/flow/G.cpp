@@ -10,6 +10,7 @@
 #include "engine/locale/Localization.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/SocialClient.h"
+#include "game/catalogue/LevelSettings.h"
 #include "game/catalogue/LocationAppearance.h"
 #include "game/catalogue/LocationsSet.h"
 #include "game/config/bundle/BufferStream.h"
@@ -40,6 +41,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 namespace game {
 
@@ -104,6 +107,11 @@ void G::CreateServices() {
     _configs->Load(std::make_unique<BufferStream>(bundle));
     Configs::SetGame(_configs);
     Settings::Load(*_configs);
+    if (const std::optional<int> level = LaunchOptions::Current().level;
+        level && (!Settings::Levels || !Settings::Levels->FindLevelByID(*level))) {
+        throw std::runtime_error("--level " + std::to_string(*level) +
+                                 ": no level with this id in the level catalogue");
+    }
     _save = std::make_unique<Save>();
 
     const std::filesystem::path dataFolder = engine::Application::persistentDataPath();

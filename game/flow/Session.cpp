@@ -28,6 +28,7 @@
 #include "game/units/Health.h"
 #include "game/units/State.h"
 #include "game/units/Unit.h"
+#include "game/util/LaunchOptions.h"
 #include "game/util/Log.h"
 
 #include <exception>
@@ -62,6 +63,7 @@ void Session::Init(Callback victory, Callback lose) {
     }
     _victory = std::move(victory);
     _lose = std::move(lose);
+    StartAtLevel(LaunchOptions::Current().level);
 }
 
 // The level reports its victory through here, so that the earnings are known to be owed until
@@ -135,7 +137,7 @@ engine::Routine Session::LoadLevel() {
 
     // 5. The level, its coins and the agent.
     const LevelPackItem* info = nullptr;
-    _levelId = save->LevelID();
+    _levelId = _startLevel ? *_startLevel : save->LevelID();
     try {
         if (!Settings::Levels) {
             throw std::logic_error("the level catalogue is not loaded");

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -46,6 +47,12 @@ public:
     bool levelIsReady() const { return _levelIsReady; } // the menu of a built level is up
     bool gameIsOn() const { return _gameIsOn; }         // the player started the level
     bool isLoading() const { return _loading; }         // LoadLevel runs
+    int levelId() const { return _levelId; }            // the id the level was built from
+
+    // A level asked for on the command line is built instead of the save's until the player wins
+    // or skips it; a defeat and try again build it again.
+    void StartAtLevel(std::optional<int> id) { _startLevel = id; }
+    void DropStartLevel() { _startLevel.reset(); }
     int EarnedCoins() const { return _earnedCoins; }
     int EarnedKeys() const { return _earnedKeys; }
     ControlType controlType() const { return _controlType; }
@@ -90,7 +97,8 @@ private:
     engine::Ref<engine::GameObject> _levelHolder;
     engine::Ref<Level> _level;
     engine::Ref<Unit> _agent;
-    int _levelId = 0; // the id the level was built from
+    int _levelId = 0;               // the id the level was built from
+    std::optional<int> _startLevel; // the command line's level, until it is won or skipped
     bool _levelIsReady = false;
     bool _gameIsOn = false;
     bool _loading = false;

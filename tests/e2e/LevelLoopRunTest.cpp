@@ -34,12 +34,11 @@ protected:
     void TearDown() override { fs::remove_all(_folder); }
 
     // Ten headless seconds; gives the exit code, keeps the standard output and the dump.
-    int RunTenSeconds() {
-        const std::string command = std::string(RUSHLINE_BIN_DIR) +
-                                    "/rushline --headless --seconds 10 --log-stdout --data-dir " +
-                                    data().string() + " --dump-scene " +
-                                    (_folder / "dump.json").string() + " > " +
-                                    (_folder / "out.txt").string() + " 2>&1";
+    int RunTenSeconds(const std::string& more = "") {
+        const std::string command =
+            std::string(RUSHLINE_BIN_DIR) + "/rushline --headless --seconds 10 --log-stdout " +
+            more + " --data-dir " + data().string() + " --dump-scene " +
+            (_folder / "dump.json").string() + " > " + (_folder / "out.txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         _out = ReadFile(_folder / "out.txt");
         std::ifstream in(_folder / "dump.json");
@@ -126,6 +125,21 @@ TEST_F(LevelLoopRun, AFreshStartReachesTheMenuOfTheFirstLevel) {
     EXPECT_NE(both.find(R"("kind":"session_start")", both.find(R"("kind":"session_start")") + 1),
               std::string::npos)
         << "one session a run";
+}
+
+// A designer's run: --level builds the level asked for, a defeat or the end of the run leaves the
+// save as it was, and an id the catalogue does not know is a failed start naming it.
+TEST_F(LevelLoopRun, TheLevelOptionBuildsThatLevelAndLeavesTheSave) {
+    ASSERT_EQ(RunTenSeconds("--level 3"), 0) << _out;
+    EXPECT_NE(_out.find("Level 1 (id 3) is built"), std::string::npos) << _out;
+
+    ASSERT_EQ(RunTenSeconds(), 0) << _out;
+    EXPECT_NE(_out.find("Level 1 (id 1) is built"), std::string::npos) << _out;
+
+    EXPECT_EQ(RunTenSeconds("--level 99999"), 1) << _out;
+    EXPECT_NE(_out.find("--level 99999: no level with this id in the level catalogue"),
+              std::string::npos)
+        << _out;
 }
 
 } // namespace
