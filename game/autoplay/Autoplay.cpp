@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ControlsPlayer.h"
+#include "game/autoplay/LevelLoopPlayer.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -18,6 +19,7 @@ Autoplay& Autoplay::Start(engine::World& world) {
     }
     Autoplay& bot = world.AddSystem<Autoplay>();
     bot.AddPlayer(std::make_unique<ControlsPlayer>());
+    bot.AddPlayer(std::make_unique<LevelLoopPlayer>());
     return bot;
 }
 
