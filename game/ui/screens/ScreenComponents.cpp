@@ -13,7 +13,7 @@
 #include "game/ui/screens/LoseWindow.h"
 #include "game/ui/screens/MainWindow.h"
 #include "game/ui/screens/MoveBarInUi.h"
-#include "game/ui/screens/RightToLeftMirror.h"
+#include "game/ui/screens/RightToLeftContents.h"
 #include "game/ui/screens/ScreenCoin.h"
 #include "game/ui/screens/ScreenCoins.h"
 #include "game/ui/screens/StateButton.h"
@@ -50,7 +50,7 @@ void RegisterScreenComponents() {
     engine::RegisterComponent<CoinCamera>("CoinCamera");
     engine::RegisterComponent<ScreenCoin>("ScreenCoin");
     engine::RegisterComponent<ScreenCoins>("ScreenCoins");
-    engine::RegisterComponent<RightToLeftMirror>("RightToLeftMirror");
+    engine::RegisterComponent<RightToLeftContents>("RightToLeftContents");
     // The agent's identifier shows its markers through the target-marker window.
     TargetsWindow::InstallMarkerHooks();
 }

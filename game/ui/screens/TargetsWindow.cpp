@@ -56,15 +56,15 @@ void SetChildrenActive(engine::Transform& parent, bool active) {
 
 TargetsWindow::TargetsWindow(const TargetsWindow& other)
     : StackedWindow<ParameterlessWindow>(other), _markerTemplate(other._markerTemplate),
-      _meleeIcon(other._meleeIcon), _rangeIcon(other._rangeIcon), _bulletIcon(other._bulletIcon),
-      _meleeColor(other._meleeColor), _rangeColor(other._rangeColor),
-      _bulletColor(other._bulletColor), _yOffset(other._yOffset) {}
+      _meleeSprite(other._meleeSprite), _rangeSprite(other._rangeSprite),
+      _bulletSprite(other._bulletSprite), _meleeColor(other._meleeColor),
+      _rangeColor(other._rangeColor), _bulletColor(other._bulletColor), _yOffset(other._yOffset) {}
 
 void TargetsWindow::Reflect(engine::Reflector& r) {
     r.Field("markerTemplate", _markerTemplate);
-    r.Field("meleeIcon", _meleeIcon);
-    r.Field("rangeIcon", _rangeIcon);
-    r.Field("bulletIcon", _bulletIcon);
+    r.Field("meleeSprite", _meleeSprite);
+    r.Field("rangeSprite", _rangeSprite);
+    r.Field("bulletSprite", _bulletSprite);
     r.Field("meleeColor", _meleeColor);
     r.Field("rangeColor", _rangeColor);
     r.Field("bulletColor", _bulletColor);
@@ -72,15 +72,14 @@ void TargetsWindow::Reflect(engine::Reflector& r) {
 }
 
 void TargetsWindow::OnInit() {
-    MakeMarker(Marker::Melee, _meleeIcon, _meleeColor);
-    MakeMarker(Marker::Range, _rangeIcon, _rangeColor);
-    MakeMarker(Marker::Bullet, _bulletIcon, _bulletColor);
+    MakeMarker(Marker::Melee, _meleeSprite, _meleeColor);
+    MakeMarker(Marker::Range, _rangeSprite, _rangeColor);
+    MakeMarker(Marker::Bullet, _bulletSprite, _bulletColor);
 }
 
 // A marker is the template's badge in the marker's colour with its icon in the slot "Icon",
 // all of it hidden until it has something to mark.
-void TargetsWindow::MakeMarker(Marker marker, const engine::AssetRef<engine::Template>& icon,
-                               const engine::Color& color) {
+void TargetsWindow::MakeMarker(Marker marker, const std::string& icon, const engine::Color& color) {
     Slot& slot = _slots[std::size_t(marker)];
     if (!_markerTemplate) {
         Log::Error("TargetsWindow: no marker template");
@@ -93,9 +92,10 @@ void TargetsWindow::MakeMarker(Marker marker, const engine::AssetRef<engine::Tem
             image->SetColor(color);
         }
     }
-    if (engine::Transform* slotForIcon = object->transform().Find("Badge/Icon");
-        slotForIcon && icon) {
-        engine::Assets::Instantiate(*icon, &slotForIcon->gameObject());
+    if (engine::Transform* slot = object->transform().Find("Badge/Icon")) {
+        if (auto* image = slot->GetComponent<engine::Image>()) {
+            image->SetSprite(icon);
+        }
     }
     slot.rect = engine::Ref<engine::RectTransform>(object->GetComponent<engine::RectTransform>());
     SetChildrenActive(object->transform(), false);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include <glm/vec3.hpp>
 
@@ -69,16 +70,16 @@ private:
         engine::Ref<engine::RectTransform> rect;
         TargetRef target;
     };
-    void MakeMarker(Marker marker, const engine::AssetRef<engine::Template>& icon,
-                    const engine::Color& color);
+    void MakeMarker(Marker marker, const std::string& icon, const engine::Color& color);
     void Point(Slot& slot, ITarget* target);
     void Place(Slot& slot);
     std::optional<glm::vec3> MarkPoint(const ITarget& target) const;
 
     engine::AssetRef<engine::Template> _markerTemplate;
-    engine::AssetRef<engine::Template> _meleeIcon;
-    engine::AssetRef<engine::Template> _rangeIcon;
-    engine::AssetRef<engine::Template> _bulletIcon;
+    // The behaviours' pictures ("Sprites/Icons/Break"), drawn in the badge's "Icon" image.
+    std::string _meleeSprite;
+    std::string _rangeSprite;
+    std::string _bulletSprite;
     engine::Color _meleeColor{1.0f, 0.62f, 0.11f, 1.0f};
     engine::Color _rangeColor{0.22f, 0.71f, 1.0f, 1.0f};
     engine::Color _bulletColor{0.25f, 0.85f, 0.82f, 1.0f};

@@ -10,10 +10,10 @@ namespace game {
 // rectangle (a row under a horizontal layout group is put in the opposite order), side-aligned
 // texts swap sides, and horizontally filled images (this object's and its children's) fill from
 // the other end. Text itself is shaped right to left by the toolkit.
-class RightToLeftMirror : public engine::Component {
+class RightToLeftContents : public engine::Component {
 public:
-    RightToLeftMirror() = default;
-    RightToLeftMirror(const RightToLeftMirror& other) : Component(other) {}
+    RightToLeftContents() = default;
+    RightToLeftContents(const RightToLeftContents& other) : Component(other) {}
 
     bool isMirrored() const { return _mirrored; }
     // Lays the contents out for the current language.

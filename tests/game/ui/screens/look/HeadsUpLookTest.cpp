@@ -55,6 +55,8 @@ struct Image {
 Image Load(const fs::path& path) {
     Image image;
     int channels = 0;
+    // The game's pictures are loaded bottom row first, which stb keeps as a global setting.
+    stbi_set_flip_vertically_on_load(0);
     stbi_uc* pixels = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 4);
     if (pixels) {
         image.rgba.assign(pixels,
@@ -115,7 +117,7 @@ Display* display = nullptr;
 
 // The game on its own scene and content, as in the flow's tests, drawn by the renderer the
 // executable uses, on a 540 x 960 window (a phone's shape, 1.5 times the reference).
-class ScreensLookTest : public testing::FlowWorld {
+class HeadsUpLookTest : public testing::FlowWorld {
 protected:
     static void SetUpTestSuite() {
         display = new Display();
@@ -226,7 +228,7 @@ protected:
 const char* WINDOWS = "Canvas/Windows/";
 
 // The level being ridden: the level bar, a hurt rifleman's bar over him and the agent's markers.
-TEST_F(ScreensLookTest, HeadsUpDuringPlay) {
+TEST_F(HeadsUpLookTest, HeadsUpDuringPlay) {
     StartDrawnToMenu("English");
     Play();
     RunFor(1.5);
@@ -245,7 +247,7 @@ TEST_F(ScreensLookTest, HeadsUpDuringPlay) {
 
 // A won level: the title, the earned coins with their coin, the collect button, and the counter
 // with its spinning coin, over the dimmed track.
-TEST_F(ScreensLookTest, WinWindowInEnglishAndArabic) {
+TEST_F(HeadsUpLookTest, WinWindowInEnglishAndArabic) {
     for (const char* language : {"English", "Arabic"}) {
         SCOPED_TRACE(language);
         std::filesystem::remove_all(data);
@@ -272,7 +274,7 @@ TEST_F(ScreensLookTest, WinWindowInEnglishAndArabic) {
 
 // A lost level: the title and try again, with the counter; no skip offer while no video can pay
 // for it.
-TEST_F(ScreensLookTest, LoseWindowInEnglishAndArabic) {
+TEST_F(HeadsUpLookTest, LoseWindowInEnglishAndArabic) {
     for (const char* language : {"English", "Arabic"}) {
         SCOPED_TRACE(language);
         std::filesystem::remove_all(data);

@@ -1,4 +1,4 @@
-#include "game/ui/screens/RightToLeftMirror.h"
+#include "game/ui/screens/RightToLeftContents.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/locale/Localization.h"
@@ -41,21 +41,21 @@ void FlipFill(engine::GameObject& object) {
 
 } // namespace
 
-void RightToLeftMirror::OnEnable() {
-    engine::Localization::languageChanged().Remove(this, &RightToLeftMirror::Refresh);
-    engine::Localization::languageChanged().Add(this, &RightToLeftMirror::Refresh);
+void RightToLeftContents::OnEnable() {
+    engine::Localization::languageChanged().Remove(this, &RightToLeftContents::Refresh);
+    engine::Localization::languageChanged().Add(this, &RightToLeftContents::Refresh);
     Refresh();
 }
 
-void RightToLeftMirror::OnDisable() {
-    engine::Localization::languageChanged().Remove(this, &RightToLeftMirror::Refresh);
+void RightToLeftContents::OnDisable() {
+    engine::Localization::languageChanged().Remove(this, &RightToLeftContents::Refresh);
 }
 
-void RightToLeftMirror::OnDestroy() {
-    engine::Localization::languageChanged().Remove(this, &RightToLeftMirror::Refresh);
+void RightToLeftContents::OnDestroy() {
+    engine::Localization::languageChanged().Remove(this, &RightToLeftContents::Refresh);
 }
 
-void RightToLeftMirror::Refresh() {
+void RightToLeftContents::Refresh() {
     if (engine::Localization::IsRightToLeft() != _mirrored) {
         Flip();
         _mirrored = !_mirrored;
@@ -64,7 +64,7 @@ void RightToLeftMirror::Refresh() {
 
 // Reflecting twice gives the designer's layout back exactly. A row laid out by a layout group
 // is turned round by its order instead, since the group places its children itself.
-void RightToLeftMirror::Flip() {
+void RightToLeftContents::Flip() {
     FlipFill(gameObject());
     if (GetComponent<engine::HorizontalLayoutGroup>()) {
         const std::size_t count = transform().childCount();
