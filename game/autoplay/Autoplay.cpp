@@ -6,6 +6,7 @@
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ControlsPlayer.h"
 #include "game/autoplay/HoldPlayer.h"
+#include "game/autoplay/LevelLoopPlayer.h"
 #include "game/autoplay/SliderPlayer.h"
 #include "game/util/Log.h"
 
@@ -22,6 +23,7 @@ Autoplay& Autoplay::Start(engine::World& world) {
     bot.AddPlayer(std::make_unique<ControlsPlayer>());
     bot.AddPlayer(std::make_unique<SliderPlayer>());
     bot.AddPlayer(std::make_unique<HoldPlayer>());
+    bot.AddPlayer(std::make_unique<LevelLoopPlayer>());
     return bot;
 }
 

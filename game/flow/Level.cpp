@@ -19,6 +19,8 @@
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
+#include "game/ui/screens/StateChangeWindow.h"
+#include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/BehaviourController.h"
@@ -217,6 +219,7 @@ void Level::LaunchFinishJump() {
         }
         windows->CloseWindow<LevelProgressBar>();
         windows->CloseWindow<FeverWindow>();
+        windows->CloseWindow<TargetsWindow>();
     }
     if (!agent || !finish) {
         return;

@@ -28,6 +28,7 @@
 #include "game/ui/screens/MainWindow.h"
 #include "game/ui/screens/OfflineBonusWindow.h"
 #include "game/ui/screens/StateChangeWindow.h"
+#include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
@@ -397,6 +398,9 @@ engine::Routine Session::Play() {
     // 3. The heads-up windows and the music.
     windows->ShowWindow<FeverWindow>(agent);
     windows->ShowWindow<HPBarsWindow>();
+    // The agent's identifier made the agent the markers' owner when it was built; the markers
+    // come up with the rest of the heads-up display, not over the menu.
+    windows->ShowWindow<TargetsWindow>();
     if (AudioManager* audio = AudioManager::instance()) {
         audio->Play(IN_GAME_MUSIC + ClipName());
     }

@@ -23,6 +23,11 @@ ADsManager* ADsManager::Instance() {
     return _instance.get();
 }
 
+bool ADsManager::RewardedOffersShown() {
+    const ADsManager* ads = Instance();
+    return ads && ads->CanEverOfferRewardVideo();
+}
+
 void ADsManager::ShowRewardVideo(const std::string&, RewardFunc, RewardFunc) {}
 
 void ADsManager::ShowInter(const std::string&) {}

@@ -41,6 +41,12 @@ public:
     static bool AdsInit() { return _adsInit; } // StartRequest has run
 
     bool HasRewardVideo() const { return false; }
+    // Whether a rewarded video could ever be offered: only through a connected advertising
+    // service, and none is. While it is false the windows leave their rewarded offers out (the
+    // win window's multiplier, the lose window's skip) rather than show buttons stuck loading.
+    bool CanEverOfferRewardVideo() const { return false; }
+    // The one rule every rewarded offer follows: there is a manager and it can offer videos.
+    static bool RewardedOffersShown();
     // Nothing is shown: neither callback is called.
     void ShowRewardVideo(const std::string& placement, RewardFunc success, RewardFunc fail);
     void RequestReward() {}

@@ -1,12 +1,17 @@
 #include "game/ui/screens/BossWindow.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/tween/Tweens.h"
 #include "game/units/Health.h"
 #include "game/units/Unit.h"
+#include "game/util/Tween.h"
+
+#include <glm/common.hpp>
 
 namespace game {
 
 void BossWindow::Reflect(engine::Reflector& r) {
+    r.Field("healthBar", _healthBar);
     r.Field("filling", _filling);
 }
 
@@ -21,21 +26,64 @@ void BossWindow::SetHealth(Unit* boss) {
     if (health) {
         health->OnDamage.Add(this, &BossWindow::OnDamage);
     }
+    StopShake();
+    if (_fillRoutine) {
+        StopRoutine(_fillRoutine);
+    }
     if (engine::Image* filling = _filling.get()) {
         filling->SetFillAmount(health ? health->percent() : 1.0f);
     }
 }
 
-// A blocked hit reports 0; the bar shows the hit points the boss has.
+bool BossWindow::isShaking() const {
+    return _shake && _shake->isActive() && !_shake->isComplete();
+}
+
+// A blocked hit reports 0, but the bar shows the hit points the boss has. A shake still running
+// is finished first, so that the bar always swings about its own place.
 void BossWindow::OnDamage(float fraction) {
-    if (engine::Image* filling = _filling.get()) {
-        filling->SetFillAmount(_health ? _health->percent() : fraction);
+    const float left = _health ? _health->percent() : fraction;
+    StopShake();
+    if (engine::Transform* bar = _healthBar.get()) {
+        _shake = engine::Tweens::ShakePosition(*bar, SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
+                                               SHAKE_RANDOMNESS, false, true);
     }
+    if (!gameObject().activeInHierarchy()) {
+        if (engine::Image* filling = _filling.get()) {
+            filling->SetFillAmount(left);
+        }
+        return;
+    }
+    if (_fillRoutine) {
+        StopRoutine(_fillRoutine);
+    }
+    _fillRoutine = StartRoutine(FillTo(left));
+}
+
+engine::Routine BossWindow::FillTo(float amount) {
+    engine::Image* filling = _filling.get();
+    const float from = filling ? filling->fillAmount() : amount;
+    co_await Tween::Animate(FILL_TIME, [this, from, amount](float t) {
+        if (engine::Image* image = _filling.get()) {
+            image->SetFillAmount(glm::mix(from, amount, t));
+        }
+    });
+}
+
+void BossWindow::StopShake() {
+    if (_shake && _shake->isActive()) {
+        _shake->Kill(true); // to its end, where the bar began
+    }
+    _shake.reset();
 }
 
 void BossWindow::OnBossDie() {
     Unsubscribe();
     Close();
+}
+
+void BossWindow::OnHided() {
+    StopShake();
 }
 
 void BossWindow::Unsubscribe() {
@@ -48,6 +96,7 @@ void BossWindow::Unsubscribe() {
 }
 
 void BossWindow::OnDestroy() {
+    StopShake();
     Unsubscribe();
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/screens/LevelProgressBar.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/locale/Localization.h"
 #include "engine/ui/RectTransform.h"
 #include "game/persistence/Save.h"
 #include "game/ui/screens/IGameCycle.h"
@@ -34,20 +35,28 @@ void LevelProgressBar::OnShowed() {
             icon->SetActive(tutorialIsOver);
         }
     }
+    // Nothing drives the rival's and the boss's marks on this bar.
+    for (engine::GameObject* icon : {_botIcon.get(), _bossIcon.get()}) {
+        if (icon) {
+            icon->SetActive(false);
+        }
+    }
 }
 
 void LevelProgressBar::OnHided() {
     StopAllRoutines();
 }
 
-// The icon runs from the left end of the filling's rectangle to its right end.
+// The icon runs from the left end of the filling's rectangle to its right end, or the other way
+// in a language read right to left, where the bar fills from the right.
 void LevelProgressBar::CalculateIconPositions() {
     engine::Image* filling = _filling.get();
     const engine::RectTransform* rect =
         filling ? filling->GetComponent<engine::RectTransform>() : nullptr;
     const float width = rect ? rect->rect().width : 0.0f;
-    _startIconPosition = glm::vec3(-width / 2.0f, 0.0f, 0.0f);
-    _endIconPosition = glm::vec3(width / 2.0f, 0.0f, 0.0f);
+    const float direction = engine::Localization::IsRightToLeft() ? -1.0f : 1.0f;
+    _startIconPosition = glm::vec3(-direction * width / 2.0f, 0.0f, 0.0f);
+    _endIconPosition = glm::vec3(direction * width / 2.0f, 0.0f, 0.0f);
 }
 
 // Levels are counted without the tutorial's.

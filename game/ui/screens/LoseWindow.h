@@ -2,6 +2,7 @@
 
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "game/ui/screens/StackedWindow.h"
@@ -11,12 +12,14 @@
 
 namespace game {
 
-// The end of a lost level: try again builds the same level afresh; the skip offer (for a
-// rewarded video) pays out the lost level's coins and moves on to the next level.
+// The end of a lost level: try again builds the same level afresh (what the attempt earned is
+// dropped); the skip offer, for a rewarded video, pays out the lost level's coins with a flight
+// into the counter, moves on to the next level and builds it.
 //
-// A first version for the level loop; the end-screens work adds the offer's icons, its pulse
-// and the flying coins. As the design has it, the skip button stays hidden while no rewarded
-// video can pay for it, which in this game is always.
+// The skip offer is there only while the advertising manager can ever offer a video; with no
+// advertising service connected the window shows try again alone. After a skip the window is
+// hidden, not closed: it is the same window the next defeat shows, with the session's handlers
+// on it.
 class LoseWindow : public StackedWindow<ParameterlessWindow> {
 public:
     static constexpr const char* PLACEMENT_SKIP = "skip";
@@ -28,13 +31,15 @@ public:
     engine::Event<> OnTryAgain;                     // the attempt's earnings are dropped
     engine::Event<std::string, std::string> OnSkip; // (placement, action): the coins are booked
 
-    // What the play button does: builds the same level again, then raises OnTryAgain.
+    // What the play button does: builds the same level again, then raises OnTryAgain; once per
+    // show, so a double tap builds once.
     void TryAgain();
     // What the skip button does: asks for the rewarded video that pays for the skip.
     void AskSkip();
-    // The video paid: skips the level (the game cycle's skip event), hands the coins over, then
-    // moves the save on and builds the next level, and closes the window.
+    // The video paid: skips the level (the game cycle's skip event), flies the coins into the
+    // counter and hands them over, then moves the save on, builds the next level and hides.
     void SkipLevel();
+    bool isLeaving() const { return _leaving; }
 
     void Update() override;
     void OnDestroy() override;
@@ -47,11 +52,15 @@ protected:
 
 private:
     engine::Routine HandOver();
+    engine::Routine SkipPulse();
     void Unbind();
 
     engine::ObjectRef<engine::Button> _playButton;
     engine::ObjectRef<engine::Button> _skipButton;
-    bool _skipping = false; // a skip is being handed over
+    engine::ObjectRef<engine::GameObject> _skipIcon;
+    engine::ObjectRef<engine::GameObject> _loadIcon;
+    bool _leaving = false; // try again or a skip was taken since the window was shown
+    bool _pulsing = false;
 };
 
 } // namespace game

@@ -5,13 +5,15 @@
 #include "game/services/DeviceServiceComponents.h"
 #include "game/ui/screens/BossWindow.h"
 #include "game/ui/screens/CheckBox.h"
+#include "game/ui/screens/CoinCamera.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ConfirmationWindow.h"
 #include "game/ui/screens/CustomSlider.h"
 #include "game/ui/screens/EconomyComponents.h"
-#include "game/ui/screens/ConfirmationWindow.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/GDPRWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
+#include "game/ui/screens/HealthBar.h"
 #include "game/ui/screens/HoldControlWindow.h"
 #include "game/ui/screens/InputCreator.h"
 #include "game/ui/screens/InputManager.h"
@@ -23,20 +25,25 @@
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/LoseWindow.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/MapContainer.h"
+#include "game/ui/screens/MapWindow.h"
+#include "game/ui/screens/MenuWindow.h"
+#include "game/ui/screens/MoveBarInUi.h"
+#include "game/ui/screens/ProgressBarWithPercent.h"
+#include "game/ui/screens/RightToLeftContents.h"
+#include "game/ui/screens/RoadInMap.h"
+#include "game/ui/screens/ScreenCoin.h"
+#include "game/ui/screens/ScreenCoins.h"
+#include "game/ui/screens/SequenceInMap.h"
 #include "game/ui/screens/ShapeBurst.h"
 #include "game/ui/screens/ShapeBurstPart.h"
 #include "game/ui/screens/SliderControl.h"
 #include "game/ui/screens/SliderControlWindow.h"
 #include "game/ui/screens/SliderHandle.h"
 #include "game/ui/screens/SliderItem.h"
-#include "game/ui/screens/MapContainer.h"
-#include "game/ui/screens/MapWindow.h"
-#include "game/ui/screens/MenuWindow.h"
-#include "game/ui/screens/ProgressBarWithPercent.h"
-#include "game/ui/screens/RoadInMap.h"
-#include "game/ui/screens/SequenceInMap.h"
 #include "game/ui/screens/StateButton.h"
 #include "game/ui/screens/StateChangeWindow.h"
+#include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowTypes.h"
@@ -79,6 +86,7 @@ void RegisterScreenComponents() {
     RegisterWindow<HPBarsWindow>("HPBarsWindow");
     RegisterWindow<LevelProgressBar>("LevelProgressBar");
     RegisterWindow<BossWindow>("BossWindow");
+    RegisterWindow<TargetsWindow>("TargetsWindow");
     // The end of a level.
     RegisterWindow<WinWindow>("WinWindow");
     RegisterWindow<LoseWindow>("LoseWindow");
@@ -88,6 +96,16 @@ void RegisterScreenComponents() {
     engine::RegisterComponent<InputVisualizer>("InputVisualizer");
     // What coins buy.
     RegisterEconomyComponents();
+    // What the windows are made of: bars over units, the counter's coin, the flying coins, the
+    // mirror for languages read right to left.
+    engine::RegisterComponent<HealthBar>("HealthBar");
+    engine::RegisterComponent<MoveBarInUi>("MoveBarInUi");
+    engine::RegisterComponent<CoinCamera>("CoinCamera");
+    engine::RegisterComponent<ScreenCoin>("ScreenCoin");
+    engine::RegisterComponent<ScreenCoins>("ScreenCoins");
+    engine::RegisterComponent<RightToLeftContents>("RightToLeftContents");
+    // The agent's identifier shows its markers through the target-marker window.
+    TargetsWindow::InstallMarkerHooks();
 }
 
 } // namespace game

@@ -144,8 +144,8 @@ TEST_F(SessionTest, LoadLevelBuildsTheLevelStepByStepBehindTheFade) {
     EXPECT_EQ(std::string(engine::TypeNameOf(agent()->currentState())), "IdleState");
 }
 
-// A second build asked for while one runs (a double tap on try again) is refused: one build,
-// one holder.
+// A second build asked for while one runs is refused: one build, one holder. A double tap on try
+// again asks once (the lose window takes one tap a show); the build asked for on top is refused.
 TEST_F(SessionTest, ABuildAskedForWhileOneRunsIsRefused) {
     StartToMenu();
     const int builds = CountLogged("is built");
@@ -156,7 +156,7 @@ TEST_F(SessionTest, ABuildAskedForWhileOneRunsIsRefused) {
     ASSERT_TRUE(RunUntil([this] { return session()->levelIsReady(); }, 3.0));
     Steps(2);
     EXPECT_EQ(CountLogged("is built"), builds + 1);
-    EXPECT_EQ(CountLogged("another build is refused"), 2) << Log();
+    EXPECT_EQ(CountLogged("another build is refused"), 1) << Log();
     int holders = 0;
     for (const auto& root : world->roots()) {
         holders += root->name() == Session::HOLDER_NAME && !root->isMarkedForDestroy();

@@ -126,7 +126,9 @@ TEST(LevelContentTest, TheDesignedLevelsLieOnOneRoadFromTheStartToPastTheFinish)
             EXPECT_GE(at.z - start.z, FIRST_ENEMY_AHEAD) << name;
             EXPECT_LT(at.z, finish) << name;
         }
-        EXPECT_GE(enemies, 3);
+        // The first level meets one rifleman, which its only button (shoot) survives; every
+        // later level holds a few.
+        EXPECT_GE(enemies, id == 1 ? 1 : 3);
     }
     engine::Log::SetListener({});
 }
