@@ -27,6 +27,8 @@ public:
 
     // The button under `window` labelled with the term, when it is up and takes taps; null
     // otherwise.
+    // The chests window's first closed chest that takes a tap; null when none does.
+    static engine::Button* ClosedChest(const engine::GameObject& window);
     static engine::Button* LabelledButton(const engine::GameObject& window,
                                           const std::string& term);
 
