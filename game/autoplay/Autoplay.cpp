@@ -3,8 +3,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "game/autoplay/AimPlayer.h"
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ControlsPlayer.h"
+#include "game/autoplay/MainWindowPlayer.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -18,6 +20,8 @@ Autoplay& Autoplay::Start(engine::World& world) {
     }
     Autoplay& bot = world.AddSystem<Autoplay>();
     bot.AddPlayer(std::make_unique<ControlsPlayer>());
+    bot.AddPlayer(std::make_unique<AimPlayer>());
+    bot.AddPlayer(std::make_unique<MainWindowPlayer>());
     return bot;
 }
 

@@ -27,7 +27,8 @@ public:
     Autoplay();
     ~Autoplay() override;
 
-    // Adds the bot to the world with the screens it knows (the behaviour buttons); once.
+    // Adds the bot to the world with the screens it knows (the behaviour buttons, the finish's
+    // aim, the menu's play button); once.
     static Autoplay& Start(engine::World& world);
     static Autoplay* Find(engine::World& world);
 

@@ -1,7 +1,9 @@
 #include "game/ui/screens/ScreenComponents.h"
 
 #include "engine/assets/ComponentTypes.h"
+#include "game/ui/screens/AimWindow.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/BulletsWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
@@ -32,6 +34,9 @@ void RegisterScreenComponents() {
     RegisterWindow<HPBarsWindow>("HPBarsWindow");
     RegisterWindow<LevelProgressBar>("LevelProgressBar");
     RegisterWindow<BossWindow>("BossWindow");
+    // The finish shooting: the aim and the shots left.
+    RegisterWindow<AimWindow>("AimWindow");
+    RegisterWindow<BulletsWindow>("BulletsWindow");
     // The end of a level.
     RegisterWindow<WinWindow>("WinWindow");
     RegisterWindow<LoseWindow>("LoseWindow");
