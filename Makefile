@@ -1,5 +1,5 @@
 # The commands a player, a designer and a developer need; see README.md.
-.PHONY: setup play build release test bench fuzz clean
+.PHONY: setup game play build release test bench fuzz clean
 
 JOBS ?= $(shell nproc)
 SHELL := /bin/bash
@@ -11,11 +11,17 @@ release: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
+# Only what playing needs: the game with its tools and assets (the bundle and the sounds they
+# make), in the optimised build, without the tests and the benchmarks.
+game: setup
+	cmake --preset release
+	cmake --build --preset play -j $(JOBS)
+
 build: setup
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 
-play: release
+play: game
 	build/release/bin/rushline $(ARGS)
 
 test: build

@@ -13,8 +13,9 @@ endif()
 if(RUSHLINE_FUZZ)
   # The function-type check is left out: with coverage instrumentation clang 14 cannot compile
   # coroutine bodies under it ("Cannot represent a difference across sections").
+  # Undefined behaviour ends the run, as in the dev build, so that libFuzzer keeps it as a finding.
   target_compile_options(rushline_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
-    -fno-sanitize=function -fno-omit-frame-pointer)
+    -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(rushline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -37,7 +38,10 @@ function(rushline_library name)
 endfunction()
 
 # rushline_tests(NAME LIBS lib... [LABEL label]): one GoogleTest binary made of every .cpp in the
-# calling folder, registered with CTest under the label (unit by default).
+# calling folder, registered with CTest under the label (unit by default). A parameterised case's
+# CTest name ends in the name its suite's generator gives it (NO_PRETTY_VALUES: never the
+# printed parameter, whose bytes change from build to build); tests/layers holds every suite to
+# naming its cases.
 function(rushline_tests name)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS" ${ARGN})
   if(NOT ARG_LABEL)
@@ -51,8 +55,8 @@ function(rushline_tests name)
     RUSHLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RUSHLINE_BIN_DIR="${RUSHLINE_BIN_DIR}"
     RUSHLINE_ASSETS_DIR="${RUSHLINE_ASSETS_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${ARG_LABEL}
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # rushline_bench(NAME LIBS lib...): one Google Benchmark binary made of every .cpp in the folder.

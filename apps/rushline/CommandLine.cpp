@@ -1,8 +1,14 @@
 #include "apps/rushline/CommandLine.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace game {
@@ -171,6 +177,40 @@ LaunchOptions CommandLine::Parse(std::span<const std::string_view> args) {
         throw LaunchOptionError("--screenshot needs --at S");
     }
     return options;
+}
+
+// Only a plain file is read: a FIFO or a device given by mistake would hold the start or never
+// end, and the configuration is a small object of strings.
+void CommandLine::ReadFiles(LaunchOptions& options) {
+    const std::string& source = options.remoteConfig;
+    if (source.empty() || source.find("://") != std::string::npos) {
+        return;
+    }
+    const auto bad = [&source](const std::string& why) {
+        return LaunchOptionError("--remote-config: cannot read '" + source + "': " + why);
+    };
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(source, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        throw bad(ec ? ec.message() : "no such file");
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        throw bad("not a file");
+    }
+    const std::uintmax_t size = std::filesystem::file_size(source, ec);
+    if (ec || size > MAX_REMOTE_CONFIG_BYTES) {
+        throw bad(ec ? ec.message()
+                     : "larger than " + std::to_string(MAX_REMOTE_CONFIG_BYTES) + " bytes");
+    }
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream content;
+    if (in) {
+        content << in.rdbuf();
+    }
+    if (!in || in.bad()) {
+        throw bad(std::strerror(errno != 0 ? errno : EIO));
+    }
+    options.remoteConfigContent = content.str();
 }
 
 // The usage line and one line per option.

@@ -2,6 +2,7 @@
 
 #include "game/util/LaunchOptions.h"
 
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,12 @@ public:
 struct CommandLine {
     // Parses the arguments after the program name; throws LaunchOptionError.
     static LaunchOptions Parse(std::span<const std::string_view> args);
+    // Reads what the options name that must be there before the run starts: the --remote-config
+    // file (a source with "://" is an address, fetched later), into remoteConfigContent. A file
+    // that is missing, not a plain file, unreadable or larger than MAX_REMOTE_CONFIG_BYTES is a
+    // bad option: throws LaunchOptionError naming it and why.
+    static void ReadFiles(LaunchOptions& options);
+    static constexpr std::uintmax_t MAX_REMOTE_CONFIG_BYTES = 1 << 20;
     static std::string HelpText(); // one line per option
 };
 

@@ -102,6 +102,13 @@ bool WindowOpen() {
     return window != nullptr;
 }
 
+std::string OpenSound() {
+    if (engine::Audio::Open(false)) {
+        return {};
+    }
+    return engine::Audio::deviceError();
+}
+
 void TakeScreenshotAt(const std::filesystem::path& path, double seconds) {
     screenshotPath = path;
     screenshotAt = seconds;
@@ -311,7 +318,7 @@ void SetUpWorld(engine::World& world) {
     engine::TweenRunner::Of(world);        // tweens, then the cameras that look at what they moved
     engine::VirtualCameraSystem::Of(world);
     engine::UiSystem::Of(world); // pointer events after input, layout after tweens
-    // Sound: a device in the window, the silent driver headless (and without a device).
+    // Sound: the device OpenSound opened beside the window, else the silent driver.
     if (!engine::Audio::isOpen()) {
         engine::Audio::Open(!window);
     }

@@ -24,6 +24,10 @@ void RegisterModules();
 std::string OpenWindow();
 void CloseWindow();
 bool WindowOpen();
+// The sound device, opened after the window (CloseWindow closes it; a run without a window plays
+// on the silent driver). Gives "" when it is open, else the reason in one line; the game then
+// runs with sound off.
+std::string OpenSound();
 // The frame at the game time seconds is written to path as a PNG and the game quits; applied by
 // SetUpWorld. ScreenshotResult gives "" once it was written, else what went wrong.
 void TakeScreenshotAt(const std::filesystem::path& path, double seconds);

@@ -190,16 +190,21 @@ int Run(const game::LaunchOptions& options) {
     struct WindowCloser {
         ~WindowCloser() { game::CloseWindow(); }
     } closeWindowLast;
+    // A notice is one line of the game's own on standard output, and in the log.
+    const auto notice = [&options](const std::string& text) {
+        if (!options.logStdout) {
+            std::cout << "rushline: " << text << std::endl;
+        }
+        Log::Info(text);
+    };
     if (!options.headless) {
         if (const std::string reason = game::OpenWindow(); !reason.empty()) {
             if (!options.screenshot.empty()) {
                 return FailStart("cannot take the screenshot: " + reason);
             }
-            const std::string notice = reason + "; running headless";
-            if (!options.logStdout) {
-                std::cout << "rushline: " << notice << std::endl;
-            }
-            Log::Info(notice);
+            notice(reason + "; running headless");
+        } else if (const std::string sound = game::OpenSound(); !sound.empty()) {
+            notice("no sound device (" + sound + "); sound is off");
         }
     }
     if (!options.screenshot.empty()) {
@@ -287,6 +292,9 @@ int main(int argc, char** argv) {
     game::LaunchOptions options;
     try {
         options = game::CommandLine::Parse(args);
+        if (!options.help) {
+            game::CommandLine::ReadFiles(options);
+        }
     } catch (const game::LaunchOptionError& e) {
         std::cerr << "rushline: " << e.what() << " (see --help)\n";
         return EXIT_BAD_COMMAND_LINE;

@@ -183,7 +183,8 @@ MadeChannel ComponentChannel(GameObject& object, const ClipCurve& curve,
     }
     Component* component = nullptr;
     for (const auto& candidate : object.components()) {
-        if (std::type_index(typeid(*candidate)) == info->type) {
+        const Component& each = *candidate;
+        if (std::type_index(typeid(each)) == info->type) {
             component = candidate.get();
             break;
         }

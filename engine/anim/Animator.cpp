@@ -63,7 +63,7 @@ void Animator::Awake() {
     }
     std::shared_ptr<AnimatorController> controller = _runtime ? _runtime : _controller.shared();
     if (controller && _layers.empty()) {
-        Start(controller);
+        StartController(controller);
     }
 }
 
@@ -90,7 +90,7 @@ void Animator::Unregister() {
 
 // Starts a new controller.
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
-    Start(std::move(controller));
+    StartController(std::move(controller));
 }
 
 // A new skeleton; its bones are looked up at each pass.
@@ -99,7 +99,7 @@ void Animator::SetSkeleton(std::shared_ptr<SkeletonDescription> skeleton) {
 }
 
 // Parameters at their defaults, every layer in its default state, bindings to be made.
-void Animator::Start(std::shared_ptr<AnimatorController> controller) {
+void Animator::StartController(std::shared_ptr<AnimatorController> controller) {
     RestoreIK();
     _runtime = std::move(controller);
     _parameters.clear();

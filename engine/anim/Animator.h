@@ -176,7 +176,7 @@ private:
         glm::quat localRotation;
     };
 
-    void Start(std::shared_ptr<AnimatorController> controller);
+    void StartController(std::shared_ptr<AnimatorController> controller);
     Parameter* FindParameter(int hash, AnimatorParameterType type, const char* action);
     const Parameter* FindParameter(int hash, AnimatorParameterType type, const char* action) const;
     const AnimatorState& StateOf(int layer, int state) const;

@@ -13,6 +13,7 @@
 
 #include "engine/assets/JsonFieldReader.h"
 #include "engine/assets/JsonFieldWriter.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -90,25 +91,14 @@ std::string ReadFile(const fs::path& file, const std::string& name) {
     return text.str();
 }
 
-// nlohmann's message without its "[json.exception.parse_error.101] " prefix.
-std::string JsonMessage(const std::exception& error) {
-    std::string text = error.what();
-    if (!text.empty() && text[0] == '[') {
-        std::size_t close = text.find("] ");
-        if (close != std::string::npos) {
-            text.erase(0, close + 2);
-        }
-    }
-    return text;
-}
-
-// Every .json file under a folder of the root, as asset paths, sorted.
-std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
+// Every file of an extension under a folder of the root, as asset paths without the extension,
+// sorted.
+std::vector<std::string> FilesUnder(const fs::path& folder, const char* extension) {
     std::vector<std::string> paths;
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-        if (it->is_regular_file(error) && it->path().extension() == ".json") {
+        if (it->is_regular_file(error) && it->path().extension() == extension) {
             fs::path relative = fs::relative(it->path(), Assets::Root(), error);
             relative.replace_extension();
             paths.push_back(relative.generic_string());
@@ -116,6 +106,10 @@ std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+std::vector<std::string> JsonFilesUnder(const fs::path& folder) {
+    return FilesUnder(folder, ".json");
 }
 
 // Whether a JSON file without "$type" is a template: it has a tree ("components", "children")
@@ -190,7 +184,7 @@ std::vector<std::uint8_t> Assets::ReadBytes(const std::string& path) {
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// A failed load is kept too, so that its warning comes once.
+// A failed load is kept too, so that its error line comes once.
 std::shared_ptr<const Picture> Assets::LoadPicture(const std::string& path) {
     AssetState& state = State();
     if (auto cached = state.pictures.find(path); cached != state.pictures.end()) {
@@ -204,10 +198,10 @@ std::shared_ptr<const Picture> Assets::LoadPicture(const std::string& path) {
         if (std::optional<Picture> decoded = Picture::Decode(ReadBytes(file), error)) {
             picture = std::make_shared<const Picture>(std::move(*decoded));
         } else {
-            Log::Warning("Picture " + path + " is not a readable image: " + error);
+            Log::Error("Picture " + file + " is not a readable image: " + error);
         }
     } catch (const std::exception& e) {
-        Log::Warning("Picture " + path + " cannot be read: " + e.what());
+        Log::Error("Picture " + path + " cannot be read: " + e.what());
     }
     state.pictures.emplace(path, picture);
     return picture;
@@ -219,11 +213,7 @@ nlohmann::json Assets::ReadJson(const std::string& path) {
     if (!IsFile(file)) {
         throw AssetError(name, "", "", "no such file");
     }
-    try {
-        return nlohmann::json::parse(ReadFile(file, name));
-    } catch (const nlohmann::json::exception& error) {
-        throw AssetError(name, "", "", "invalid JSON: " + JsonMessage(error));
-    }
+    return JsonText::Parse(ReadFile(file, name), name);
 }
 
 std::vector<std::string> Assets::List(const std::string& folder) {
@@ -249,10 +239,11 @@ Assets::LoadDataAsset(const std::string& path, std::type_index want,
     AssetState& state = State();
     const std::string file = path + ".json";
     if (auto cached = state.dataAssets.find(path); cached != state.dataAssets.end()) {
-        if (!isWanted(*cached->second)) {
+        const DataAsset& cachedAsset = *cached->second;
+        if (!isWanted(cachedAsset)) {
             throw AssetError(file, "", "",
-                             "is a " + DataAssetTypes::NameOf(typeid(*cached->second)) +
-                                 ", not a " + DataAssetTypes::NameOf(want));
+                             "is a " + DataAssetTypes::NameOf(typeid(cachedAsset)) + ", not a " +
+                                 DataAssetTypes::NameOf(want));
         }
         return cached->second;
     }
@@ -278,9 +269,10 @@ Assets::LoadDataAsset(const std::string& path, std::type_index want,
         throw AssetError(file, "", "",
                          "needs a \"$type\" naming a kind of " + DataAssetTypes::NameOf(want));
     }
-    if (!isWanted(*made)) {
+    const DataAsset& madeAsset = *made; // the same object once the shared pointer holds it
+    if (!isWanted(madeAsset)) {
         throw AssetError(file, "", "",
-                         "is a " + DataAssetTypes::NameOf(typeid(*made)) + ", not a " +
+                         "is a " + DataAssetTypes::NameOf(typeid(madeAsset)) + ", not a " +
                              DataAssetTypes::NameOf(want));
     }
     std::shared_ptr<DataAsset> asset(std::move(made));
@@ -288,7 +280,7 @@ Assets::LoadDataAsset(const std::string& path, std::type_index want,
     // Cached before its fields are read, so that assets referring to each other load once.
     state.dataAssets[path] = asset;
     try {
-        JsonFieldReader reader(source, {file, "", DataAssetTypes::NameOf(typeid(*asset))});
+        JsonFieldReader reader(source, {file, "", DataAssetTypes::NameOf(typeid(madeAsset))});
         reader.ReadRecord([&asset](Reflector& r) { asset->Reflect(r); });
     } catch (...) {
         state.dataAssets.erase(path);
@@ -341,7 +333,7 @@ Assets::CopyDataAsset(const DataAsset& asset,
     } else if (makeDefault) {
         copy = makeDefault();
     }
-    if (!copy || typeid(*copy) != typeid(asset)) {
+    if (!copy || !SameType(*copy, asset)) {
         throw std::logic_error("cannot copy a " + TypeNameOf(typeid(asset)) +
                                ": register it with RegisterDataAsset");
     }
@@ -380,6 +372,12 @@ std::shared_ptr<Template> Assets::LoadTemplate(const std::string& path) {
                 if (std::find(parsing.begin(), parsing.end(), nested) != parsing.end()) {
                     throw AssetError(file, objectPath, "template",
                                      "\"" + nested + "\" contains itself");
+                }
+                // Each nesting parses the nested file inside this one's parse.
+                if (parsing.size() >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
+                    throw AssetError(file, objectPath, "template",
+                                     "templates nested deeper than " +
+                                         std::to_string(JsonText::MAX_DEPTH) + " levels");
                 }
                 if (!IsFile(UnderRoot(nested + ".json"))) {
                     throw AssetError(file, objectPath, "template",
@@ -459,24 +457,40 @@ static const std::function<void(const std::string&)>* FindUntypedCheck(const std
     }
 }
 
+void Assets::Check(const std::string& path) {
+    nlohmann::json source = ReadJson(path);
+    const std::function<void(const std::string&)>* untyped = nullptr;
+    if (source.is_object() && source.contains("$type")) {
+        LoadDataAsset(path, typeid(DataAsset), nullptr, [](const DataAsset&) { return true; });
+    } else if ((untyped = FindUntypedCheck(path))) {
+        (*untyped)(path);
+    } else if (LooksLikeTemplate(source)) {
+        CheckTemplate(path);
+    }
+}
+
 std::vector<AssetError> Assets::CheckAll() {
     std::vector<AssetError> faults;
     for (const std::string& path : JsonFilesUnder(Root())) {
         try {
-            nlohmann::json source = ReadJson(path);
-            const std::function<void(const std::string&)>* untyped = nullptr;
-            if (source.is_object() && source.contains("$type")) {
-                LoadDataAsset(path, typeid(DataAsset), nullptr,
-                              [](const DataAsset&) { return true; });
-            } else if ((untyped = FindUntypedCheck(path))) {
-                (*untyped)(path);
-            } else if (LooksLikeTemplate(source)) {
-                CheckTemplate(path);
-            }
+            Check(path);
         } catch (const AssetError& fault) {
             faults.push_back(fault);
         } catch (const std::exception& fault) {
             faults.emplace_back(path + ".json", "", "", fault.what());
+        }
+    }
+    // Pictures are decoded as the game would, so that one too large or unreadable is found here
+    // rather than drawn white.
+    for (const std::string& path : FilesUnder(Root(), ".png")) {
+        const std::string file = path + ".png";
+        std::string error;
+        try {
+            if (!Picture::Decode(ReadBytes(file), error)) {
+                faults.emplace_back(file, "", "", error);
+            }
+        } catch (const AssetError& fault) {
+            faults.push_back(fault);
         }
     }
     return faults;
@@ -499,8 +513,9 @@ LoadDataAssetForRef(const std::string& path, std::type_index want,
     // A reference to an asset of another type is the referring field's fault.
     std::shared_ptr<DataAsset> asset = Assets::LoadDataAsset(path, typeid(DataAsset), makeDefault,
                                                              [](const DataAsset&) { return true; });
-    if (!isWanted(*asset)) {
-        error = "\"" + path + "\" is a " + DataAssetTypes::NameOf(typeid(*asset)) + ", not a " +
+    const DataAsset& loaded = *asset;
+    if (!isWanted(loaded)) {
+        error = "\"" + path + "\" is a " + DataAssetTypes::NameOf(typeid(loaded)) + ", not a " +
                 DataAssetTypes::NameOf(want);
         return nullptr;
     }

@@ -76,8 +76,9 @@ public:
     static std::unique_ptr<DataAsset> DefaultInstance(const std::string& typeName);
 
     // The picture asset at a path, named with or without its ".png", decoded once and cached.
-    // Null when it is missing or not a readable image, with one warning that names it and says
-    // why (the renderer then draws white, and the interface lets all of it take the pointer).
+    // Null when it is missing, not a readable image or too large (Picture::MAX_SIDE), with one
+    // error line that names it and says why (the renderer then draws white, and the interface
+    // lets all of it take the pointer).
     static std::shared_ptr<const Picture> LoadPicture(const std::string& path);
 
     // The template at a path, parsed once and cached.
@@ -94,8 +95,12 @@ public:
     // Content checks: a template is parsed and built in a scratch world without running any
     // hook, so that every component, field and reference is verified.
     static void CheckTemplate(const std::string& path);
-    // Checks every template and every data asset with a "$type" under the root; gives the faults
-    // found (empty when the content is sound).
+    // Checks the JSON file at a path as CheckAll does: a data asset with a "$type" is loaded, a
+    // file with an untyped check (AddUntypedCheck) is checked by it, a template is built without
+    // hooks, and anything else is left alone. Throws AssetError for a fault.
+    static void Check(const std::string& path);
+    // Checks every template, every data asset with a "$type" and every picture (.png) under the
+    // root; gives the faults found (empty when the content is sound).
     static std::vector<AssetError> CheckAll();
     // Tells CheckAll how to check the JSON files without "$type" at a path or under a folder
     // ("Data/LevelSettings", "Data/Locations"): the check loads one path and throws AssetError

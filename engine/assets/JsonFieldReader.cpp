@@ -9,6 +9,7 @@
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/ColorPalette.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Color.h"
@@ -24,6 +25,14 @@ namespace {
 // Members every record may carry besides its fields: the type tag and a designer's note.
 bool IsMetaMember(const std::string& key) {
     return key == "$type" || key == "$comment";
+}
+
+// The steps of a field path: ".name" for a member, "[3]" for an element.
+std::string MemberStep(std::string_view name) {
+    return std::string(".").append(name);
+}
+std::string ElementStep(std::size_t index) {
+    return std::string("[").append(std::to_string(index)).append("]");
 }
 
 // One hexadecimal digit, or -1.
@@ -112,8 +121,17 @@ bool JsonFieldReader::BeginField(std::string_view name) {
     if (member == record.value->end()) {
         return false;
     }
-    _stack.push_back({&*member, "." + std::string(name), {}});
+    Push(&*member, MemberStep(name));
     return true;
+}
+
+// Records and lists of records may nest as deep as the JSON goes (a polymorphic record holding
+// its own kind): the reader, which recurses with them, stops at the parser's limit.
+void JsonFieldReader::Push(const nlohmann::json* value, std::string label) {
+    if (_stack.size() >= static_cast<std::size_t>(JsonText::MAX_DEPTH)) {
+        Fail("values nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels");
+    }
+    _stack.push_back({value, std::move(label), {}});
 }
 
 void JsonFieldReader::EndField() {
@@ -132,7 +150,7 @@ void JsonFieldReader::EndRecord() {
     const Frame& record = _stack.back();
     for (const auto& [key, value] : record.value->items()) {
         if (!IsMetaMember(key) && !record.seen.contains(key)) {
-            FailAt(FieldText("." + key), "unknown field");
+            FailAt(FieldText(MemberStep(key)), "unknown field");
         }
     }
 }
@@ -146,7 +164,7 @@ std::size_t JsonFieldReader::BeginList(std::size_t) {
 
 void JsonFieldReader::BeginElement(std::size_t index) {
     const nlohmann::json& list = Current();
-    _stack.push_back({&list[index], "[" + std::to_string(index) + "]", {}});
+    Push(&list[index], ElementStep(index));
 }
 
 void JsonFieldReader::EndElement() {
@@ -204,6 +222,19 @@ double JsonFieldReader::Number(const char* expected) {
     return Current().get<double>();
 }
 
+// A number as a float. Values up to half a float step above the largest float round to it (as
+// the bundle tool reads floats); beyond that the value has no float, and a field that became
+// infinite would break whatever reads it.
+float JsonFieldReader::Float(const nlohmann::json& number) {
+    static const double LIMIT = double(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    const double d = number.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= LIMIT) {
+        Fail(number.dump() + " is out of range of a 32-bit float");
+    }
+    const double largest = double(std::numeric_limits<float>::max());
+    return static_cast<float>(std::clamp(d, -largest, largest));
+}
+
 // A list of numbers of an allowed length.
 std::vector<float> JsonFieldReader::Numbers(std::size_t minCount, std::size_t maxCount,
                                             const char* expected) {
@@ -216,7 +247,7 @@ std::vector<float> JsonFieldReader::Numbers(std::size_t minCount, std::size_t ma
         if (!element.is_number()) {
             Fail(expected);
         }
-        numbers.push_back(element.get<float>());
+        numbers.push_back(Float(element));
     }
     return numbers;
 }
@@ -260,7 +291,8 @@ void JsonFieldReader::Value(int& v) {
 }
 
 void JsonFieldReader::Value(float& v) {
-    v = static_cast<float>(Number("expected a number"));
+    Number("expected a number");
+    v = Float(Current());
 }
 
 void JsonFieldReader::Value(double& v) {
@@ -382,7 +414,8 @@ void JsonFieldReader::Value(AnimationCurve& v) {
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             if (key != "keys" && key != "preWrap" && key != "postWrap" && !IsMetaMember(key)) {
-                FailAt(FieldText("." + key), "unknown field (a curve has keys, preWrap, postWrap)");
+                FailAt(FieldText(MemberStep(key)),
+                       "unknown field (a curve has keys, preWrap, postWrap)");
             }
         }
         auto found = j.find("keys");
@@ -413,7 +446,7 @@ void JsonFieldReader::Value(AnimationCurve& v) {
     std::vector<std::pair<Keyframe, bool>> written;
     for (std::size_t i = 0; i < keys->size(); ++i) {
         _stack.push_back(
-            {&(*keys)[i], (keys == &j ? "" : ".keys") + ("[" + std::to_string(i) + "]"), {}});
+            {&(*keys)[i], std::string(keys == &j ? "" : ".keys").append(ElementStep(i)), {}});
         auto n = Numbers(2, 4, EXPECTED_KEY);
         if (n.size() == 3) {
             Fail(EXPECTED_KEY);
@@ -458,7 +491,7 @@ void JsonFieldReader::Value(Gradient& v) {
         if (IsMetaMember(key)) {
             continue;
         }
-        _stack.push_back({&value, "." + key, {}});
+        _stack.push_back({&value, MemberStep(key), {}});
         if (key == "mode") {
             std::int64_t m = 0;
             EnumValue(m, MODES);
@@ -468,13 +501,13 @@ void JsonFieldReader::Value(Gradient& v) {
                 Fail("expected a list of [time, value] keys");
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
-                _stack.push_back({&value[i], "[" + std::to_string(i) + "]", {}});
+                _stack.push_back({&value[i], ElementStep(i), {}});
                 const nlohmann::json& pair = Current();
                 if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number()) {
                     Fail(key == "colorKeys" ? "expected a key [time, colour]"
                                             : "expected a key [time, alpha]");
                 }
-                float time = pair[0].get<float>();
+                float time = Float(pair[0]);
                 _stack.push_back({&pair[1], "[1]", {}});
                 if (key == "colorKeys") {
                     Color c;

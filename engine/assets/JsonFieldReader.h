@@ -76,9 +76,11 @@ private:
     };
 
     const nlohmann::json& Current() const { return *_stack.back().value; }
+    void Push(const nlohmann::json* value, std::string label); // one step in, within the limit
     std::string FieldText(const std::string& extra = {}) const;
     [[noreturn]] void FailAt(const std::string& fieldText, const std::string& message) const;
     double Number(const char* expected);
+    float Float(const nlohmann::json& number); // a number in float range, else a fault
     std::vector<float> Numbers(std::size_t minCount, std::size_t maxCount, const char* expected);
 
     FieldSource _where;

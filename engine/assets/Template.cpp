@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/JsonFieldReader.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -78,6 +79,7 @@ public:
                 name = "GameObject";
             }
             index = static_cast<int>(_t._nodes.size());
+            AddDepth(parent, Join(parentPath, name));
             _t._nodes.emplace_back();
             _t._nodes[index].name = name;
             _t._nodes[index].parent = parent;
@@ -116,6 +118,19 @@ private:
     [[noreturn]] void Fail(const std::string& objectPath, const std::string& field,
                            const std::string& reason) const {
         throw AssetError(_t._file, objectPath, field, reason);
+    }
+
+    // Records the depth of the node about to be added under `parent`. Nested templates add their
+    // trees below a node, so the bound of one file's JSON does not bound the tree: objects past
+    // the limit are a fault, and the builder, activation and destruction that recurse down the
+    // tree stay within it.
+    void AddDepth(int parent, const std::string& objectPath) {
+        const int depth = parent < 0 ? 1 : _depths[static_cast<std::size_t>(parent)] + 1;
+        if (depth > JsonText::MAX_DEPTH) {
+            Fail(objectPath, "",
+                 "objects nested deeper than " + std::to_string(JsonText::MAX_DEPTH) + " levels");
+        }
+        _depths.push_back(depth);
     }
 
     template <class T>
@@ -216,6 +231,7 @@ private:
         for (const Template::Node& source : nested->_nodes) {
             Template::Node node = source;
             node.parent = source.parent < 0 ? parent : source.parent + offset;
+            AddDepth(node.parent, path);
             for (int& child : node.children) {
                 child += offset;
             }
@@ -281,6 +297,7 @@ private:
 
     Template& _t;
     const Template::NestedLoader& _loadNested;
+    std::vector<int> _depths; // of each node of _t, the root being 1
 };
 
 std::shared_ptr<Template> Template::Parse(const std::string& path, const nlohmann::json& source,

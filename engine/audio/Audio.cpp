@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -28,6 +32,7 @@ struct Chunk {
 struct AudioState {
     bool open = false;
     bool device = false;
+    std::string deviceError; // why the last Open(false) found no device
     float listener = 1.0f;
     int deviceRate = DEVICE_RATE;
     Uint16 deviceFormat = AUDIO_S16SYS;
@@ -73,19 +78,93 @@ Chunk* ChunkFor(const AudioClip& clip, float pitch) {
     return slot.get();
 }
 
+// What the sound libraries write to standard error while the device opens: on a machine without
+// a sound card ALSA prints eight lines of its own. Written into a temporary file instead, so that
+// the game can say it in one line and keep the details in its log.
+class LibraryOutput {
+public:
+    LibraryOutput() {
+        std::fflush(stderr);
+        _file = std::tmpfile();
+        _saved = _file ? dup(STDERR_FILENO) : -1;
+        if (_saved >= 0 && dup2(fileno(_file), STDERR_FILENO) < 0) {
+            close(_saved);
+            _saved = -1;
+        }
+    }
+    LibraryOutput(const LibraryOutput&) = delete;
+    LibraryOutput& operator=(const LibraryOutput&) = delete;
+    ~LibraryOutput() { Release(); }
+
+    // Standard error back as it was, and what was written to it meanwhile.
+    std::string Release() {
+        std::string text;
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            dup2(_saved, STDERR_FILENO);
+            close(_saved);
+            _saved = -1;
+        }
+        if (_file) {
+            std::rewind(_file);
+            char buffer[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, _file)) > 0) {
+                text.append(buffer, n);
+            }
+            std::fclose(_file);
+            _file = nullptr;
+        }
+        return text;
+    }
+
+private:
+    std::FILE* _file = nullptr;
+    int _saved = -1; // standard error as it was
+};
+
+// The text on one line: line breaks and tabs become spaces, outer blanks go.
+std::string OneLine(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t last = text.find_last_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
 } // namespace
 
 bool Audio::Open(bool silent) {
     Close();
     AudioState& s = State();
     s.open = true;
+    s.deviceError.clear();
     if (silent) {
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(DEVICE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("No audio device (") + SDL_GetError() + "); sounds stay silent");
+    LibraryOutput output;
+    const bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                        Mix_OpenAudio(DEVICE_RATE, AUDIO_S16SYS, 2, 1024) == 0;
+    const std::string error = opened ? "" : OneLine(SDL_GetError());
+    if (!opened) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    const std::string said = output.Release();
+    if (opened) {
+        // A device that opened keeps whatever its libraries had to say where they said it.
+        std::fwrite(said.data(), 1, said.size(), stderr);
+    } else {
+        s.deviceError = error.empty() ? "no audio device" : error;
+        std::size_t start = 0;
+        while (start < said.size()) {
+            std::size_t end = said.find('\n', start);
+            end = end == std::string::npos ? said.size() : end;
+            if (const std::string line = OneLine(said.substr(start, end - start)); !line.empty()) {
+                Log::Info("Sound library: " + line);
+            }
+            start = end + 1;
+        }
+        Log::Warning("No audio device (" + s.deviceError + "); sounds stay silent");
         return false;
     }
     int frequency = 0, channels = 0;
@@ -116,6 +195,9 @@ bool Audio::isOpen() {
 }
 bool Audio::isSilent() {
     return !State().device;
+}
+const std::string& Audio::deviceError() {
+    return State().deviceError;
 }
 float Audio::listenerVolume() {
     return State().listener;

@@ -10,6 +10,10 @@ class AudioClip;
 // that must stay quiet (headless, tests) opens the silent driver, and so does a machine without
 // a usable device, after one warning. On the silent driver everything behaves as if played
 // (sources start, run for their clip's length and end) without a sound being made.
+//
+// Without a device the sound libraries say nothing on standard error (ALSA's lines on a machine
+// without a sound card go into the log, "Sound library: ..."); deviceError() gives the reason in
+// one line, for the game to tell the player that sound is off.
 class Audio {
 public:
     static constexpr int CHANNELS = 32;
@@ -18,6 +22,9 @@ public:
     static void Close();
     static bool isOpen();
     static bool isSilent(); // also true before Open
+    // Why the last Open(false) found no device, on one line; "" when it opened one, or after
+    // Open(true).
+    static const std::string& deviceError();
 
     // The listener's volume, 0..1, multiplying every source.
     static float listenerVolume();

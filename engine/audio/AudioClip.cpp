@@ -26,9 +26,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& name) {
         const std::vector<std::uint8_t> bytes = Assets::ReadBytes(path);
         clip = std::make_shared<AudioClip>(name, ReadWav(bytes));
     } catch (const std::exception& e) {
-        Log::Warning("Sound clip " + path + " cannot be played: " + e.what());
+        Log::Error("Sound clip " + path + " cannot be played: " + e.what());
     }
-    Cache()[name] = clip; // a failure is remembered too, so it warns once
+    Cache()[name] = clip; // a failure is remembered too, so that its error line comes once
     return clip;
 }
 

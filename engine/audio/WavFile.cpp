@@ -27,6 +27,12 @@ void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(std::uint8_t(v));
     out.push_back(std::uint8_t(v >> 8));
 }
+// A chunk's four-letter tag.
+void PutTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) {
+        out.push_back(std::uint8_t(tag[i]));
+    }
+}
 
 } // namespace
 
@@ -72,7 +78,10 @@ PcmSound ReadWav(std::span<const std::uint8_t> b) {
             if (!haveFormat) {
                 throw std::runtime_error("sample data before the format chunk");
             }
-            sound.samples.resize(size / 2);
+            // Whole frames only: a partial frame at the end (an odd sample of a stereo file) is
+            // left out, as players do, so that every frame has a sample for each channel.
+            const std::size_t frame = 2 * std::size_t(sound.channels);
+            sound.samples.resize(size / frame * std::size_t(sound.channels));
             for (std::size_t i = 0; i < sound.samples.size(); ++i) {
                 sound.samples[i] = std::int16_t(U16(b, body + 2 * i));
             }
@@ -86,9 +95,11 @@ PcmSound ReadWav(std::span<const std::uint8_t> b) {
 std::vector<std::uint8_t> EncodeWav(const PcmSound& sound) {
     std::vector<std::uint8_t> out;
     const auto dataBytes = std::uint32_t(sound.samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    out.reserve(44 + std::size_t(dataBytes));
+    PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1);
     Put16(out, std::uint16_t(sound.channels));
@@ -96,7 +107,7 @@ std::vector<std::uint8_t> EncodeWav(const PcmSound& sound) {
     Put32(out, std::uint32_t(sound.sampleRate * sound.channels * 2));
     Put16(out, std::uint16_t(sound.channels * 2));
     Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     Put32(out, dataBytes);
     for (std::int16_t s : sound.samples) {
         Put16(out, std::uint16_t(s));

@@ -111,6 +111,11 @@ std::optional<Clock::TimePoint> Clock::Parse(const std::string& text) {
         l.second > 59 || l.hour < 0 || l.minute < 0 || l.second < 0) {
         return std::nullopt;
     }
+    // A time point counts nanoseconds in 64 bits, about 292 years either side of 1970: a stored
+    // year past that (a damaged or edited store) would overflow it.
+    if (l.year < MIN_YEAR || l.year > MAX_YEAR) {
+        return std::nullopt;
+    }
     const TimePoint t = FromLocal(l);
     const LocalDateTime back = ToLocal(t);
     if (back.year != l.year || back.month != l.month || back.day != l.day) {

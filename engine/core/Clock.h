@@ -38,7 +38,11 @@ public:
 
     // "YYYY-MM-DD HH:MM:SS" in local time, the form stored wherever a time is kept as text.
     static std::string Format(TimePoint t);
+    // The time of such a text; nothing for another form, a date that does not exist or a year
+    // outside MIN_YEAR..MAX_YEAR, which a time point cannot hold.
     static std::optional<TimePoint> Parse(const std::string& text);
+    static constexpr int MIN_YEAR = 1900;
+    static constexpr int MAX_YEAR = 2200;
 };
 
 } // namespace engine

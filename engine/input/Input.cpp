@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <array>
@@ -236,12 +237,7 @@ void Input::LoadButtons(std::string_view assetPath) {
 // Reads every binding first, so that a broken file leaves the bindings as they were.
 void Input::LoadButtonsFromJson(std::string_view text, std::string_view file) {
     const std::string where(file);
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw AssetError(where, "", "", std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json json = JsonText::Parse(text, where);
     if (!json.is_object()) {
         throw AssetError(where, "", "", "expected an object of button names");
     }

@@ -82,11 +82,11 @@ std::vector<std::string> LanguageCodes(const std::string& folder) {
         throw AssetError(file, "", "", "must be a list of language codes");
     }
     std::vector<std::string> codes;
-    for (const auto& entry : list) {
-        if (!entry.is_string()) {
-            throw AssetError(file, "", "", "must be a list of language codes");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_string()) {
+            throw AssetError(file, "", "[" + std::to_string(i) + "]", "must be a language code");
         }
-        codes.push_back(entry.get<std::string>());
+        codes.push_back(list[i].get<std::string>());
     }
     return codes;
 }

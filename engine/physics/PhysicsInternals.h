@@ -12,9 +12,19 @@
 #include <memory>
 #include <vector>
 
+// Bullet's headers come in as system headers, but GCC still reports one of their inline
+// functions when our padded shapes' tables bring it in: btBoxShape::getPlane hands an unset
+// btVector4 to getPlaneEquation, which fills it. Only that warning, only for these headers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsLayers.h"
 
+#include "engine/assets/AssetError.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Layers.h"
 
@@ -59,15 +60,17 @@ std::uint64_t PhysicsLayers::version() {
 
 // Checks everything first, then applies it, so that a broken file changes nothing.
 void PhysicsLayers::Load(const nlohmann::json& description, const std::string& source) {
-    auto fail = [&](const std::string& what) { throw std::runtime_error(source + ": " + what); };
+    auto fail = [&](const std::string& entry, const std::string& what) {
+        throw AssetError(source, "", entry, what);
+    };
     if (!description.is_object()) {
-        fail("expected an object with \"layers\" and \"ignore\"");
+        fail("", "expected an object with \"layers\" and \"ignore\"");
     }
     std::array<std::string, Layers::COUNT> names;
     names[0] = "Default";
     if (auto it = description.find("layers"); it != description.end()) {
         if (!it->is_object()) {
-            fail("\"layers\" must be an object of layer numbers to names");
+            fail("layers", "must be an object of layer numbers to names");
         }
         for (const auto& [key, value] : it->items()) {
             int index = -1;
@@ -81,10 +84,10 @@ void PhysicsLayers::Load(const nlohmann::json& description, const std::string& s
                 index = -1;
             }
             if (!Layers::IsValid(index)) {
-                fail("layers.\"" + key + "\": a layer number must be 0 to 31");
+                fail("layers.\"" + key + "\"", "a layer number must be 0 to 31");
             }
             if (!value.is_string() || value.get<std::string>().empty()) {
-                fail("layers.\"" + key + "\": the name must be a non-empty string");
+                fail("layers.\"" + key + "\"", "the name must be a non-empty string");
             }
             names[static_cast<std::size_t>(index)] = value.get<std::string>();
         }
@@ -92,8 +95,8 @@ void PhysicsLayers::Load(const nlohmann::json& description, const std::string& s
     for (int a = 0; a < Layers::COUNT; ++a) {
         for (int b = a + 1; b < Layers::COUNT; ++b) {
             if (!names[a].empty() && names[a] == names[b]) {
-                fail("layers: \"" + names[a] + "\" names both layer " + std::to_string(a) +
-                     " and layer " + std::to_string(b));
+                fail("layers", "\"" + names[a] + "\" names both layer " + std::to_string(a) +
+                                   " and layer " + std::to_string(b));
             }
         }
     }
@@ -105,18 +108,20 @@ void PhysicsLayers::Load(const nlohmann::json& description, const std::string& s
                 }
             }
         }
-        fail("ignore[" + std::to_string(entry) + "]: unknown layer " + name.dump());
+        fail("ignore[" + std::to_string(entry) + "]",
+             "unknown layer " +
+                 name.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return 0;
     };
     Matrix matrix;
     if (auto it = description.find("ignore"); it != description.end()) {
         if (!it->is_array()) {
-            fail("\"ignore\" must be a list of layer name pairs");
+            fail("ignore", "must be a list of layer name pairs");
         }
         for (std::size_t i = 0; i < it->size(); ++i) {
             const nlohmann::json& pair = (*it)[i];
             if (!pair.is_array() || pair.size() != 2) {
-                fail("ignore[" + std::to_string(i) + "]: expected a pair of layer names");
+                fail("ignore[" + std::to_string(i) + "]", "expected a pair of layer names");
             }
             const int a = find(pair[0], i);
             const int b = find(pair[1], i);

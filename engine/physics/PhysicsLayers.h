@@ -26,7 +26,7 @@ public:
     // Changes whenever the matrix changes, so that the physics system re-filters its pairs.
     static std::uint64_t version();
 
-    // Reads names and matrix from JSON; throws std::runtime_error naming `source` and the
+    // Reads names and matrix from JSON; throws AssetError naming `source` and the
     // entry that is wrong (an index outside 0..31, a name used twice, an unknown layer in the
     // matrix). Nothing changes when it throws.
     static void Load(const nlohmann::json& description, const std::string& source);

@@ -1,5 +1,6 @@
 #include "engine/platform/AnalyticsUploader.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Reachability.h"
@@ -54,6 +55,24 @@ std::size_t AnalyticsUploader::queued() const {
     return ReadLines(_queueFile, std::size_t(-1)).size();
 }
 
+AnalyticsUploader::Batch AnalyticsUploader::ReadBatch(const std::filesystem::path& queueFile,
+                                                      std::size_t limit) {
+    Batch batch;
+    batch.body = "[";
+    for (const std::string& line : ReadLines(queueFile, limit)) {
+        ++batch.taken;
+        std::string error;
+        const std::optional<nlohmann::json> event = JsonText::TryParse(line, error);
+        if (!event || !event->is_object()) {
+            ++batch.broken;
+            continue;
+        }
+        batch.body += (batch.events++ ? "," : "") + line;
+    }
+    batch.body += "]";
+    return batch;
+}
+
 // Every interval of unscaled time: the oldest lines, posted as a JSON array.
 Routine AnalyticsUploader::Run(double intervalSeconds, std::shared_ptr<bool> alive) {
     while (*alive) {
@@ -64,16 +83,23 @@ Routine AnalyticsUploader::Run(double intervalSeconds, std::shared_ptr<bool> ali
         if (Reachability::internetReachability() == NetworkReachability::NotReachable) {
             continue;
         }
-        const std::vector<std::string> lines = ReadLines(_queueFile, BATCH_LINES);
-        if (lines.empty()) {
+        Batch batch = ReadBatch(_queueFile, BATCH_LINES);
+        if (batch.taken == 0) {
             continue;
         }
-        std::string body = "[";
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            body += (i ? "," : "") + lines[i];
+        // Lines that are not events are reported once, as they leave the queue.
+        const auto dropBatch = [this, &batch] {
+            DropSent(batch.taken);
+            if (batch.broken > 0) {
+                Log::Error("Analytics: dropped " + std::to_string(batch.broken) + " lines of " +
+                           _queueFile.string() + " that are not events");
+            }
+        };
+        if (batch.events == 0) {
+            dropBatch();
+            continue;
         }
-        body += "]";
-        WebRequest request = WebRequest::Post(_endpoint, std::move(body));
+        WebRequest request = WebRequest::Post(_endpoint, std::move(batch.body));
         if (!_key.empty()) {
             request.SetHeader("X-Api-Key", _key);
         }
@@ -84,7 +110,7 @@ Routine AnalyticsUploader::Run(double intervalSeconds, std::shared_ptr<bool> ali
             co_return;
         }
         if (request.result() == WebRequest::Result::Success) {
-            DropSent(lines.size());
+            dropBatch();
             ++_sentBatches;
             _failing = false;
         } else if (!_failing) {

@@ -34,6 +34,18 @@ public:
     std::size_t queued() const;                       // lines waiting in the queue file
     int sentBatches() const { return _sentBatches; }
 
+    // The next post from a queue file: its oldest lines, up to `limit`, of which the events (the
+    // lines that are JSON objects) make the body, a JSON array. A line that is not an event (one
+    // cut short by a killed game, or two glued together) is left out of the body but counts as
+    // taken, so that it leaves the queue with the batch instead of making every post malformed.
+    struct Batch {
+        std::string body;       // "[event,event,...]"
+        std::size_t taken = 0;  // lines of the queue the batch stands for
+        std::size_t events = 0; // lines in the body
+        std::size_t broken = 0; // lines left out: taken - events
+    };
+    static Batch ReadBatch(const std::filesystem::path& queueFile, std::size_t limit = BATCH_LINES);
+
 private:
     Routine Run(double intervalSeconds, std::shared_ptr<bool> alive);
     void DropSent(std::size_t lines); // rewrites the queue without its first lines

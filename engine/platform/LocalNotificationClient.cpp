@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace engine {
@@ -50,8 +51,13 @@ std::int64_t ToSeconds(Clock::TimePoint t) {
     return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
+// A stored fire time past what a time point holds (a damaged or edited store) is taken as the
+// farthest time that can be held, instead of overflowing its nanoseconds.
 Clock::TimePoint FromSeconds(std::int64_t s) {
-    return Clock::TimePoint(std::chrono::seconds(s));
+    using std::chrono::seconds;
+    constexpr std::int64_t LIMIT =
+        std::chrono::duration_cast<seconds>(Clock::TimePoint::max().time_since_epoch()).count();
+    return Clock::TimePoint(seconds(std::clamp(s, -LIMIT, LIMIT)));
 }
 
 NotificationStatus StatusFromText(const std::string& text) {

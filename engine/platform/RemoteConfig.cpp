@@ -1,5 +1,6 @@
 #include "engine/platform/RemoteConfig.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -31,20 +32,25 @@ std::string SourceForLog(std::string_view source) {
     return std::string(shown);
 }
 
-void RemoteConfig::Start(World& world, std::string source, double delaySeconds) {
+void RemoteConfig::Start(World& world, std::string source, double delaySeconds,
+                         std::optional<std::string> content) {
     if (source.empty()) {
         return;
     }
-    world.scheduler().Start(nullptr, Fetch(std::move(source), delaySeconds, _alive));
+    world.scheduler().Start(nullptr,
+                            Fetch(std::move(source), delaySeconds, std::move(content), _alive));
 }
 
-// Reads the source, waits out what is left of the delay, then delivers; a source that cannot
-// be read is an error line and the values stay as they were.
-Routine RemoteConfig::Fetch(std::string source, double delaySeconds, std::shared_ptr<bool> alive) {
+// Reads the source (unless its content is given), waits out what is left of the delay, then
+// delivers; a source that cannot be read is an error line and the values stay as they were.
+Routine RemoteConfig::Fetch(std::string source, double delaySeconds,
+                            std::optional<std::string> content, std::shared_ptr<bool> alive) {
     const double start = Time::unscaledTime();
     std::string text;
     std::string error;
-    if (source.find("://") != std::string::npos) {
+    if (content) {
+        text = std::move(*content);
+    } else if (source.find("://") != std::string::npos) {
         WebRequest request = WebRequest::Get(source);
         request.SetTimeout(10.0);
         request.Send();
@@ -85,12 +91,14 @@ Routine RemoteConfig::Fetch(std::string source, double delaySeconds, std::shared
 // Text that is not a JSON object changes nothing.
 void RemoteConfig::Deliver(std::string_view json, std::string_view source) {
     const std::string where = "Remote configuration " + SourceForLog(source);
-    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error(where + ": not a JSON object of strings");
+    std::string error;
+    const std::optional<nlohmann::json> parsed = JsonText::TryParse(json, error);
+    if (!parsed || !parsed->is_object()) {
+        Log::Error(where + ": not a JSON object of strings" +
+                   (error.empty() ? "" : " (" + error + ")"));
         return;
     }
-    for (const auto& [key, value] : parsed.items()) {
+    for (const auto& [key, value] : parsed->items()) {
         if (value.is_string()) {
             _values[key] = value.get<std::string>();
         } else {

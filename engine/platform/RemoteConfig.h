@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,11 @@ public:
 
     // Fetches from source (a file path, or an https:// address; http:// only on the loopback)
     // and delivers delaySeconds of unscaled time after the call, through a routine on world.
-    // An empty source delivers nothing: the values never become ready.
-    void Start(World& world, std::string source, double delaySeconds);
+    // Given its content (a file the command line read at start), the source is not read again:
+    // the content is delivered after the delay as if it had just been read. An empty source
+    // delivers nothing: the values never become ready.
+    void Start(World& world, std::string source, double delaySeconds,
+               std::optional<std::string> content = std::nullopt);
     // Takes values at once, as if they had just arrived (tests, and sources read elsewhere).
     void Deliver(std::string_view json, std::string_view source);
 
@@ -37,7 +41,8 @@ public:
     Event<> updated; // values arrived
 
 private:
-    Routine Fetch(std::string source, double delaySeconds, std::shared_ptr<bool> alive);
+    Routine Fetch(std::string source, double delaySeconds, std::optional<std::string> content,
+                  std::shared_ptr<bool> alive);
 
     bool _ready = false;
     std::map<std::string, std::string, std::less<>> _values;

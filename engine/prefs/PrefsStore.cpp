@@ -5,10 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +21,15 @@ namespace {
 constexpr const char* CREATE_TABLE =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
     "('int','float','string')), value NOT NULL)";
+
+// Every write of a value, also the one that proves at open that writes can be made.
+constexpr const char* UPSERT =
+    "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// What Prepare returns for a store whose prefs table is not the one the game writes: a store
+// of another shape is damaged, as a file that is not a database is.
+constexpr int ANOTHER_SHAPE = SQLITE_CORRUPT;
 
 // How long a call waits for another connection's lock before it gives up.
 constexpr int BUSY_TIMEOUT_MS = 5000;
@@ -61,6 +72,18 @@ bool Exists(const fs::path& file) {
     return fs::exists(fs::symlink_status(file, ec));
 }
 
+// A file that is there but holds nothing. SQLite takes it for a new database, so a store
+// emptied by a failing disk or a careless tool would silently become a new game; it is kept
+// aside as damaged instead. A write-ahead log with content beside it still holds the store.
+bool IsEmptied(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) != 0 || ec) {
+        return false;
+    }
+    const fs::path log = WithSuffix(file, "-wal");
+    return !fs::exists(log, ec) || fs::file_size(log, ec) == 0;
+}
+
 // The row of key as it is stored, read by one statement.
 struct StoredValue {
     Statement statement; // holds the row; empty when the key is missing or the read failed
@@ -76,6 +99,9 @@ void PrefsStore::ConnectionCloser::operator()(sqlite3* db) const {
 // Opens the store at file, moving a damaged one aside first.
 PrefsStore::PrefsStore(const fs::path& file) : _file(file) {
     std::string error;
+    if (IsEmptied(_file)) {
+        KeepDamagedAside("the file is empty");
+    }
     int rc = OpenConnection(_file.string(), error);
     if (rc == SQLITE_OK) {
         rc = Prepare(error);
@@ -161,6 +187,20 @@ int PrefsStore::Prepare(std::string& error) {
         return SQLITE_CORRUPT;
     }
 
+    // A store that has its table is checked before anything is written to it, so that a store
+    // kept aside is kept as it was found; the probe's transaction is rolled back.
+    Statement table = Compile(db, "SELECT 1 FROM sqlite_master WHERE name = 'prefs'");
+    rc = table ? sqlite3_step(table.get()) : sqlite3_extended_errcode(db);
+    table.reset();
+    if (rc == SQLITE_ROW) {
+        if ((rc = CheckShape(error)) != SQLITE_OK || (rc = ProbeWrite(error)) != SQLITE_OK) {
+            return rc;
+        }
+    } else if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db);
+        return sqlite3_extended_errcode(db);
+    }
+
     const char* const setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                  CREATE_TABLE};
     for (const char* sql : setup) {
@@ -169,12 +209,88 @@ int PrefsStore::Prepare(std::string& error) {
         if (rc != SQLITE_OK) {
             error = message ? message : sqlite3_errstr(rc);
             sqlite3_free(message);
+            if ((rc & 0xff) == SQLITE_READONLY) {
+                throw PrefsError("preference store " + Where() + " cannot be written: " + error);
+            }
             return rc;
         }
     }
     // A sound store folds its log back into the file when the game closes it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return SQLITE_OK;
+}
+
+// The prefs table that an older store, another program or a hand-made file left may have other
+// columns: CREATE TABLE IF NOT EXISTS keeps it, and every write would then fail. The game's own
+// store has exactly key (the primary key), type and value.
+int PrefsStore::CheckShape(std::string& error) {
+    Statement columns = Compile(_db.get(), "SELECT name, pk FROM pragma_table_info('prefs')");
+    if (!columns) {
+        error = sqlite3_errmsg(_db.get());
+        return sqlite3_extended_errcode(_db.get());
+    }
+    // Each column as "name" or "name (primary key)", in table order.
+    std::vector<std::string> found;
+    int rc;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        const bool primary = sqlite3_column_int(columns.get(), 1) != 0;
+        found.push_back(std::string(name ? name : "") + (primary ? " (primary key)" : ""));
+    }
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(_db.get());
+        return sqlite3_extended_errcode(_db.get());
+    }
+    std::vector<std::string> sorted = found;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted != std::vector<std::string>{"key (primary key)", "type", "value"}) {
+        std::string list;
+        for (const std::string& column : found) {
+            list += (list.empty() ? "" : ", ") + column;
+        }
+        error = "its prefs table has the columns " + list + ", not key (primary key), type, value";
+        return ANOTHER_SHAPE;
+    }
+    return SQLITE_OK;
+}
+
+// Makes one write of each type and takes it back, so that a store that opens but cannot keep
+// what the game writes (a read-only file, a full disk, a table whose constraints refuse the
+// game's values) is found at open, not by every write of the run failing. A store that refuses
+// writes cannot be used: that throws, and the executable fails its start.
+int PrefsStore::ProbeWrite(std::string& error) {
+    sqlite3* db = _db.get();
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (int type = 0; rc == SQLITE_OK && type < 3; ++type) {
+        Statement probe = Compile(db, UPSERT);
+        rc = probe ? BindText(probe.get(), 1, "") : sqlite3_extended_errcode(db);
+        const char* const TYPES[] = {"int", "float", "string"};
+        if (rc == SQLITE_OK) {
+            rc = BindText(probe.get(), 2, TYPES[type]);
+        }
+        if (rc == SQLITE_OK) {
+            rc = type == 0   ? sqlite3_bind_int(probe.get(), 3, 0)
+                 : type == 1 ? sqlite3_bind_double(probe.get(), 3, 0.5)
+                             : BindText(probe.get(), 3, "");
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(probe.get());
+            rc = rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(db);
+        }
+    }
+    const std::string reason = sqlite3_errmsg(db);
+    if (sqlite3_get_autocommit(db) == 0) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        return SQLITE_OK;
+    }
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH || primary == SQLITE_ERROR) {
+        error = "its prefs table refuses the game's values: " + reason;
+        return ANOTHER_SHAPE;
+    }
+    throw PrefsError("preference store " + Where() + " cannot be written: " + reason);
 }
 
 // Renames the damaged file and its companions to "<file>.damaged-<time>" and says so in the log.
@@ -187,7 +303,7 @@ void PrefsStore::KeepDamagedAside(const std::string& reason) {
     fs::path target = base;
     // A store damaged twice within one second must not overwrite the copy kept the first time.
     for (int n = 2; Exists(target) || Exists(WithSuffix(target, "-wal")); ++n) {
-        target = WithSuffix(base, "-" + std::to_string(n));
+        target = WithSuffix(base, std::string("-").append(std::to_string(n)));
     }
 
     std::error_code ec;
@@ -233,9 +349,7 @@ bool PrefsStore::Exec(const char* sql, std::string_view what) {
 // Stores value under key with its type, replacing what was there; committed when it returns.
 bool PrefsStore::Upsert(std::string_view key, const Value& value) {
     sqlite3* db = _db.get();
-    Statement statement =
-        Compile(db, "INSERT INTO prefs(key, type, value) VALUES (?1, ?2, ?3) "
-                    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
+    Statement statement = Compile(db, UPSERT);
     int rc = statement ? BindText(statement.get(), 1, key) : sqlite3_errcode(db);
     if (rc == SQLITE_OK) {
         if (const int* i = std::get_if<int>(&value)) {

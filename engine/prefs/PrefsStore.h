@@ -25,9 +25,11 @@ public:
 // in WAL mode with synchronous FULL, so that every write is on disk when its call returns and a
 // killed game loses nothing it was told was stored.
 //
-// A store file that SQLite reports damaged is never written over: it is moved aside to
-// "<file>.damaged-YYYYMMDD-HHMMSS" (with its -wal and -shm files), an error line names the new
-// file, and the game goes on with a fresh store.
+// A store file that SQLite reports damaged, that is empty, or whose prefs table has another
+// shape is never written over: it is moved aside to "<file>.damaged-YYYYMMDD-HHMMSS" (with its
+// -wal and -shm files), an error line names the new file, and the game goes on with a fresh
+// store. A store that opens but refuses writes (a read-only file) is not used at all: the
+// constructor throws PrefsError, as for a store that cannot be opened.
 //
 // Reads never fail: a missing key, a key stored with another type or a read error gives the
 // default. Writes return false (and log an error line) when they could not be committed.
@@ -67,7 +69,9 @@ private:
     using Value = std::variant<int, float, std::string_view>;
 
     int OpenConnection(const std::string& name, std::string& error);
-    int Prepare(std::string& error); // pragmas, quick check and the table
+    int Prepare(std::string& error);    // pragmas, quick check and the table
+    int CheckShape(std::string& error); // ANOTHER_SHAPE for a prefs table of other columns
+    int ProbeWrite(std::string& error); // throws PrefsError when the store refuses writes
     void KeepDamagedAside(const std::string& reason);
     bool Upsert(std::string_view key, const Value& value);
     bool Exec(const char* sql, std::string_view what);

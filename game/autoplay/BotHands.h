@@ -40,7 +40,7 @@ public:
 
 private:
     engine::InputInjector& _injector;
-    std::uint64_t _freeAt = 0; // the first frame at which the finger may tap again
+    std::uint64_t _freeAt = 0;   // the first frame at which the finger may tap again
     std::uint64_t _landedAt = 0; // the frame the held finger landed
     glm::vec2 _heldAt{0.0f};     // where it is held
     bool _holding = false;

@@ -14,8 +14,11 @@ BuffSettings::BuffSettings(std::vector<BuffConfig> loaded) {
 // The first kind whose first level is exactly of that class.
 const BuffConfig* BuffSettings::Find(std::type_index kind) const {
     for (const BuffConfig& config : _loadedBuffs) {
-        if (!config.Levels.empty() && config.Levels.front() &&
-            std::type_index(typeid(*config.Levels.front())) == kind) {
+        if (config.Levels.empty() || !config.Levels.front()) {
+            continue;
+        }
+        const auto& first = *config.Levels.front();
+        if (std::type_index(typeid(first)) == kind) {
             return &config;
         }
     }

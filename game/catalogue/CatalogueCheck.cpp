@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 
 namespace game {
@@ -65,10 +66,27 @@ std::vector<std::string> CatalogueCheck::CheckLevels() {
     } catch (const std::exception& e) {
         return {e.what()};
     }
+    // An id names the level's template and its place in the player's stored sequence: two
+    // entries with one id are two levels the game cannot tell apart (a save then plays the same
+    // level twice in a row), also when one of them is out of use.
+    std::vector<std::string> problems;
+    std::map<int, std::string> places;
+    for (std::size_t p = 0; p < levels->SetOfLevelPacks.size(); ++p) {
+        const LevelPack& pack = levels->SetOfLevelPacks[p];
+        for (std::size_t i = 0; i < pack.Levels.size(); ++i) {
+            const std::string place =
+                "SetOfLevelPacks[" + std::to_string(p) + "].Levels[" + std::to_string(i) + "]";
+            const int id = pack.Levels[i].ID;
+            if (const auto [first, added] = places.emplace(id, place); !added) {
+                problems.push_back(file + ": " + place + ".ID: level " + std::to_string(id) +
+                                   " is in the catalogue already, as " + first->second);
+            }
+        }
+    }
+
     // What play sees: entries out of use are gone.
     levels->RemoveUnavailable();
 
-    std::vector<std::string> problems;
     const std::vector<int> games = levels->GetGameLevelsID();
     const std::vector<int> bonus = levels->GetBonusLevelsID();
     const std::vector<int> boss = levels->GetBossLevelsID();

@@ -1,5 +1,6 @@
 #include "game/crosspromo/ConfigController.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Application.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/WebRequest.h"
@@ -81,7 +82,12 @@ bool ConfigController::IsPlainFileName(std::string_view id) {
 }
 
 std::vector<VideoData> ConfigController::ParseList(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text);
+    std::string error;
+    const std::optional<nlohmann::json> parsed = engine::JsonText::TryParse(text, error);
+    if (!parsed) {
+        throw std::runtime_error("the list is not JSON: " + error);
+    }
+    const nlohmann::json& json = *parsed;
     if (!json.is_object() || !json.contains("ads") || !json["ads"].is_array()) {
         throw std::runtime_error("the list has no \"ads\" array");
     }

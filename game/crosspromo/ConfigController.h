@@ -42,6 +42,8 @@ public:
     static const std::optional<std::vector<VideoData>>& videoAds() { return _videoAds; }
     // Forgets the run's list and lets the next controller download again (tests).
     static void ResetRun();
+    // Takes a list as if the run's download had given it (tests and fuzzing of the rotation).
+    static void TakeList(std::vector<VideoData> ads) { _videoAds = std::move(ads); }
 
     void Start() override;
 

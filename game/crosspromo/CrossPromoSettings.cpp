@@ -1,5 +1,6 @@
 #include "game/crosspromo/CrossPromoSettings.h"
 
+#include "engine/assets/JsonText.h"
 #include "engine/core/Application.h"
 #include "game/services/ServiceSettings.h"
 #include "game/util/Log.h"
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace game {
 
@@ -24,19 +26,24 @@ CrossPromoSettings CrossPromoSettings::Load(const std::filesystem::path& dataFol
     const std::filesystem::path file = dataFolder / ServiceSettings::FILE_NAME;
     std::error_code error;
     if (!dataFolder.empty() && std::filesystem::exists(file, error)) {
-        try {
-            std::ifstream in(file);
-            const nlohmann::json json = nlohmann::json::parse(in);
+        // The file holds the service keys too: a fault names the place, never the text.
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const std::optional<nlohmann::json> json = engine::JsonText::TryParse(text.str(), error);
+        if (!json || !json->is_object()) {
+            Log::Error("The settings file " + file.string() + " could not be read: " +
+                       (json ? std::string("not a JSON object") : error));
+        } else {
             const auto read = [&json](const char* member, std::string& value) {
-                if (json.contains(member) && json[member].is_string()) {
-                    value = json[member].get<std::string>();
+                if (const auto it = json->find(member); it != json->end() && it->is_string()) {
+                    value = it->get<std::string>();
                 }
             };
             read("CrossPromoEndpoint", settings.endpoint);
             read("ApplicationId", settings.applicationId);
             read("ApplicationName", settings.applicationName);
-        } catch (const std::exception& e) {
-            Log::Error("The settings file " + file.string() + " could not be read: " + e.what());
         }
     }
     const auto fromEnvironment = [](const char* name, std::string& value) {

@@ -7,13 +7,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "game/finish/FinishGrid.h"
 
 #include <glm/vec3.hpp>
-
-namespace engine {
-class Renderer;
-}
 
 namespace game {
 
@@ -78,7 +75,7 @@ private:
     // Designer settings.
     engine::ObjectRef<engine::Transform> _enemiesTransform; // parent of the finish's targets
     engine::ObjectRef<engine::Renderer> _finishGrid;        // the grid over the finish zone
-    engine::Color _gridTint{1.0f, 1.0f, 1.0f, 0.05f};      // its "_TintColor" while shown
+    engine::Color _gridTint{1.0f, 1.0f, 1.0f, 0.05f};       // its "_TintColor" while shown
     float _jumpLength = 10.0f;   // metres along the track the finish jump covers; 0: no jump
     float _jumpHeight = 3.0f;    // metres above the take-off at the top of the arc
     float _maxActionTime = 8.0f; // seconds of scaled time after which the jump counts as over

@@ -85,9 +85,8 @@ void FinishRushShooting::OnAimHold(float value) {
     if (!isActing()) {
         return;
     }
-    const auto standing = std::find_if(_dummies.begin(), _dummies.end(), [](const auto& dummy) {
-        return dummy && dummy->IsAlive();
-    });
+    const auto standing = std::find_if(_dummies.begin(), _dummies.end(),
+                                       [](const auto& dummy) { return dummy && dummy->IsAlive(); });
     if (standing != _dummies.end()) {
         Shoot(**standing, 1.0f - std::min(std::abs(value), 1.0f));
     }

@@ -53,7 +53,7 @@ private:
     void LeaveAimWindow();
 
     // Designer settings.
-    float _shootDelay = 0.15f; // seconds between shots at least
+    float _shootDelay = 0.15f;  // seconds between shots at least
     float _bulletSpeed = 60.0f; // metres a second of the seen shots
     float _jumpTime = 3.0f;     // seconds of scaled time the shooting lasts
     int _bullets = 10;          // shots available

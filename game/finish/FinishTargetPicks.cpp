@@ -12,7 +12,8 @@ std::vector<int> PickFinishTargets(float value, int count) {
         return picks;
     }
     const float accuracy = 1.0f - engine::Mathf::Clamp01(std::abs(value));
-    const int n = engine::Mathf::Clamp(engine::Mathf::RoundToInt(accuracy * float(count)), 0, count);
+    const int n =
+        engine::Mathf::Clamp(engine::Mathf::RoundToInt(accuracy * float(count)), 0, count);
     const bool frontFirst = value < 0.0f;
     for (int i = 0; i < n; ++i) {
         const int k = i / 2;

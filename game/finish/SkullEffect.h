@@ -3,10 +3,7 @@
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-
-namespace engine {
-class ParticleSystem;
-}
+#include "engine/particles/ParticleSystem.h"
 
 namespace game {
 
@@ -35,8 +32,8 @@ private:
 
     engine::ObjectRef<engine::ParticleSystem> _effect;
     engine::ObjectRef<engine::GameObject> _marker; // shown with the effect; may be absent
-    int _id = -1;            // the level's id, taken from the save
-    bool _listening = false; // subscribed to the victory
+    int _id = -1;                                  // the level's id, taken from the save
+    bool _listening = false;                       // subscribed to the victory
     bool _shown = false;
 };
 

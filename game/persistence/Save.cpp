@@ -1,6 +1,7 @@
 #include "game/persistence/Save.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/TypeName.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/catalogue/BaseBuff.h"
 #include "game/catalogue/BaseConf.h"
@@ -216,7 +217,7 @@ void Save::AddItem(Item item) {
 void Save::UseItem(Item item) {
     if (item) {
         auto sameClass = std::find_if(_usedItems.begin(), _usedItems.end(), [&](const Item& used) {
-            return used && typeid(*used) == typeid(*item);
+            return used && engine::SameType(*used, *item);
         });
         if (sameClass != _usedItems.end()) {
             *sameClass = std::move(item);

@@ -79,7 +79,7 @@ void Settings::Reset() {
     is_first_run = false;
     ReverseABTestGroup = false;
     ConAppVer = "1.0";
-    IdfaPopState = "0";
+    IdfaPopState = '0'; // a char: GCC 12 misjudges the copy of a one-letter literal
     ABTestIdfa = "-1";
     ABTestInters = "-1";
     ConfigIntersState = true;

@@ -17,7 +17,8 @@ const int REMOTE_HANDLER_KEY = 0; // its address names the subscription of Apply
 
 engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine::World& world,
                                       std::filesystem::path dataFolder, std::string remoteSource,
-                                      double remoteDelay, double maxWait) {
+                                      double remoteDelay, double maxWait,
+                                      std::optional<std::string> remoteContent) {
     analytics.ConfigureBuild(engine::Application::version());
     analytics.Initialize(dataFolder);
     analytics.StartUploads(world);
@@ -25,7 +26,7 @@ engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine
     engine::RemoteConfig& remote = analytics.remoteConfig();
     remote.updated.Remove(&REMOTE_HANDLER_KEY);
     remote.updated.Add(&REMOTE_HANDLER_KEY, [&remote] { ApplyRemoteConfigs(remote); });
-    remote.Start(world, std::move(remoteSource), remoteDelay);
+    remote.Start(world, std::move(remoteSource), remoteDelay, std::move(remoteContent));
 
     const double start = engine::Time::time();
     while (!analytics.IsRemoteConfigsReady() && engine::Time::time() - start <= maxWait) {
@@ -43,7 +44,7 @@ engine::Routine AnalyticsStartup::Run(engine::AnalyticsClient& analytics, engine
         ServiceSettings::Load(engine::Application::persistentDataPath());
     analytics.SetEndpoint(settings.AnalyticsEndpoint, settings.AnalyticsKey);
     return Run(analytics, world, engine::Application::persistentDataPath(), options.remoteConfig,
-               options.remoteConfigDelay);
+               options.remoteConfigDelay, MAX_WAIT, options.remoteConfigContent);
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -22,11 +23,14 @@ namespace game {
 struct AnalyticsStartup {
     static constexpr double MAX_WAIT = 5.0;
 
+    // remoteContent, when given, is the source's content as read at start (see RemoteConfig).
     static engine::Routine Run(engine::AnalyticsClient& analytics, engine::World& world,
                                std::filesystem::path dataFolder, std::string remoteSource,
-                               double remoteDelay, double maxWait = MAX_WAIT);
-    // The same, with the run's launch options and data folder, and the analytics endpoint and
-    // key of the service settings (events are posted when an endpoint is set).
+                               double remoteDelay, double maxWait = MAX_WAIT,
+                               std::optional<std::string> remoteContent = std::nullopt);
+    // The same, with the run's launch options (the remote configuration as the command line gave
+    // it, a file's content read at start) and data folder, and the analytics endpoint and key of
+    // the service settings (events are posted when an endpoint is set).
     static engine::Routine Run(engine::AnalyticsClient& analytics, engine::World& world);
 };
 

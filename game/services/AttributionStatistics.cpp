@@ -5,6 +5,7 @@
 #include "game/util/Log.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace game {
@@ -28,8 +29,10 @@ AttributionStatistics::AttributionStatistics(std::shared_ptr<const ConfStatistic
     : AttributionPrefsHelper("AttributionStatistics:"), conf(*Required(record)),
       _record(std::move(record)) {}
 
+// A count stays at the largest int once there: a stored count may have been edited to it.
 int AttributionStatistics::IncValue(const ConfStatisticItem& item) const {
-    const int count = GetValue(item.name) + 1;
+    const int stored = GetValue(item.name);
+    const int count = stored < std::numeric_limits<int>::max() ? stored + 1 : stored;
     SetValue(item.name, count);
     if (std::find(item.checkpoints.begin(), item.checkpoints.end(), count) !=
         item.checkpoints.end()) {

@@ -1,11 +1,13 @@
 #include "game/services/ServiceSettings.h"
 
+#include "engine/assets/JsonText.h"
 #include "game/util/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace game {
 
@@ -33,16 +35,21 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& dataFolder) {
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         std::ifstream in(file, std::ios::binary);
-        const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-        if (!in.good() && !in.eof()) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        const std::optional<nlohmann::json> parsed =
+            in ? engine::JsonText::TryParse(text.str(), error) : std::nullopt;
+        if (!in) {
             Log::Error(file.string() + ": cannot be read");
-        } else if (parsed.is_discarded() || !parsed.is_object()) {
-            Log::Error(file.string() + ": not a JSON object of settings");
+        } else if (!parsed || !parsed->is_object()) {
+            Log::Error(file.string() + ": not a JSON object of settings" +
+                       (error.empty() ? "" : " (" + error + ")"));
         } else {
-            ReadMember(parsed, "AttributionKey", file.string(), settings.AttributionKey);
-            ReadMember(parsed, "SocialAppId", file.string(), settings.SocialAppId);
-            ReadMember(parsed, "AnalyticsEndpoint", file.string(), settings.AnalyticsEndpoint);
-            ReadMember(parsed, "AnalyticsKey", file.string(), settings.AnalyticsKey);
+            ReadMember(*parsed, "AttributionKey", file.string(), settings.AttributionKey);
+            ReadMember(*parsed, "SocialAppId", file.string(), settings.SocialAppId);
+            ReadMember(*parsed, "AnalyticsEndpoint", file.string(), settings.AnalyticsEndpoint);
+            ReadMember(*parsed, "AnalyticsKey", file.string(), settings.AnalyticsKey);
         }
     }
     if (const char* key = std::getenv(ATTRIBUTION_KEY_ENV); key && *key) {

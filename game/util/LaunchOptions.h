@@ -31,6 +31,9 @@ struct LaunchOptions {
 
     std::string remoteConfig;       // a JSON file or an https:// address; empty: none
     double remoteConfigDelay = 0.0; // seconds before the remote configuration arrives
+    // The content of the --remote-config file, read when the game starts (a file that cannot be
+    // read is a bad command line); empty for an address, which is fetched when the client starts.
+    std::optional<std::string> remoteConfigContent;
 
     bool offline = false;     // the internet-reachability query reports no network
     bool socialFail = false;  // the social-network client's initialisation fails

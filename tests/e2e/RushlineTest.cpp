@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,8 +59,15 @@ protected:
     // Starts bin/rushline with args; its HOME and XDG_DATA_HOME point into the test's folder so
     // that no run touches the real player's data.
     pid_t Start(const std::vector<std::string>& args) {
-        const std::string program = std::string(RUSHLINE_BIN_DIR) + "/rushline";
+        std::string program = std::string(RUSHLINE_BIN_DIR) + "/rushline";
         std::vector<std::string> argStrings = {program};
+        // The superuser writes read-only files: a case that needs them read-only runs the game
+        // as nobody.
+        if (_asNobody && ::geteuid() == 0) {
+            argStrings.insert(argStrings.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                                                   "--regid=65534", "--clear-groups"});
+            program = argStrings.front();
+        }
         argStrings.insert(argStrings.end(), args.begin(), args.end());
         std::vector<char*> argv;
         for (std::string& a : argStrings) {
@@ -121,7 +129,17 @@ protected:
 
     fs::path _folder;
     fs::path _data;
+    bool _asNobody = false;
 };
+
+// How often text occurs in a log.
+int Count(const std::string& log, const std::string& text) {
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 // The first column of every row of sql in the database at file.
 std::vector<std::string> Query(const fs::path& file, const char* sql) {
@@ -198,9 +216,11 @@ TEST_F(RushlineTest, HelpListsEveryOption) {
     const Result r = Run({"--help"});
     ASSERT_EQ(r.exitCode, 0);
     for (const char* option :
-         {"--headless", "--autoplay", "--frames", "--seconds", "--fixed-dt", "--seed", "--data-dir",
-          "--assets", "--scene", "--dump-scene", "--remote-config", "--remote-config-delay",
-          "--check-content", "--screenshot", "--at", "--log-stdout", "--help"}) {
+         {"--headless",   "--autoplay",    "--frames",        "--seconds",
+          "--fixed-dt",   "--seed",        "--data-dir",      "--assets",
+          "--scene",      "--dump-scene",  "--remote-config", "--remote-config-delay",
+          "--offline",    "--social-fail", "--social-cover",  "--check-content",
+          "--screenshot", "--at",          "--log-stdout",    "--help"}) {
         bool listed = false;
         for (const std::string& line : Lines(r.out)) {
             listed |= line.starts_with(std::string("  ") + option + " ");
@@ -210,8 +230,15 @@ TEST_F(RushlineTest, HelpListsEveryOption) {
 }
 
 TEST_F(RushlineTest, BadCommandLineFailsWithOneLineOnStandardError) {
+    // A remote configuration that cannot be read was once silently ignored.
     const std::vector<std::vector<std::string>> cases = {
-        {"--fly"}, {"--frames"}, {"--frames", "sixty"}, {"--fixed-dt", "-1"}, {"extra"}};
+        {"--fly"},
+        {"--frames"},
+        {"--frames", "sixty"},
+        {"--fixed-dt", "-1"},
+        {"extra"},
+        {"--remote-config", (_folder / "missing.json").string()},
+        {"--remote-config", _folder.string()}};
     for (const auto& args : cases) {
         const Result r = Run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
@@ -219,6 +246,28 @@ TEST_F(RushlineTest, BadCommandLineFailsWithOneLineOnStandardError) {
         EXPECT_NE(r.err.find(args.back() == "extra" ? "extra" : args[0]), std::string::npos)
             << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// The values of a --remote-config file reach the game's remote configuration, after the delay
+// the command line gives (the start-up waits for them for at most 5 s of game time).
+TEST_F(RushlineTest, RemoteConfigurationFileReachesTheGameAfterItsDelay) {
+    const fs::path remote = _folder / "remote.json";
+    std::ofstream(remote) << R"({"ConAppVer": "7.7"})";
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"10", false}};
+    for (const auto& [delay, inTime] : cases) {
+        SCOPED_TRACE(delay);
+        fs::remove_all(_data);
+        const Result r = Run({"--headless", "--seconds", "7", "--assets", RUSHLINE_ASSETS_DIR,
+                              "--data-dir", _data.string(), "--remote-config", remote.string(),
+                              "--remote-config-delay", delay});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string log = Log();
+        EXPECT_EQ(Count(log, std::string("Remote configs ready: ") + (inTime ? "True" : "False")),
+                  1)
+            << log;
+        EXPECT_EQ(Count(log, R"(Remote configs initialized : {"ConAppVer":"7.7"})"), inTime ? 1 : 0)
+            << log;
     }
 }
 
@@ -284,6 +333,80 @@ TEST_F(RushlineTest, DamagedStoreIsKeptAsideAndTheGameGoesOn) {
     EXPECT_EQ(Query(_data / "prefs.db", "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 }
 
+// A store that opens but cannot keep what the game writes once passed for a working one: the
+// game said "New save created" on every run, kept nothing and exited 0. A store of another shape
+// or an emptied one is damaged (kept aside, one error line, a fresh store that then keeps the
+// progress); a store that refuses writes is a failed start.
+TEST_F(RushlineTest, StoreThatCannotKeepTheProgressIsNeverTakenForAWorkingOne) {
+    const std::vector<std::string> game = {"--headless",  "--frames",          "5",
+                                           "--assets",    RUSHLINE_ASSETS_DIR, "--data-dir",
+                                           _data.string()};
+    const fs::path store = _data / "prefs.db";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* reason;
+    };
+    const Case damaged[] = {
+        {"prefs table of other columns",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db,
+                          "CREATE TABLE prefs(name TEXT, data BLOB); "
+                          "INSERT INTO prefs VALUES ('completed', 12)",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         "its prefs table has the columns name, data"},
+        {"emptied store of a saved game",
+         [&] {
+             ASSERT_EQ(Run(game).exitCode, 0);
+             ASSERT_EQ(Count(Log(), "New save created"), 1) << Log();
+             fs::resize_file(store, 0);
+         },
+         "the file is empty"},
+    };
+    for (const Case& c : damaged) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_data);
+        fs::create_directories(_data);
+        c.spoil();
+        const std::size_t before = Log().size();
+        Result r = Run(game);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string first = Log().substr(before);
+        EXPECT_EQ(Count(first, "preference store " + store.string() + " is damaged (" + c.reason),
+                  1)
+            << first;
+        EXPECT_EQ(Count(first, "kept it as " + store.string() + ".damaged-"), 1) << first;
+        EXPECT_EQ(Count(first, "cannot store"), 0) << first;
+        EXPECT_EQ(Count(first, "New save created"), 1) << first;
+        // The fresh store keeps what the run saved.
+        r = Run(game);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string second = Log().substr(before + first.size());
+        EXPECT_EQ(Count(second, "New save created"), 0) << second;
+        EXPECT_EQ(Count(second, "Save loaded"), 1) << second;
+        EXPECT_EQ(Count(second, "damaged"), 0) << second;
+    }
+
+    // A store that cannot be written: one line and exit 1, the player's file left as it was.
+    fs::remove_all(_data);
+    ASSERT_EQ(Run(game).exitCode, 0);
+    const std::string saved = ReadFile(store);
+    fs::permissions(store, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(_folder, fs::perms::all);
+    fs::permissions(_data, fs::perms::all);
+    fs::permissions(_data / "log.txt", fs::perms::all);
+    _asNobody = true;
+    const Result r = Run(game);
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find(store.string() + " cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(store), saved);
+}
+
 TEST_F(RushlineTest, DefaultDataFolderAndWindowlessNotice) {
     // No --data-dir and no --headless: the data goes under $XDG_DATA_HOME/rushline and the game
     // says that it runs headless.
@@ -318,6 +441,31 @@ TEST_F(RushlineTest, ContentCheckRunsOverTheBuiltAssets) {
     const Result r = Run({"--headless", "--check-content", "--data-dir", _data.string()});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_TRUE(r.out.starts_with("content check: ")) << r.out;
+}
+
+// A scene of 20 000 objects inside one another once ended the content check and the game by
+// stack overflow: both report it as a content fault naming the file.
+TEST_F(RushlineTest, ContentNestedPastTheLimitIsReportedNotACrash) {
+    const fs::path assets = _folder / "assets";
+    fs::copy(RUSHLINE_E2E_ASSETS, assets, fs::copy_options::recursive);
+    {
+        std::ofstream deep(assets / "Scenes" / "Deep.json");
+        for (int i = 0; i < 20000; ++i) {
+            deep << R"({"name": "N", "children": [)";
+        }
+        for (int i = 0; i < 20000; ++i) {
+            deep << "]}";
+        }
+    }
+    Result r = Run({"--headless", "--check-content", "--assets", assets.string()});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.out.find("Scenes/Deep.json: children[0]"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nested deeper than 100 levels"), std::string::npos) << r.out;
+    r = Run({"--headless", "--frames", "1", "--assets", assets.string(), "--data-dir",
+             _data.string(), "--scene", "Scenes/Deep"});
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("Scenes/Deep.json"), std::string::npos) << r.err;
 }
 
 TEST_F(RushlineTest, ContentCheckKnowsTheLayerNamesOfTheLayerFile) {

@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,9 +192,15 @@ protected:
         renderer->SetPresent(false); // keep the frame in the back buffer to read it
         Log::SetDiagnosticListener(
             [this](LogLevel, const std::string& line) { warnings.push_back(line); });
+        Log::SetListener([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) {
+                errors.push_back(line);
+            }
+        });
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
+        Log::SetListener({});
         if (world) {
             world->Shutdown();
         }
@@ -231,6 +238,7 @@ protected:
     std::unique_ptr<World> world;
     GlRenderer* renderer = nullptr;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
 };
 
 fs::path ReferencePath(const std::string& scene = "Showcase") {
@@ -325,6 +333,39 @@ TEST_F(RenderTest, GameWritesTheScreenshotAtTheGivenTime) {
         const Difference d = Compare(image, Load(ReferencePath(scene)));
         EXPECT_TRUE(Matches(d)) << scene << ": mean " << d.mean << ", worst tile " << d.worstTile;
     }
+}
+
+// A windowed game on a machine whose sound library finds no card says so in one line of its own,
+// not in the library's lines (ALSA prints eight), and plays on without sound. The card is one
+// that does not exist; a machine whose ALSA plays through a sound server opens a device anyway.
+TEST_F(RenderTest, WindowedGameWithoutASoundDeviceSaysSoInOneLine) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-sound-off";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // The drivers' own allocations outlive the process here, as above.
+    const std::string command =
+        "SDL_AUDIODRIVER=alsa ALSA_CARD=NoSuchCardForRushline ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(RUSHLINE_BIN_DIR) + "/rushline --scene Scenes/Showcase --frames 5 --data-dir " +
+        (folder / "data").string() + " > " + (folder / "out.txt").string() + " 2> " +
+        (folder / "err.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string out = read(folder / "out.txt");
+    const std::string err = read(folder / "err.txt");
+    const std::string log = read(folder / "data" / "log.txt");
+    if (out.find("sound is off") == std::string::npos &&
+        log.find("Sound library: ALSA lib") == std::string::npos) {
+        GTEST_SKIP() << "this machine's ALSA opened a device without the card";
+    }
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(out.rfind("rushline: no sound device (", 0), 0u) << out;
+    EXPECT_NE(out.find("); sound is off\n"), std::string::npos) << out;
+    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    EXPECT_NE(log.find("Sound library: ALSA lib"), std::string::npos) << log;
+    EXPECT_NE(log.find("sound is off"), std::string::npos) << log;
 }
 
 // The duel as the bot plays it, 1.2 s in: the agent running with its gun drawn, its shot and a
@@ -724,12 +765,12 @@ TEST_F(RenderTest, ImageTexturesLoadFromPngWithOffsetAndScale) {
     Frames(1);
     EXPECT_GT(middle[1], 200); // moved on by half: green
     EXPECT_LT(middle[0], 60);
-    // A missing picture draws white and warns.
+    // A missing picture draws white and says so in an error line.
     quad.material()->SetTexture("_MainTex", "Textures/Missing.png");
     Frames(1);
     EXPECT_GT(middle[0] + middle[1] + middle[2], 700);
-    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
-        return w.find("Textures/Missing.png") != std::string::npos;
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+        return e.find("Textures/Missing.png") != std::string::npos;
     }));
     fs::remove_all(root);
 }

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LocalizedText.h"

@@ -55,8 +55,8 @@ void BulletsWindow::UpdateState(int actives) {
     for (int i = 0; i < count; ++i) {
         if (engine::Image* image = _bullets[std::size_t(i)].get()) {
             engine::Tweens::Kill(*image);
-            engine::Tweens::GraphicColor(*image, i < count - actives ? _disabledColor : _activeColor,
-                                         FADE_TIME);
+            engine::Tweens::GraphicColor(
+                *image, i < count - actives ? _disabledColor : _activeColor, FADE_TIME);
         }
     }
 }

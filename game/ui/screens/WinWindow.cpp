@@ -31,7 +31,7 @@ void WinWindow::OnDestroy() {
 void WinWindow::SetEarnedCoinsText(int value) {
     _earnedCoins = value;
     if (engine::Text* text = _coinsCount.get()) {
-        text->SetText("+" + std::to_string(value));
+        text->SetText(std::string("+").append(std::to_string(value)));
     }
 }
 

@@ -238,8 +238,11 @@ bool WindowsController::EtherIsFree() const {
 
 bool WindowsController::HasAnyOf(std::initializer_list<std::type_index> types) const {
     for (const engine::Ref<Window>& window : _visibleWindows) {
-        if (window && std::find(types.begin(), types.end(),
-                                std::type_index(typeid(*window.get()))) != types.end()) {
+        if (!window) {
+            continue;
+        }
+        const Window& shown = *window.get();
+        if (std::find(types.begin(), types.end(), std::type_index(typeid(shown))) != types.end()) {
             return true;
         }
     }

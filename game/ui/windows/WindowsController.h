@@ -271,7 +271,11 @@ void WindowsController::ShowAfter(F action) {
 
 template <class T> bool WindowsController::IsWindowVisible() const {
     for (const engine::Ref<Window>& window : _visibleWindows) {
-        if (window && typeid(*window.get()) == typeid(T)) {
+        if (!window) {
+            continue;
+        }
+        const Window& shown = *window.get();
+        if (typeid(shown) == typeid(T)) {
             return true;
         }
     }

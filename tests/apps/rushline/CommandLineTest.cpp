@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -106,6 +112,43 @@ TEST(CommandLineTest, BadCommandLinesNameTheOptionAndTheReason) {
     }
 }
 
+// The remote configuration file is read when the game starts, so that one that cannot be read is
+// a bad command line (it was silently ignored) and the values are those of the file as it was.
+TEST(CommandLineTest, RemoteConfigurationFileIsReadAtStartOrIsABadOption) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("rushline-cmd-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "remote.json").string();
+    std::ofstream(file) << R"({"NetState": "0"})";
+    const std::string big = (folder / "big.json").string();
+    std::ofstream(big) << std::string(CommandLine::MAX_REMOTE_CONFIG_BYTES + 1, ' ');
+
+    LaunchOptions read = ParseLine({"--remote-config", file});
+    CommandLine::ReadFiles(read);
+    EXPECT_EQ(read.remoteConfigContent, R"({"NetState": "0"})");
+    LaunchOptions address = ParseLine({"--remote-config", "https://h/c.json"});
+    CommandLine::ReadFiles(address);
+    EXPECT_FALSE(address.remoteConfigContent);
+
+    const std::pair<std::string, std::string> bad[] = {
+        {(folder / "missing.json").string(), "No such file or directory"},
+        {folder.string(), "not a file"},
+        {"/dev/zero", "not a file"},
+        {big, "larger than 1048576 bytes"},
+    };
+    for (const auto& [source, why] : bad) {
+        LaunchOptions options = ParseLine({"--remote-config", source});
+        try {
+            CommandLine::ReadFiles(options);
+            ADD_FAILURE() << source << " was read";
+        } catch (const LaunchOptionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "--remote-config: cannot read '" + source + "': " + why);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
     const std::string help = CommandLine::HelpText();
     for (const char* option : {"--headless",
@@ -129,6 +172,52 @@ TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
                                "--log-stdout",
                                "--help"}) {
         EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+}
+
+// The options a text names: every word that starts with "--" in the first cell of each row of its
+// Markdown tables ("| `--screenshot FILE --at S` | ..." names --screenshot and --at), or at the
+// start of each line of the help.
+std::set<std::string> OptionWords(const std::string& text, bool tableRows) {
+    std::set<std::string> options;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::string cell;
+        if (tableRows) {
+            if (line.rfind("| `--", 0) != 0) {
+                continue;
+            }
+            cell = line.substr(2, line.find(" | ", 2) - 2);
+        } else {
+            if (line.rfind("  --", 0) != 0) {
+                continue;
+            }
+            cell = line.substr(2, line.find(' ', 2) - 2);
+        }
+        std::istringstream words(cell);
+        for (std::string word; words >> word;) {
+            std::erase(word, '`');
+            if (word.rfind("--", 0) == 0) {
+                options.insert(word);
+            }
+        }
+    }
+    return options;
+}
+
+// The README's table of the command line lists every option the game reads, and no other.
+TEST(CommandLineTest, TheReadmeTableListsEveryOptionOfTheHelp) {
+    std::ifstream in(std::string(RUSHLINE_SOURCE_DIR) + "/README.md");
+    const std::string readme(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(readme.empty());
+    const std::set<std::string> inHelp = OptionWords(CommandLine::HelpText(), false);
+    const std::set<std::string> inReadme = OptionWords(readme, true);
+    ASSERT_GT(inHelp.size(), 10u);
+    for (const std::string& option : inHelp) {
+        EXPECT_TRUE(inReadme.contains(option)) << option << " is missing from the README's table";
+    }
+    for (const std::string& option : inReadme) {
+        EXPECT_TRUE(inHelp.contains(option)) << option << " is in the README but not in the help";
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "AnimTestKit.h"
 #include "engine/core/World.h"
 
@@ -62,6 +65,22 @@ TEST_P(ConditionKinds, TransitionFollowsTheParameter) {
     EXPECT_EQ(animator->GetCurrentStateName(0), c.moves ? "B" : "A") << c.name;
 }
 
+// The case's words as one test name: "float at threshold" runs as FloatAtThreshold.
+std::string CaseName(const char* words) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = words; *c != '\0'; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (std::isalnum(letter) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(letter)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EachKind, ConditionKinds,
     ::testing::Values(
@@ -84,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       true},
         ConditionCase{"trigger set", AnimatorParameterType::Trigger, ConditionMode::If, 0, 1, true},
         ConditionCase{"trigger not set", AnimatorParameterType::Trigger, ConditionMode::If, 0, 0,
-                      false}));
+                      false}),
+    [](const auto& info) { return CaseName(info.param.name); });
 
 TEST_F(AnimatorStateMachineTest, TriggerIsUsedByOneTransitionAndResetClearsIt) {
     AnimatorLayerInfo layer = Layer("Base", {State("A"), State("B")});

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include <unistd.h>
 
 #include "TestTypes.h"
+#include "engine/assets/JsonText.h"
 #include "engine/core/World.h"
 
 using namespace assets_test;
@@ -83,6 +86,22 @@ TEST_P(AssetsContentFaults, NameTheFileTheObjectAndTheField) {
     EXPECT_TRUE(HookLog().empty());
 }
 
+// The case's words as one test name: "float at threshold" runs as FloatAtThreshold.
+std::string CaseName(const char* words) {
+    std::string name;
+    bool wordStart = true;
+    for (const char* c = words; *c != '\0'; ++c) {
+        const auto letter = static_cast<unsigned char>(*c);
+        if (std::isalnum(letter) == 0) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? static_cast<char>(std::toupper(letter)) : *c;
+        wordStart = false;
+    }
+    return name;
+}
+
 const std::string ENEMY = R"({"name": "Enemy3", "components": [{"$type": "Spinner", )";
 const char* LEVEL = "Levels/Level12.json";
 const std::string AT = "Levels/Level12.json: Level/Enemies/Enemy3: ";
@@ -139,7 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "Loop", "children": [{"template": "Levels/Loop"}]})", "template",
                   "Levels/Loop.json: Loop/Loop: template: \"Levels/Loop\" contains itself"},
         FaultCase{"broken JSON", LEVEL, R"({"name": })", "template",
-                  "Levels/Level12.json: invalid JSON: parse error at line 1"}));
+                  "Levels/Level12.json: invalid JSON: parse error at line 1"},
+        FaultCase{
+            "position beyond float range", LEVEL, R"({"name": "Level", "position": [0, 0, 1e39]})",
+            "template",
+            "Levels/Level12.json: Level: position: 1e+39 is out of range of a 32-bit float"}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 INSTANTIATE_TEST_SUITE_P(
     DataAssets, AssetsContentFaults,
@@ -160,7 +184,127 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"bad curve key", "Data/Sink.json", R"({"falloff": [[0, 1], [1]]})", "Sink",
                   "Data/Sink.json: Sink.falloff[1]: expected a key [time, value]"},
         FaultCase{"missing data asset", "Data/Sink.json", R"({"state": "Data/States/None"})",
-                  "Sink", "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""}));
+                  "Sink", "Data/Sink.json: Sink.state: no data asset \"Data/States/None\""},
+        FaultCase{"number beyond float range", "Data/Sink.json", R"({"ratio": -1e39})", "Sink",
+                  "Data/Sink.json: Sink.ratio: -1e+39 is out of range of a 32-bit float"},
+        FaultCase{"vector element beyond float range", "Data/Sink.json",
+                  R"({"route": [{"point": [0, 4e38, 0]}]})", "Sink",
+                  "Data/Sink.json: Sink.route[0].point: 4e+38 is out of range of a 32-bit float"},
+        FaultCase{"curve time beyond float range", "Data/Sink.json",
+                  R"({"fade": {"alphaKeys": [[1e39, 1]]}})", "Sink",
+                  "Data/Sink.json: Sink.fade.alphaKeys[0]: 1e+39 is out of range"},
+        FaultCase{"number beyond double range", "Data/Sink.json", R"({"precise": 1e400})", "Sink",
+                  "Data/Sink.json: invalid JSON: number overflow parsing '1e400'"},
+        // nlohmann takes a NUL byte for the end of the text and would read the object alone.
+        FaultCase{"NUL byte after the object", "Data/Sink.json",
+                  std::string("{\"count\": 3}\0{\"count\": 4}", 25), "Sink",
+                  "Data/Sink.json: invalid JSON: a NUL byte at offset 12"}),
+    [](const auto& info) { return CaseName(info.param.what); });
+
+// `depth` arrays inside one another around a number: "[[[1]]]" for 3.
+std::string NestedArrays(int depth) {
+    return std::string(depth, '[') + "1" + std::string(depth, ']');
+}
+
+// A chain of `depth` objects, each the only child of the one above.
+std::string NestedChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += R"({"name": "N", "children": [)";
+    }
+    text += "{}";
+    for (int i = 0; i < depth; ++i) {
+        text += "]}";
+    }
+    return text;
+}
+
+// Content nested without bound once ended the game by stack overflow (copying, dumping and
+// building recurse per level) and took memory quadratic in the depth; it is refused at the one
+// limit, naming the file and where the limit was passed.
+TEST_F(AssetsScratchContent, NestingPastTheLimitIsAFaultNamingFileAndPlace) {
+    const int limit = engine::JsonText::MAX_DEPTH;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* load;
+        std::string message; // the start of the error
+    };
+    const Case cases[] = {
+        {"a scene of 20 000 objects inside one another", NestedChildren(20000), "template",
+         "Levels/Deep.json: " + std::string("children[0]") + ".children[0]"},
+        {"a field of 300 000 arrays inside one another",
+         R"({"name": "Deep", "components": [{"$type": "Recorder", "x": )" + NestedArrays(300000) +
+             "}]}",
+         "template", "Levels/Deep.json: components[0].x[0][0]"},
+        {"a data asset at the limit reaches its field",
+         R"({"ids": )" + NestedArrays(limit - 1) + "}", "Sink",
+         "Data/Deep.json: Sink.ids[0]: expected an integer"},
+        {"a data asset one past the limit", R"({"ids": )" + NestedArrays(limit) + "}", "Sink",
+         "Data/Deep.json: ids" + std::string("[0]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool isTemplate = std::string(c.load) == "template";
+        Write(isTemplate ? "Levels/Deep.json" : "Data/Deep.json", c.text);
+        try {
+            if (isTemplate) {
+                Assets::Instantiate("Levels/Deep");
+            } else {
+                Assets::Load<Sink>("Data/Deep");
+            }
+            ADD_FAILURE() << "accepted";
+        } catch (const AssetError& error) {
+            const std::string what = error.what();
+            EXPECT_EQ(what.substr(0, c.message.size()), c.message) << what.substr(0, 300);
+            const bool pastLimit =
+                std::string(c.what) != "a data asset at the limit reaches its field";
+            EXPECT_EQ(error.reason() == "nested deeper than 100 levels", pastLimit)
+                << error.reason();
+            EXPECT_LT(what.size(), 2000u); // the place is named up to the limit, not beyond
+        }
+    }
+    EXPECT_TRUE(_world.roots().empty());
+}
+
+// One file's JSON is bounded, but nested templates add their trees below a node and nest files
+// inside files' parses: both stop at the same limit.
+TEST_F(AssetsScratchContent, NestedTemplatesPastTheLimitAreAFault) {
+    // Three floors of 40 objects, each nesting the next below its deepest object.
+    for (int floor = 0; floor < 3; ++floor) {
+        std::string text;
+        for (int i = 0; i < 40; ++i) {
+            text += R"({"name": "F", "children": [)";
+        }
+        if (floor < 2) {
+            text += R"({"template": "Levels/Floor)" + std::to_string(floor + 1) + "\"}";
+        }
+        for (int i = 0; i < 40; ++i) {
+            text += "]}";
+        }
+        Write("Levels/Floor" + std::to_string(floor) + ".json", text);
+    }
+    // 120 files, each nesting the next as its root.
+    for (int i = 0; i < 120; ++i) {
+        Write("Chain/C" + std::to_string(i) + ".json",
+              i + 1 < 120 ? R"({"template": "Chain/C)" + std::to_string(i + 1) + "\"}"
+                          : std::string(R"({"name": "End"})"));
+    }
+    const std::pair<const char*, const char*> cases[] = {
+        {"Levels/Floor0", "objects nested deeper than 100 levels"},
+        {"Chain/C0", "templates nested deeper than 100 levels"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            Assets::Instantiate(path);
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const AssetError& error) {
+            EXPECT_EQ(error.reason(), reason) << error.what();
+            EXPECT_FALSE(error.file().empty()) << error.what();
+        }
+    }
+    EXPECT_TRUE(_world.roots().empty());
+}
 
 TEST_F(AssetsScratchContent, MissingAssetsAreNamed) {
     struct Case {

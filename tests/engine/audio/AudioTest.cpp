@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +41,15 @@ protected:
         audio = &AudioSystem::Of(world);
         Log::SetDiagnosticListener(
             [this](LogLevel, const std::string& line) { warnings.push_back(line); });
+        Log::SetListener([this](LogLevel level, const std::string& line) {
+            if (level == LogLevel::Error) {
+                errors.push_back(line);
+            }
+        });
     }
     void TearDown() override {
         Log::SetDiagnosticListener({});
+        Log::SetListener({});
         world.Shutdown();
         Audio::Close();
         AudioClip::ClearCache();
@@ -60,6 +68,7 @@ protected:
     World world;
     AudioSystem* audio = nullptr;
     std::vector<std::string> warnings;
+    std::vector<std::string> errors;
 };
 
 // On the silent driver a source runs for its clip's length (scaled by pitch), loops, pauses and
@@ -161,15 +170,20 @@ TEST_F(AudioTest, MusicLoopsAndCrossFades) {
     EXPECT_FALSE(level->isPlaying());
     EXPECT_EQ(audio->currentMusic(), "");
 
-    // A track without a file stays silent and says so once.
-    audio->PlayMusic("MenuBgrNowhere", 0.0f);
-    audio->PlayMusic("MenuBgrNowhere", 0.0f);
-    EXPECT_FALSE(audio->music()->isPlaying());
-    int mentions = 0;
-    for (const std::string& w : warnings) {
-        mentions += w.find("sounds/MenuBgrNowhere.wav") != std::string::npos;
+    // A track without a file, or with a broken one, stays silent and says so once, in an error
+    // line naming the file, so that log.txt has it.
+    std::ofstream(root / "sounds" / "MenuBgrBroken.wav") << "RIFF";
+    for (const char* track : {"MenuBgrNowhere", "MenuBgrBroken"}) {
+        audio->PlayMusic(track, 0.0f);
+        audio->PlayMusic(track, 0.0f);
+        EXPECT_FALSE(audio->music()->isPlaying());
+        int mentions = 0;
+        for (const std::string& e : errors) {
+            mentions += e.find("Sound clip sounds/" + std::string(track) +
+                               ".wav cannot be played") != std::string::npos;
+        }
+        EXPECT_EQ(mentions, 1) << track;
     }
-    EXPECT_EQ(mentions, 1);
     fs::remove_all(root);
 }
 
@@ -183,9 +197,43 @@ TEST_F(AudioTest, MissingDeviceFallsBackToSilenceWithOneWarning) {
     EXPECT_TRUE(Audio::isSilent());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("sounds stay silent"), std::string::npos) << warnings[0];
+    // The reason, on one line, for the game to say that sound is off.
+    EXPECT_FALSE(Audio::deviceError().empty());
+    EXPECT_EQ(Audio::deviceError().find('\n'), std::string::npos) << Audio::deviceError();
+    EXPECT_NE(warnings[0].find(Audio::deviceError()), std::string::npos) << warnings[0];
     AudioSource& source = Source(Clip("Click", 0.2));
     source.Play();
     EXPECT_TRUE(source.isPlaying());
+    // The silent driver asked for has no fault to tell.
+    Audio::Open(true);
+    EXPECT_EQ(Audio::deviceError(), "");
+}
+
+// ALSA without its sound card prints lines of its own on standard error while the device opens;
+// they go into the log instead, and standard error stays as it was, in use for what follows.
+TEST_F(AudioTest, WhatTheSoundLibrariesSayWithoutADeviceGoesIntoTheLog) {
+    Audio::Close();
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CARD", "NoSuchCardForRushline", 1);
+    std::vector<std::string> logged;
+    Log::SetListener([&logged](LogLevel, const std::string& line) { logged.push_back(line); });
+    ::testing::internal::CaptureStderr();
+    const bool opened = Audio::Open(false);
+    std::fputs("after the device\n", stderr);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Log::SetListener({});
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("ALSA_CARD");
+    if (opened) {
+        GTEST_SKIP() << "this machine's ALSA opens a device without the card (a sound server)";
+    }
+    EXPECT_EQ(err, "after the device\n");
+    EXPECT_FALSE(Audio::deviceError().empty());
+    int libraryLines = 0;
+    for (const std::string& line : logged) {
+        libraryLines += line.find("Sound library: ALSA lib") != std::string::npos;
+    }
+    EXPECT_GT(libraryLines, 0) << "no ALSA line in the log";
 }
 
 TEST(SoundRecipeTest, SweepsEnvelopesAndMusicComeOutAsWritten) {
@@ -271,6 +319,11 @@ TEST(WavFileTest, WrittenFilesReadBackAndBrokenOnesAreRefused) {
         {eightBit, "only 16-bit PCM"},
         {std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 36), "no sample data"},
     };
+    // A stereo file whose data ends inside a frame keeps its whole frames.
+    std::vector<std::uint8_t> partial = bytes;
+    partial[40] = 10; // the data chunk's size: two frames and one sample
+    partial.resize(44 + 10);
+    EXPECT_EQ(ReadWav(partial).samples, (std::vector<std::int16_t>{0, 1, -1, 32767}));
     for (const auto& [data, message] : cases) {
         try {
             ReadWav(data);

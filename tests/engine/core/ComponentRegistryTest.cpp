@@ -95,7 +95,7 @@ TEST_F(ComponentRegistryTest, GoneMembersAreSkippedAndTheListClosesUp) {
 
     std::vector<Served*> made;
     for (int i = 0; i < 10; ++i) {
-        made.push_back(&Make("S" + std::to_string(i)));
+        made.push_back(&Make(std::string("S").append(std::to_string(i))));
     }
     for (int i = 0; i < 8; ++i) { // the list closes up on the way
         made[std::size_t(i)]->SetEnabled(false);

@@ -86,7 +86,9 @@ TEST(ClockTest, TextFormRoundTripsAndRejectsBadInput) {
     EXPECT_EQ(Clock::Format(t), "2026-12-31 23:59:58");
     EXPECT_EQ(Clock::Parse("2026-12-31 23:59:58"), t);
     for (const char* bad : {"", "garbage", "2026-02-30 10:00:00", "2026-13-01 10:00:00",
-                            "2026-12-31 24:00:00", "2026-12-31T23:59:58", "2026-12-31 23:59:58x"}) {
+                            "2026-12-31 24:00:00", "2026-12-31T23:59:58", "2026-12-31 23:59:58x",
+                            // beyond what a time point holds (nanoseconds in 64 bits)
+                            "9999-12-31 23:59:59", "2263-01-01 00:00:00", "0001-01-01 00:00:00"}) {
         EXPECT_FALSE(Clock::Parse(bad).has_value()) << bad;
     }
 }

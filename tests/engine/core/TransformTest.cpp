@@ -6,6 +6,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -39,6 +43,21 @@ TEST_P(EulerOrder, AxesFollowZThenXThenY) {
     EXPECT_TRUE(Near(t.up(), GetParam().up));
 }
 
+// A case's name says its angles: "Pitch90Yaw90" is 90 degrees about X and about Y, "Level" none.
+std::string EulerCaseName(const ::testing::TestParamInfo<EulerCase>& info) {
+    std::string name;
+    const char* axes[] = {"Pitch", "Yaw", "Roll"};
+    for (int axis = 0; axis < 3; ++axis) {
+        const long degrees = std::lround(info.param.euler[axis]);
+        if (degrees != 0) {
+            name.append(axes[axis])
+                .append(degrees < 0 ? "Minus" : "")
+                .append(std::to_string(std::labs(degrees)));
+        }
+    }
+    return name.empty() ? "Level" : name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Transform, EulerOrder,
     ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
@@ -47,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EulerCase{{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},   // pitch down
                       EulerCase{{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},   // roll
                       EulerCase{{90, 90, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}}, // X before Y
-                      EulerCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})); // Z before Y
+                      EulerCase{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}),  // Z before Y
+    EulerCaseName);
 
 // Euler angles read back as they were set (in [0, 360)), also at the poles.
 TEST(TransformEuler, ReadsBackWhatWasSet) {

@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -92,9 +95,15 @@ TEST_P(FixedSteps, AccumulatorFollowsScaledTime) {
     EXPECT_NEAR(Time::unscaledDeltaTime(), 1.0 / 60.0, 1e-6);
 }
 
+// "TimeScale50Percent" for half speed.
 INSTANTIATE_TEST_SUITE_P(WorldFrame, FixedSteps,
                          ::testing::Values(ScaleCase{1.0, 50}, ScaleCase{0.5, 25},
-                                           ScaleCase{0.0, 0}, ScaleCase{2.0, 100}));
+                                           ScaleCase{0.0, 0}, ScaleCase{2.0, 100}),
+                         [](const auto& info) {
+                             return "TimeScale" +
+                                    std::to_string(std::lround(info.param.timeScale * 100.0)) +
+                                    "Percent";
+                         });
 
 TEST(WorldFrame, TickCapsLongFramesAndIgnoresBackwardClocks) {
     World world;

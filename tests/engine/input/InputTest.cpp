@@ -128,12 +128,15 @@ TEST_F(InputTest, ShippedButtonsBindJumpToTheSpaceBar) {
 }
 
 TEST_F(InputTest, BrokenButtonFilesNameTheProblemAndKeepTheOldBindings) {
-    const std::vector<std::pair<const char*, const char*>> cases = {
-        {"{", "not valid JSON"},
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"{", "invalid JSON"},
         {"[]", "expected an object"},
         {R"({"Jump": "space"})", "Jump: expected a list"},
         {R"({"Jump": [3]})", "Jump: expected a key name"},
         {R"({"Jump": ["spacebar"]})", "Jump: unknown key \"spacebar\""},
+        {R"({"Jump": [1e400]})", "number overflow parsing '1e400'"},
+        {"{\"Jump\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than"},
     };
     for (const auto& [text, reason] : cases) {
         try {

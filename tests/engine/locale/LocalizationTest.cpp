@@ -160,6 +160,9 @@ TEST_F(LocalizationTest, BrokenTablesNameTheirFile) {
     const std::vector<std::string> lacking = Localization::CheckTables();
     ASSERT_EQ(lacking.size(), 1u);
     EXPECT_EQ(lacking[0], "locale/zz.json: terms: lacks \"Play\" of English");
+    Write(root / "locale/Languages.json", R"(["en", 7])");
+    EXPECT_EQ(Localization::CheckTables(),
+              std::vector<std::string>{"locale/Languages.json: [1]: must be a language code"});
     Write(root / "locale/Languages.json", R"(["en", "xx", "yy"])");
     Localization::Reset();
     EXPECT_EQ(Localization::GetAllLanguages(), std::vector<std::string>{"English"});

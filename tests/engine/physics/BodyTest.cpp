@@ -24,6 +24,7 @@ TEST_F(BodyTest, DroppedBoxComesToRestOnTheFloorAndSleeps) {
 }
 
 struct ForceCase {
+    const char* name;
     ForceMode mode;
     float expectedSpeed; // after one step of 0.02 s, mass 2, vector (10, 0, 0)
 };
@@ -41,10 +42,12 @@ TEST_P(ForceModeTest, ChangesVelocityByTheModesRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
-                         ::testing::Values(ForceCase{ForceMode::Force, 0.1f},
-                                           ForceCase{ForceMode::Acceleration, 0.2f},
-                                           ForceCase{ForceMode::Impulse, 5.0f},
-                                           ForceCase{ForceMode::VelocityChange, 10.0f}));
+                         ::testing::Values(ForceCase{"Force", ForceMode::Force, 0.1f},
+                                           ForceCase{"Acceleration", ForceMode::Acceleration, 0.2f},
+                                           ForceCase{"Impulse", ForceMode::Impulse, 5.0f},
+                                           ForceCase{"VelocityChange", ForceMode::VelocityChange,
+                                                     10.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyTest, TorqueVelocityChangeAndFrozenAxes) {
     GameObject* o = Box("Body", glm::vec3(0.0f), glm::vec3(1.0f), 1.0f);

@@ -52,7 +52,8 @@ TEST_F(ChurnTest, RandomLifeAndDeathKeepsThePhysicsConsistent) {
             case 0:
             case 1: {
                 GameObject* parent = (random() % 3 == 0) ? pick() : nullptr;
-                GameObject* made = world.CreateObject("O" + std::to_string(objects.size()), parent);
+                GameObject* made = world.CreateObject(
+                    std::string("O").append(std::to_string(objects.size())), parent);
                 made->transform().SetPosition({static_cast<float>(random() % 7) - 3.0f,
                                                1.0f + static_cast<float>(random() % 5),
                                                static_cast<float>(random() % 7) - 3.0f});

@@ -48,6 +48,7 @@ TEST_F(LayersTest, MatrixIsSymmetricAndCodeCanChangeIt) {
 }
 
 struct BadCase {
+    const char* name;
     const char* json;
     const char* message; // part of the error
 };
@@ -70,14 +71,17 @@ TEST_P(BadLayersTest, NamesTheFileAndTheEntryAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLayersTest,
-    ::testing::Values(BadCase{R"({"layers": {"32": "Far"}})", "layers.\"32\""},
-                      BadCase{R"({"layers": {"x": "Far"}})", "layers.\"x\""},
-                      BadCase{R"({"layers": {"3": 7}})", "layers.\"3\""},
-                      BadCase{R"({"layers": {"3": "Road", "4": "Road"}})", "\"Road\" names both"},
-                      BadCase{R"({"layers": {"3": "Road"}, "ignore": [["Road", "Sky"]]})",
+    ::testing::Values(BadCase{"LayerPast31", R"({"layers": {"32": "Far"}})", "layers.\"32\""},
+                      BadCase{"LayerNotANumber", R"({"layers": {"x": "Far"}})", "layers.\"x\""},
+                      BadCase{"NameNotAString", R"({"layers": {"3": 7}})", "layers.\"3\""},
+                      BadCase{"NameOfTwoLayers", R"({"layers": {"3": "Road", "4": "Road"}})",
+                              "\"Road\" names both"},
+                      BadCase{"IgnoredPairWithAnUnknownLayer",
+                              R"({"layers": {"3": "Road"}, "ignore": [["Road", "Sky"]]})",
                               "ignore[0]"},
-                      BadCase{R"({"ignore": [["Default"]]})", "ignore[0]"},
-                      BadCase{R"([1, 2])", "expected an object"}));
+                      BadCase{"IgnoredPairOfOne", R"({"ignore": [["Default"]]})", "ignore[0]"},
+                      BadCase{"NotAnObject", R"([1, 2])", "expected an object"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace engine

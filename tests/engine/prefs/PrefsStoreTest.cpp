@@ -69,6 +69,15 @@ protected:
         return rows;
     }
 
+    // Runs sql on the database at file (creating it), straight through SQLite.
+    static void Exec(const fs::path& file, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
     static void WriteFile(const fs::path& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
@@ -234,6 +243,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     struct Case {
         const char* name;
         void (*damage)(const fs::path& file);
+        const char* reason; // in the error line
     };
     const Case cases[] = {
         {"garbage bytes",
@@ -244,7 +254,8 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
              }
              WriteFile(file, garbage);
              WriteFile(fs::path(file) += "-wal", "not a log");
-         }},
+         },
+         "not a database"},
         {"truncated database",
          [](const fs::path& file) {
              {
@@ -255,7 +266,33 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
                  }
              }
              fs::resize_file(file, fs::file_size(file) / 2);
-         }},
+         },
+         "damaged"},
+        // SQLite takes an empty file for a new database: the saved game would silently become
+        // a new one.
+        {"emptied file",
+         [](const fs::path& file) {
+             {
+                 PrefsStore store(file);
+                 store.SetInt("completed", 12);
+             }
+             fs::resize_file(file, 0);
+         },
+         "the file is empty"},
+        // A sound database whose prefs table the game cannot write: every write of the run
+        // would fail while the game believed it kept the player's progress.
+        {"prefs table of other columns",
+         [](const fs::path& file) {
+             Exec(file, "CREATE TABLE prefs(name TEXT, data BLOB); "
+                        "INSERT INTO prefs VALUES ('completed', x'0c')");
+         },
+         "its prefs table has the columns name, data, not key (primary key), type, value"},
+        {"prefs table that refuses the game's types",
+         [](const fs::path& file) {
+             Exec(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK "
+                        "(type IN ('bool')), value NOT NULL)");
+         },
+         "its prefs table refuses the game's values"},
     };
     Clock::Set(Clock::FromLocal(LocalDateTime{2026, 3, 4, 5, 6, 7}));
     for (const Case& c : cases) {
@@ -281,6 +318,7 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
         }
         ASSERT_EQ(_errors.size(), 1u);
         EXPECT_NE(_errors[0].find("kept it as " + kept.string()), std::string::npos) << _errors[0];
+        EXPECT_NE(_errors[0].find(c.reason), std::string::npos) << _errors[0];
         EXPECT_EQ(Query(File(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
 
         // Damaged again within the same second: the first copy is not written over.
@@ -291,12 +329,57 @@ TEST_F(PrefsStoreTest, DamagedFileIsKeptAsideAndAFreshStoreStarts) {
     }
 }
 
-TEST_F(PrefsStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
+TEST_F(PrefsStoreTest, EmptiedFileBesideItsLogIsStillTheStore) {
+    // A store killed before its first checkpoint may keep everything in its write-ahead log.
+    {
+        PrefsStore store(File());
+        EXPECT_TRUE(store.SetInt("completed", 12));
+        const std::string log = ReadFile(fs::path(File()) += "-wal");
+        const std::string shm = ReadFile(fs::path(File()) += "-shm");
+        ASSERT_FALSE(log.empty());
+        fs::copy_file(fs::path(File()) += "-wal", _folder / "copy-wal");
+    }
     WriteFile(File(), "");
+    fs::copy_file(_folder / "copy-wal", fs::path(File()) += "-wal",
+                  fs::copy_options::overwrite_existing);
     PrefsStore store(File());
     EXPECT_TRUE(store.keptAside().empty());
     EXPECT_TRUE(store.SetInt("level", 3));
     EXPECT_TRUE(_errors.empty());
+}
+
+// A store that opens but refuses every write would let the game run on, forgetting everything
+// the player does: it is not used at all, and the caller fails its start. The file is left as
+// it is, with the player's progress in it.
+TEST_F(PrefsStoreTest, StoreThatCannotBeWrittenIsRefusedAtOpen) {
+    {
+        PrefsStore store(File());
+        ASSERT_TRUE(store.SetInt("completed", 12));
+    }
+    const std::string before = ReadFile(File());
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // The superuser writes read-only files: the store is opened as nobody then.
+    fs::permissions(_folder, fs::perms::all);
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    std::string failure;
+    try {
+        PrefsStore store(File());
+    } catch (const PrefsError& e) {
+        failure = e.what();
+    }
+    if (superuser) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_NE(failure.find(File().string() + " cannot be written"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("readonly"), std::string::npos) << failure;
+    EXPECT_EQ(ReadFile(File()), before);
+    for (const auto& entry : fs::directory_iterator(_folder)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("prefs.db.damaged"))
+            << entry.path();
+    }
 }
 
 TEST_F(PrefsStoreTest, UnusableFolderIsReportedWithThePath) {

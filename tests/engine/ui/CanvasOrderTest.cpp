@@ -241,9 +241,12 @@ TEST_F(AlphaHits, ImagesTakeThePointerWhereTheirAlphaReachesTheThreshold) {
     auto memory = Texture2D::Create("AlphaProbe", 2, 1);
     memory->SetPixel(0, 0, 255, 255, 255, 255);
     memory->SetPixel(1, 0, 255, 255, 255, 0);
-    std::vector<std::string> warnings;
-    Log::SetDiagnosticListener(
-        [&](LogLevel, const std::string& line) { warnings.push_back(line); });
+    std::vector<std::string> errors;
+    Log::SetListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) {
+            errors.push_back(line);
+        }
+    });
 
     Image& image = Panel("Probe", nullptr, {0, 0}, {100, 100}); // centred on (180, 320)
     struct Case {
@@ -300,12 +303,12 @@ TEST_F(AlphaHits, ImagesTakeThePointerWhereTheirAlphaReachesTheThreshold) {
     image.SetSprite("AlphaProbe");
     image.SetAlphaHitTestMinimumThreshold(0.5f);
     EXPECT_EQ(ui->RaycastTop({205, 320}), &image.gameObject());
-    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
-                            [](const std::string& w) {
-                                return w.find("Sprites/Missing") != std::string::npos;
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) {
+                                return e.find("Sprites/Missing") != std::string::npos;
                             }),
               1);
-    Log::SetDiagnosticListener({});
+    Log::SetListener({});
     fs::remove_all(root);
 }
 

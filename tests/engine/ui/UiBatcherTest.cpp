@@ -66,7 +66,7 @@ std::string Describe(const UiBatchPlan& plan) {
     for (const UiBatch& batch : plan.batches) {
         text += batch.models ? "{" : "[";
         for (std::size_t k = batch.first; k < batch.first + batch.count; ++k) {
-            text += (k == batch.first ? "" : " ") + std::to_string(plan.order[k]);
+            text.append(k == batch.first ? "" : " ").append(std::to_string(plan.order[k]));
         }
         text += batch.models ? "}" : "]";
     }

@@ -92,6 +92,14 @@ TEST_F(CatalogueCheckTest, EachBrokenCatalogueIsNamedWithItsEntry) {
         {"no bonus level", "Data/LevelSettings.json",
          [&](json& d) { allItems(d, [](json& item) { item["IsBonus"] = false; }); },
          "SetOfLevelPacks: no bonus level"},
+        {"two levels with one id", "Data/LevelSettings.json",
+         [](json& d) { d["SetOfLevelPacks"][1]["Levels"][2]["ID"] = 2; },
+         "Data/LevelSettings.json: SetOfLevelPacks[1].Levels[2].ID: level 2 is in the catalogue "
+         "already, as SetOfLevelPacks[0].Levels[1]"},
+        {"an id again out of use", "Data/LevelSettings.json",
+         [](json& d) { d["SetOfLevelPacks"][4]["Levels"][1]["ID"] = 900; },
+         "Data/LevelSettings.json: SetOfLevelPacks[4].Levels[1].ID: level 900 is in the catalogue "
+         "already, as SetOfLevelPacks[4].Levels[0]"},
         {"unknown field", "Data/LevelSettings.json",
          [](json& d) { d["SetOfLevelPacks"][1]["Levels"][0]["Speed"] = 3; },
          "Data/LevelSettings.json"},

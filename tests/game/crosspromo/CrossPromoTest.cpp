@@ -309,6 +309,11 @@ TEST_F(CrossPromoTest, SettingsFromTheFileAndTheEnvironment) {
     EXPECT_TRUE(settings.endpoint.empty());
     EXPECT_EQ(settings.applicationId, engine::Application::identifier());
     EXPECT_NE(log.find("services.json"), std::string::npos);
+    // The file holds the service keys too: a broken one is reported without its text.
+    std::ofstream(data / "services.json") << R"({"AttributionKey": "SECRETKEY00000000000000000)";
+    CrossPromoSettings::Load(data);
+    EXPECT_NE(log.find("services.json could not be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SECRETKEY"), std::string::npos) << log;
 }
 
 // A window's panel: shown with the next promotion once its video is prepared, the store page

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/persistence/Settings.h"
+#include "game/util/LaunchOptions.h"
 #include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/game/services/ServicesTestSupport.h"
 
@@ -166,6 +167,37 @@ TEST(AnalyticsClientTest, PostsQueuedEventsToTheEndpointUntilItAcceptsThem) {
               std::string::npos);
 }
 
+// A queue line cut short by a killed game, with the next event glued to it, once made every post
+// malformed, so that the endpoint refused them all and nothing was sent again: lines that are
+// not events leave the queue with the batch, reported once.
+TEST(AnalyticsClientTest, QueueLinesThatAreNotEventsDoNotBlockTheQueue) {
+    testing_http::LocalHttpServer server([](const testing_http::Request& r) {
+        const json body = json::parse(r.body, nullptr, false);
+        return testing_http::Response{body.is_array() ? 200 : 400, "ok"};
+    });
+    TempFolder folder;
+    testing::WriteText(folder / engine::AnalyticsUploader::QUEUE_FILE,
+                       "{\"kind\":\"design\",\"fields\":{}}\n"
+                       "{\"kind\":\"des{\"kind\":\"ad\",\"fields\":{}}\n"
+                       "\x01\x02 not an event\n" +
+                           std::string("{\"kind\":\"ad\"}\0\0 the rest of a line\n", 35));
+    LogCapture log;
+    engine::World world;
+    AnalyticsClient analytics;
+    analytics.SetEndpoint(server.Url("/events"), "key");
+    analytics.Initialize(folder.path());
+    analytics.StartUploads(world, 0.05);
+    StepUntil(
+        world, [&] { return analytics.uploader()->queued() == 0; }, 20000);
+    EXPECT_EQ(analytics.uploader()->queued(), 0u);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const json batch = json::parse(server.requests().back().body);
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_EQ(batch[0]["kind"], "design");
+    EXPECT_EQ(batch[1]["kind"], "session_start");
+    EXPECT_EQ(log.Count("Analytics: dropped 3 lines of"), 1) << log.All();
+}
+
 TEST(AnalyticsClientTest, AnUnwritableFolderIsAnErrorAndEventsAreDropped) {
     TempFolder folder;
     testing::WriteText(folder / "taken", "a file where the folder should be");
@@ -243,8 +275,8 @@ TEST(RemoteConfigTest, ArrivesFromALocalServerAndAFailureKeepsItUnready) {
 // "keeps the current value" can be told from "takes the default".
 void PrepareSettings() {
     Settings::Reset();
-    Settings::IdfaPopState = "2";
-    Settings::ABTestInters = "1";
+    Settings::IdfaPopState = '2'; // chars: GCC 12 misjudges the copy of a one-letter literal
+    Settings::ABTestInters = '1';
     Settings::ConfigIntersState = false;
     Settings::ConfigNetState = true;
     Settings::ConAppVer = "1.0";
@@ -347,6 +379,33 @@ TEST(AnalyticsStartupTest, WaitsForRemoteValuesAtMostFiveSecondsAndAppliesLateOn
         EXPECT_TRUE(analytics.adImpressionRecording());
         EXPECT_EQ(analytics.build(), engine::Application::version());
     }
+    Settings::Reset();
+}
+
+// The run's start-up takes the remote configuration as the command line gave it: a file's content
+// read at start (the file may be gone since) arrives after --remote-config-delay, not at once.
+TEST(AnalyticsStartupTest, TheCommandLinesRemoteConfigurationArrivesAfterItsDelay) {
+    TempFolder folder;
+    engine::Application::SetPersistentDataPath(folder.path());
+    LaunchOptions options;
+    options.remoteConfig = (folder / "gone.json").string();
+    options.remoteConfigContent = R"({"ConAppVer": "4.2"})";
+    options.remoteConfigDelay = 1.0;
+    LaunchOptions::Publish(options);
+    Settings::Reset();
+    engine::World world;
+    AnalyticsClient analytics;
+    world.scheduler().Start(nullptr, AnalyticsStartup::Run(analytics, world));
+    StepUntil(
+        world, [&] { return engine::Time::unscaledTime() >= 0.95; }, 600);
+    EXPECT_FALSE(analytics.IsRemoteConfigsReady());
+    StepUntil(
+        world, [&] { return engine::Time::unscaledTime() >= 1.05; }, 600);
+    EXPECT_TRUE(analytics.IsRemoteConfigsReady());
+    EXPECT_EQ(analytics.GetRemoteConfigsValueAsString("ConAppVer", ""), "4.2");
+    EXPECT_EQ(Settings::ConAppVer, "4.2");
+    LaunchOptions::Publish({});
+    engine::Application::SetPersistentDataPath({});
     Settings::Reset();
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace game {
 namespace {
 
@@ -56,6 +58,9 @@ TEST(AttributionStatisticsTest, CountsAcrossRunsAndLogsOnlyAtCheckpoints) {
     nextRun.IncValue(nextRun.conf.level_finished); // no checkpoints: counted, never logged
     EXPECT_EQ(PlayerPrefs::GetInt("AttributionStatistics:level_finished"), 1);
     EXPECT_EQ(log.lines.size(), 3u);
+    // A stored count at the largest int (an edited store) stays there instead of overflowing.
+    PlayerPrefs::SetInt("AttributionStatistics:level_finished", std::numeric_limits<int>::max());
+    EXPECT_EQ(nextRun.IncValue(nextRun.conf.level_finished), std::numeric_limits<int>::max());
 }
 
 TEST(AttributionConversionsTest, TurnsImpressionsIntoPoints) {

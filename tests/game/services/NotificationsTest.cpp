@@ -1,6 +1,6 @@
 #include "engine/platform/LocalNotificationClient.h"
-#include "game/services/NotificationController.h"
 #include "game/services/LocalizedNotificationTexts.h"
+#include "game/services/NotificationController.h"
 #include "game/services/NotificationTexts.h"
 
 #include "engine/core/Clock.h"
@@ -11,6 +11,7 @@
 #include "tests/game/services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -60,6 +61,30 @@ TEST(LocalNotificationClientTest, KeepsIdsStatusesAndCancellingAcrossRuns) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].text, "it's O'Neil's \"ride\"");
     EXPECT_EQ(all[2].status, NotificationStatus::Scheduled);
+    Clock::Reset();
+}
+
+// Rows as an edited store may hold them: fire times past what a time point holds (year 2534 and
+// before year 1) read as the farthest times instead of overflowing the clock.
+TEST(LocalNotificationClientTest, StoredFireTimesPastTheClocksRangeStayInIt) {
+    testing::TempFolder folder;
+    Clock::Set(At(10, 12, 0));
+    { LocalNotificationClient made(folder.path()); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / LocalNotificationClient::FILE_NAME).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO notifications(channel, title, text, fire_time, status) "
+                           "VALUES ('c', 'far', '', 17803444000, 'scheduled'), "
+                           "('c', 'long ago', '', -9000000000000000000, 'scheduled')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    LocalNotificationClient client(folder.path());
+    const auto all = client.Notifications();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].status, NotificationStatus::Scheduled);
+    EXPECT_EQ(all[1].status, NotificationStatus::Delivered);
+    EXPECT_EQ(client.CheckScheduledNotificationStatus(all[0].id), NotificationStatus::Scheduled);
     Clock::Reset();
 }
 
@@ -212,7 +237,8 @@ TEST(NotificationControllerTest, QuietHoursEndAtEightAcrossDaylightSavingChanges
         {{2026, 3, 28, 22, 10, 0}, {2026, 3, 29, 8, 10, 0}},
     };
     for (const Case& c : cases) {
-        const auto fires = NotificationController::RewardNotificationTime(Clock::FromLocal(c.ready));
+        const auto fires =
+            NotificationController::RewardNotificationTime(Clock::FromLocal(c.ready));
         SCOPED_TRACE(Clock::Format(Clock::FromLocal(c.ready)));
         EXPECT_EQ(Clock::Format(fires), Clock::Format(Clock::FromLocal(c.fires)));
         EXPECT_EQ(Clock::ToLocal(fires).hour, 8);
@@ -313,15 +339,22 @@ TEST(NotificationTextsTest, TranslationTablesGiveTheTextsAndALanguageChangeResch
     testing::MemoryPrefs prefs;
     engine::Localization::Reset();
     engine::Localization::AddLanguage(
-        {"English", "en", false, {{"notificationTitle_1", "Ride on"}, {"notificationTitle_100", "Reward"}}});
+        {"English",
+         "en",
+         false,
+         {{"notificationTitle_1", "Ride on"}, {"notificationTitle_100", "Reward"}}});
     engine::Localization::AddLanguage(
-        {"Russian", "ru", false, {{"notificationTitle_1", "Вперёд"}, {"notificationTitle_100", "Награда"}}});
+        {"Russian",
+         "ru",
+         false,
+         {{"notificationTitle_1", "Вперёд"}, {"notificationTitle_100", "Награда"}}});
     engine::Localization::SetCurrentLanguage("English");
     Clock::Set(At(10, 12, 0));
     {
         LocalizedNotificationTexts texts;
         EXPECT_EQ(texts.Translate("notificationTitle_1"), "Ride on");
-        EXPECT_EQ(texts.Translate("notificationMessage_1"), "The next level is ready. Jump back in!");
+        EXPECT_EQ(texts.Translate("notificationMessage_1"),
+                  "The next level is ready. Jump back in!");
 
         Fixture f(LocalNotificationClient::InMemory(), {1}, {100}, {});
         f.controller->SetTexts(&texts);

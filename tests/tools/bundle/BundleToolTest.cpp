@@ -10,6 +10,7 @@
 #include <lz4hc.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -292,8 +293,11 @@ TEST_F(BundleTool, DumpReadsBundlesOfAnotherProducer) {
         return out;
     };
     const auto raw16 = [](const std::string& t) {
-        Bytes out{0xDA, std::uint8_t(t.size() >> 8), std::uint8_t(t.size())};
-        out.insert(out.end(), t.begin(), t.end());
+        Bytes out(3 + t.size());
+        out[0] = 0xDA;
+        out[1] = std::uint8_t(t.size() >> 8);
+        out[2] = std::uint8_t(t.size());
+        std::copy(t.begin(), t.end(), out.begin() + 3);
         return out;
     };
     const std::uint32_t UNIT = 110081757, CONTROL = 94638783, REWARDS = 161331738;

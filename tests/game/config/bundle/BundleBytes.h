@@ -6,6 +6,7 @@
 #include "game/config/bundle/BundleBuilder.h"
 #include "game/config/bundle/Configs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -44,8 +45,9 @@ inline Bytes I(std::int32_t v) {
             std::uint8_t(u)};
 }
 inline Bytes Str(const std::string& s) {
-    Bytes out{std::uint8_t(0xA0 | s.size())};
-    out.insert(out.end(), s.begin(), s.end());
+    Bytes out(1 + s.size());
+    out[0] = std::uint8_t(0xA0 | s.size());
+    std::copy(s.begin(), s.end(), out.begin() + 1);
     return out;
 }
 inline Bytes Le32(std::uint32_t v) {

@@ -114,7 +114,7 @@ void SaveAfterTheTutorial() {
     const int levelNumber = tutorialLevels + 1;
     std::string sequence;
     for (const json& id : levels["DefaultSequence"]) {
-        sequence += (sequence.empty() ? "" : ".") + std::to_string(id.get<int>());
+        sequence.append(sequence.empty() ? "" : ".").append(std::to_string(id.get<int>()));
     }
     engine::PlayerPrefs::SetInt("completed", levelNumber);
     engine::PlayerPrefs::SetInt("coins", 0);
