@@ -5,6 +5,7 @@
 #include "game/finish/FinishSingleShooting.h"
 #include "game/units/Dummy.h"
 #include "game/units/Health.h"
+#include "game/units/ShootState.h"
 
 #include <cmath>
 #include <vector>
@@ -149,6 +150,10 @@ TEST_F(SingleFinishTest, ACentredTouchShootsTheWholeRowAndEndsWithTheLastShot) {
         EXPECT_FLOAT_EQ(target->health()->amount(), 1.0f) << target->gameObject().name();
     }
     finish->StartAction(*agent);
+    // As the level has it: the agent in the shoot behaviour, its own fire off.
+    auto shooting = std::make_shared<ShootState>();
+    agent->ChangeState(shooting);
+    shooting->SetAutoFire(false);
     ASSERT_TRUE(stage.aim);
     EXPECT_EQ(stage.aim->gesture, IAimWindow::Gesture::Tap);
     log.clear();
