@@ -1,6 +1,8 @@
 #include "engine/input/InputSystem.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/finish/FinishRushShooting.h"
+#include "game/finish/SkullEffect.h"
+#include "game/persistence/Save.h"
 #include "game/units/Dummy.h"
 #include "game/units/Unit.h"
 #include "tests/game/flow/FlowWorld.h"
@@ -30,7 +32,7 @@ protected:
 // this run is about the finish, not the fight) the level runs its finish: the grid shows and
 // hides as the line nears, the agent flies over the line in slow motion while the bot holds the
 // aim window with the arrow near the centre, the dummies fall, and the win camera brings the
-// win window and the victory.
+// win window and the victory, after which the level is on the save's list of levels won.
 TEST_F(FinishRunTest, TheBotShootsTheFinishDummiesAndWinsTheLevel) {
     StartToMenu();
     Autoplay::Start(*world);
@@ -40,6 +42,11 @@ TEST_F(FinishRunTest, TheBotShootsTheFinishDummiesAndWinsTheLevel) {
     ASSERT_NE(level(), nullptr);
     auto* finish = dynamic_cast<FinishRushShooting*>(level()->finish());
     ASSERT_NE(finish, nullptr);
+    // The level has not been won yet: its arch wears the skull.
+    auto* skull = finish->gameObject().GetComponentInChildren<SkullEffect>();
+    ASSERT_NE(skull, nullptr);
+    EXPECT_TRUE(skull->isShown());
+    const int levelId = skull->levelId();
     agent()->transform().SetPosition(finish->transform().position() - glm::vec3(0.0f, 0.0f, 14.0f));
 
     ASSERT_TRUE(RunUntil([this] { return Visible("AimWindow"); }, 5.0)) << Log();
@@ -57,6 +64,7 @@ TEST_F(FinishRunTest, TheBotShootsTheFinishDummiesAndWinsTheLevel) {
     }
     EXPECT_FALSE(Visible("AimWindow"));
     EXPECT_EQ(victories, 1);
+    EXPECT_TRUE(root()->save()->ContainsSkullID(levelId)) << "won once: no skull from now on";
     EXPECT_TRUE(agent()->IsAlive());
     // The services' errors every run here has: no social network or attribution key is set up.
     std::erase_if(errors, [](const std::string& line) {
