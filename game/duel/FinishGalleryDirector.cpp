@@ -1,12 +1,9 @@
 #include "game/duel/FinishGalleryDirector.h"
 
-#include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
-#include "game/config/bundle/BufferStream.h"
-#include "game/config/bundle/Configs.h"
-#include "game/duel/DuelDirector.h"
+#include "game/duel/SceneBundle.h"
 #include "game/finish/Finish.h"
 #include "game/movement/PlayerMovement.h"
 #include "game/ui/screens/AimWindow.h"
@@ -17,7 +14,6 @@
 #include "game/units/ShootState.h"
 #include "game/util/Log.h"
 
-#include <exception>
 #include <vector>
 
 namespace game {
@@ -37,31 +33,16 @@ void FinishGalleryDirector::Reflect(engine::Reflector& r) {
     r.Field("quitAfter", _quitAfter);
 }
 
-// A scene run on its own has no root object to load the bundle the units need.
 void FinishGalleryDirector::Awake() {
     IFinishStage::SetCurrent(this);
-    if (Configs::Game() != nullptr || !engine::Assets::Exists(DuelDirector::BUNDLE_PATH)) {
-        return;
-    }
-    try {
-        auto configs = std::make_shared<Configs>();
-        configs->Load(
-            std::make_unique<BufferStream>(engine::Assets::ReadBytes(DuelDirector::BUNDLE_PATH)));
-        Configs::SetGame(configs);
-        _ownBundle = configs;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Finish gallery: the configuration bundle was not loaded: ") +
-                   e.what());
-    }
+    _ownBundle = LoadSceneBundle("Finish gallery");
 }
 
 void FinishGalleryDirector::OnDestroy() {
     if (IFinishStage::Current() == this) {
         IFinishStage::SetCurrent(nullptr);
     }
-    if (_ownBundle && Configs::Game() == _ownBundle.get()) {
-        Configs::SetGame(nullptr);
-    }
+    ReleaseSceneBundle(_ownBundle);
 }
 
 void FinishGalleryDirector::Start() {
