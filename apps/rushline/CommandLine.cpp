@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-enum class Kind { Flag, Count, Seed, Seconds, Duration, Path, Text };
+enum class Kind { Flag, Count, Seed, Level, Seconds, Duration, Path, Text };
 
 struct OptionInfo {
     const char* name;
@@ -33,6 +33,8 @@ constexpr OptionInfo OPTIONS[] = {
     {"--fixed-dt", Kind::Duration, "S", "headless frame time in seconds (default 1/60)"},
     {"--seed", Kind::Seed, "N",
      "seed of the random generator (default 0 headless, the time otherwise)"},
+    {"--level", Kind::Level, "ID",
+     "start at the level ID instead of the save's (the save changes only if it is won)"},
     {"--data-dir", Kind::Path, "DIR", "the player's data folder (default $XDG_DATA_HOME/rushline)"},
     {"--assets", Kind::Path, "DIR", "the asset root (default <bin>/../assets)"},
     {"--scene", Kind::Text, "PATH", "run the template PATH as the scene (default Scenes/Main)"},
@@ -111,6 +113,8 @@ void Apply(LaunchOptions& o, const OptionInfo& option, std::string_view value) {
         o.frames = ParseWhole<std::int64_t>(name, value, 0, "a whole number of frames (0 or more)");
     } else if (name == "--seed") {
         o.seed = ParseWhole<std::uint32_t>(name, value, 0, "a whole number from 0 to 4294967295");
+    } else if (name == "--level") {
+        o.level = ParseWhole<int>(name, value, 1, "a level id (a whole number from 1)");
     } else if (name == "--seconds") {
         o.seconds = ParseSeconds(name, value, true);
     } else if (name == "--fixed-dt") {

@@ -42,6 +42,11 @@
 #include "game/duel/DuelComponents.h"
 #include "game/finish/Finish.h"
 #include "game/finish/FinishComponents.h"
+#include "game/finish/Key.h"
+#include "game/finish/LootChest.h"
+#include "game/finish/LootComponents.h"
+#include "game/finish/LootSpawner.h"
+#include "game/finish/TrackCoins.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/G.h"
@@ -49,12 +54,24 @@
 #include "game/flow/InfinityLevel.h"
 #include "game/flow/Level.h"
 #include "game/flow/LevelCheck.h"
+#include "game/flow/LevelPlay.h"
 #include "game/flow/Session.h"
+#include "game/movement/FallTrigger.h"
 #include "game/movement/MovementComponents.h"
+#include "game/movement/PlayerMovement.h"
+#include "game/movement/Trampoline.h"
 #include "game/persistence/Save.h"
 #include "game/scenery/SceneryComponents.h"
 #include "game/services/DeviceServiceComponents.h"
 #include "game/services/ServiceComponents.h"
+#include "game/track/DisableColliderOnCollide.h"
+#include "game/track/FireWorksTrigger.h"
+#include "game/track/Nitro.h"
+#include "game/track/PillarLight.h"
+#include "game/track/RoadGenerator.h"
+#include "game/track/RotateObject.h"
+#include "game/track/TrackComponents.h"
+#include "game/track/VerticalMoving.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoadWindow.h"
 #include "game/ui/screens/ScreenComponents.h"
@@ -68,6 +85,15 @@
 #include "game/units/State.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
+#include "game/weapons/ArrowVolley.h"
+#include "game/weapons/DestructibleLootBox.h"
+#include "game/weapons/DestructibleWall.h"
+#include "game/weapons/DistanceExplosion.h"
+#include "game/weapons/ExplotionBoxInRope.h"
+#include "game/weapons/ExplotionBoxexWithRope.h"
+#include "game/weapons/LeverArm.h"
+#include "game/weapons/ShowcaseRun.h"
+#include "game/weapons/ShutterBox.h"
 #include "game/weapons/WeaponComponents.h"
 
 #include <exception>
@@ -237,6 +263,56 @@ void RegisterModules() {
     SceneDump::AddDumper<Fever>([](Fever& fever) {
         return nlohmann::json{{"value", fever.value()}, {"working", fever.isWorking()}};
     });
+    // The track's jumps, trampolines, falls and objects, and what they have done so far.
+    RegisterTrackComponents();
+    SceneDump::AddDumper<PlayerMovement>([](PlayerMovement& movement) {
+        return nlohmann::json{{"jumping", movement.isJump()}, {"falling", movement.isFalling()}};
+    });
+    SceneDump::AddDumper<Trampoline>([](Trampoline& t) { return t.DumpState(); });
+    SceneDump::AddDumper<FallTrigger>([](FallTrigger& fall) {
+        return nlohmann::json{{"falls", fall.falls()}};
+    });
+    SceneDump::AddDumper<RotateObject>([](RotateObject& bar) { return bar.DumpState(); });
+    SceneDump::AddDumper<VerticalMoving>([](VerticalMoving& lift) { return lift.DumpState(); });
+    SceneDump::AddDumper<PillarLight>([](PillarLight& pillar) {
+        return nlohmann::json{{"burst", pillar.isBurst()}};
+    });
+    SceneDump::AddDumper<DisableColliderOnCollide>([](DisableColliderOnCollide& prop) {
+        return nlohmann::json{{"dropped", prop.isDropped()}, {"hitByAgent", prop.isHitByAgent()}};
+    });
+    SceneDump::AddDumper<FireWorksTrigger>([](FireWorksTrigger& gate) {
+        return nlohmann::json{{"bursts", gate.bursts()}};
+    });
+    SceneDump::AddDumper<Nitro>([](Nitro& nitro) {
+        return nlohmann::json{{"taken", nitro.isTaken()}};
+    });
+    SceneDump::AddDumper<RoadGenerator>([](RoadGenerator& road) {
+        return nlohmann::json{{"built", road.isBuilt()}};
+    });
+    // Breakables and hazards: whether each has broken, burst, gone off or been spent.
+    const auto broken = [](BreakableTarget& target) {
+        return nlohmann::json{{"broken", target.isBroken()}};
+    };
+    SceneDump::AddDumper<DestructibleWall>(broken);
+    SceneDump::AddDumper<DestructibleLootBox>(broken);
+    SceneDump::AddDumper<ExplotionBoxInRope>(broken);
+    SceneDump::AddDumper<ExplotionBoxexWithRope>(broken);
+    SceneDump::AddDumper<LeverArm>([](LeverArm& lever) {
+        return nlohmann::json{{"broken", lever.isBroken()},
+                              {"switcherState", lever.switcherState()}};
+    });
+    SceneDump::AddDumper<ShutterBox>([](ShutterBox& crate) {
+        return nlohmann::json{{"burst", crate.isBurst()}, {"partsFlying", crate.partsFlying()}};
+    });
+    SceneDump::AddDumper<ArrowVolley>([](ArrowVolley& volley) {
+        return nlohmann::json{{"spent", volley.isSpent()}, {"attacking", volley.isAttacking()}};
+    });
+    SceneDump::AddDumper<DistanceExplosion>([](DistanceExplosion& exploder) {
+        return nlohmann::json{{"alarmed", exploder.isAlarmed()}};
+    });
+    SceneDump::AddDumper<ShowcaseRun>([](ShowcaseRun& run) {
+        return nlohmann::json{{"breaking", run.breaking()}, {"defending", run.defending()}};
+    });
     // The agent must be able to break what it stops before.
     ContentChecks::Add(BreakingReachCheck::NAME,
                        [](const ContentCheckContext&) { return BreakingReachCheck::Run(); });
@@ -249,6 +325,21 @@ void RegisterModules() {
     SceneDump::AddDumper<Finish>([](Finish& finish) {
         return nlohmann::json{{"acting", finish.isActing()},
                               {"remainDistance", finish.lastRemainDistance()}};
+    });
+    // Coins, keys and loot: what was laid, picked up, opened and thrown.
+    RegisterLootComponents();
+    SceneDump::AddDumper<TrackCoins>([](TrackCoins& coins) {
+        return nlohmann::json{{"laid", coins.laid()}};
+    });
+    SceneDump::AddDumper<Key>([](Key& key) {
+        return nlohmann::json{{"collected", key.isCollected()}, {"flying", key.isFlying()}};
+    });
+    SceneDump::AddDumper<LootChest>([](LootChest& chest) {
+        return nlohmann::json{{"opened", chest.isOpened()}};
+    });
+    SceneDump::AddDumper<LootSpawner>([](LootSpawner& spawner) {
+        return nlohmann::json{{"spawns", spawner.spawnCount()},
+                              {"piecesThrown", spawner.piecesThrown()}};
     });
     RegisterScreenComponents();
     SceneDump::AddDumper<LoadWindow>([](LoadWindow& window) {
@@ -275,7 +366,7 @@ void RegisterModules() {
                               {"earnedKeys", session.EarnedKeys()},
                               {"controlType", engine::EnumName(session.controlType())}};
     });
-    SceneDump::AddDumper<Level>([](Level& level) {
+    const auto dumpLevel = [](Level& level) {
         nlohmann::json state{{"inGame", level.inGame()},
                              {"levelIsFinish", level.levelIsFinish()},
                              {"won", level.isWon()},
@@ -286,6 +377,13 @@ void RegisterModules() {
             state["chunks"] = endless->views().size();
         }
         return state;
+    };
+    // Dumpers go by the exact type: the endless level needs its own entry.
+    SceneDump::AddDumper<Level>(dumpLevel);
+    SceneDump::AddDumper<InfinityLevel>(
+        [dumpLevel](InfinityLevel& level) { return dumpLevel(level); });
+    SceneDump::AddDumper<LevelPlay>([](LevelPlay& play) {
+        return nlohmann::json{{"outcome", play.outcome()}, {"bossDown", play.bossDown()}};
     });
     SceneDump::AddDumper<CameraManager>([](CameraManager& cameras) {
         engine::VirtualCamera* active = cameras.activeCamera();

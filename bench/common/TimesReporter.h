@@ -32,12 +32,17 @@ public:
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median") {
                     times[name] = t;
+                    cpuTimes[name] = run.GetAdjustedCPUTime();
+                    // The medians of the counters too: with only the aggregates reported there
+                    // are no single runs to take them from.
+                    counters[name] = run.counters;
                     medians[name] = true;
                 }
                 continue;
             }
             if (!medians[name]) {
                 times[name] = t; // replaced by the median once the repetitions are done
+                cpuTimes[name] = run.GetAdjustedCPUTime();
             }
             counters[name] = run.counters;
         }
@@ -45,7 +50,8 @@ public:
     }
 
     std::map<std::string, double> times;                     // benchmark name -> time per iteration
-    std::map<std::string, benchmark::UserCounters> counters; // of the last run of each
+    std::map<std::string, double> cpuTimes;                  // the same in CPU time, whichever
+    std::map<std::string, benchmark::UserCounters> counters; // the median's, or the last run's
     std::map<std::string, bool> medians;                     // times[name] is a median
 
 private:

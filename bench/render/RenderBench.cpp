@@ -1,7 +1,8 @@
 // Frame time of the render showcase, software-rendered (llvmpipe in a virtual display of its
 // own), with 500 extra visible models beside the same scene with shadows off and with 50 models;
 // each reports its draw calls per frame. Beside them, a full screen of interface (a grid of
-// 1 000 labelled buttons over a panel) laid out and drawn, frame by frame.
+// 1 000 labelled buttons over a panel) laid out and drawn, frame by frame, and the interface's
+// own work in a level's frame, to print its share of that frame.
 
 #include "bench/common/Goals.h"
 #include "bench/common/TimesReporter.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -246,6 +248,42 @@ void BM_LevelFrame(benchmark::State& state) {
     world.Shutdown();
 }
 
+// A mouse held still over the heads-up's fifth control, hovering as a player's does between
+// clicks: the pointer's hit test runs every frame.
+class HoveringMouse : public PointerSource {
+public:
+    void Poll(std::vector<PointerSample>& out) override {
+        out.push_back({0, {float(Screen::width()) * 0.45f, float(Screen::height()) - 20.0f}});
+    }
+};
+
+// The interface's own work in a frame of BM_LevelFrame, on the same level, without the driver:
+// both layout passes, the hovering mouse's hit test and pointer events, the draw lists and their
+// batching plan. Its CPU time beside the frame's wall time is the interface's share of a frame.
+void BM_LevelFrameInterface(benchmark::State& state) {
+    World world;
+    Screen::SetSize(540, 960); // the window's size in BM_LevelFrame
+    world.SetFrameTime(1.0 / 60.0);
+    BuildLevel(world);
+    UiSystem& ui = UiSystem::Of(world);
+    ui.SetPointerSource(std::make_unique<HoveringMouse>());
+    for (int i = 0; i < 5; ++i) {
+        world.Step(); // the atlas filled, the meshes made
+    }
+    UiBatcher batcher;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        ui.OnFrameBegin();
+        ui.OnLateUpdate();
+        const std::vector<UiDrawList> lists = ui.BuildDrawLists();
+        for (const UiDrawList& list : lists) {
+            items += batcher.Plan(list.items, Screen::width(), Screen::height()).order.size();
+        }
+    }
+    benchmark::DoNotOptimize(items);
+    world.Shutdown();
+}
+
 // What the game itself holds with that level loaded: the heap in use (malloc's own count,
 // mallinfo2) after building it and running five frames, less the heap in use before, in a world
 // without the renderer, so that the software GL driver's allocations (most of the process's
@@ -277,6 +315,7 @@ void BM_LevelHeap(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelFrameInterface)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LevelHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Showcase500Shadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Showcase500NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -294,8 +333,8 @@ int main(int argc, char** argv) {
     }
     ::bench::WallTimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const auto frame = reporter.times.find("BM_LevelFrame"); frame != reporter.times.end()) {
-        ::bench::PrintFigure("level_frame_ms_llvmpipe_4_threads", frame->second,
+    if (const auto level = reporter.times.find("BM_LevelFrame"); level != reporter.times.end()) {
+        ::bench::PrintFigure("level_frame_ms_llvmpipe_4_threads", level->second,
                              ::bench::Goal::AtMost, 1000.0 / 60.0);
         const auto& counters = reporter.counters["BM_LevelFrame"];
         if (const auto calls = counters.find("draw_calls_per_frame"); calls != counters.end()) {
@@ -303,6 +342,16 @@ int main(int argc, char** argv) {
             ::bench::PrintFigure("level_frame_draw_calls", calls->second.value,
                                  ::bench::Goal::None);
         }
+    }
+    // The interface's work is the main thread's alone: its CPU time is what it adds to a frame.
+    const auto frame = reporter.times.find("BM_LevelFrame");
+    const auto ui = reporter.cpuTimes.find("BM_LevelFrameInterface");
+    if (frame != reporter.times.end() && ui != reporter.cpuTimes.end() && frame->second > 0.0) {
+        std::printf("level frame: the interface %.3f ms of %.1f ms (%.2f %%)\n", ui->second,
+                    frame->second, 100.0 * ui->second / frame->second);
+        ::bench::PrintFigure("level_frame_interface_ms", ui->second, ::bench::Goal::None);
+        ::bench::PrintFigure("level_frame_interface_share_percent",
+                             100.0 * ui->second / frame->second, ::bench::Goal::None);
     }
     const auto& heap = reporter.counters["BM_LevelHeap"];
     if (const auto game = heap.find("game_heap_mb"); game != heap.end()) {

@@ -30,7 +30,8 @@ class World;
 //   OnDisable    each time it stops being enabled and active in the hierarchy
 //   OnDestroy    once, when it goes (only if it was awakened)
 // Only components that are enabled, active in the hierarchy and started are ticked. Trigger and
-// collision hooks come from the physics layer. Hooks may create, activate, deactivate and
+// collision hooks come from the physics layer; OnHierarchyMoved tells an object's components that
+// it moved in the tree. Hooks may create, activate, deactivate and
 // destroy any object, their own included; an exception escaping a hook is logged with the
 // component and the hook (see World::SetHookErrorHandler), and the frame goes on.
 class Component : public Object {
@@ -82,6 +83,11 @@ public:
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Its object, or an ancestor of it, has just moved to another parent or to another place
+    // among its siblings (also while inactive), so that what caches its place in the tree (the
+    // interface's layout and hit order) can be told. Not for game behaviour: it must not change
+    // the hierarchy.
+    virtual void OnHierarchyMoved() {}
 
     // The designer fields, listed once (see engine/core/Reflect.h).
     virtual void Reflect(Reflector& /*reflector*/) {}

@@ -52,6 +52,9 @@ public:
     void SetActive(bool active);
     // Destroy has been called and the end of the frame (or the delay) has not come yet.
     bool isMarkedForDestroy() const { return _destroyDeadline >= 0.0; }
+    // Its destruction (or an ancestor's) has begun: hooks are running on a tree that is going,
+    // and nothing may be made under it any more.
+    bool isBeingDestroyed() const { return _tearingDown; }
 
     GameObject* parent() const { return _parent; }
     std::size_t childCount() const { return _children.size(); }

@@ -289,6 +289,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    if (from != to) {
+        _gameObject->_world->NotifyHierarchyMoved(*_gameObject);
+    }
 }
 
 void Transform::SetAsLastSibling() {

@@ -505,6 +505,18 @@ void World::Reparent(GameObject& object, GameObject* parent, bool keepWorldPose)
     transform._dirty = false; // force the walk to reach every descendant
     transform.Invalidate();
     RefreshActive(object);
+    NotifyHierarchyMoved(object);
+}
+
+void World::NotifyHierarchyMoved(GameObject& object) {
+    Ref<GameObject> alive(&object);
+    for (std::size_t i = 0; alive && i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        CallHook(component, "OnHierarchyMoved", [&component] { component.OnHierarchyMoved(); });
+    }
+    for (std::size_t i = 0; alive && i < object._children.size(); ++i) {
+        NotifyHierarchyMoved(*object._children[i]);
+    }
 }
 
 GameObject* World::Find(std::string_view path) const {

@@ -149,6 +149,9 @@ private:
 
     // Recomputes activeInHierarchy below (and including) object and runs the hooks that follow.
     void RefreshActive(GameObject& object);
+    // OnHierarchyMoved on each component of an object that changed parents or sibling place, and
+    // of its descendants.
+    void NotifyHierarchyMoved(GameObject& object);
     void CollectChanges(GameObject& object, bool parentActive, std::vector<Ref<GameObject>>& up,
                         std::vector<Ref<GameObject>>& down);
     void RunActivation(GameObject& object);

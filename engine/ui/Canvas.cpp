@@ -20,6 +20,17 @@ namespace {
 constexpr EnumEntry RENDER_MODE_NAMES[] = {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}};
 constexpr EnumEntry SCALE_MODE_NAMES[] = {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}};
 
+// Puts a root canvas's object where it belongs, leaving a pose that is already there alone so
+// that the tree's world poses are not made again every frame.
+void Place(Transform& t, const glm::vec3& position, const glm::quat& rotation, float scale) {
+    if (t.position() != position || t.rotation() != rotation) {
+        t.SetPositionAndRotation(position, rotation);
+    }
+    if (t.localScale() != glm::vec3(scale)) {
+        t.SetLocalScale(glm::vec3(scale));
+    }
+}
+
 } // namespace
 
 std::span<const EnumEntry> EnumNames(CanvasRenderMode) {
@@ -27,6 +38,34 @@ std::span<const EnumEntry> EnumNames(CanvasRenderMode) {
 }
 std::span<const EnumEntry> EnumNames(CanvasScaleMode) {
     return SCALE_MODE_NAMES;
+}
+
+void Canvas::SetRenderMode(CanvasRenderMode mode) {
+    if (_renderMode != mode) {
+        _renderMode = mode;
+        _layoutDirty = true;
+        UiSystem::TreeChanged(*this);
+    }
+}
+
+void Canvas::SetWorldCamera(Camera* camera) {
+    _camera.Set(camera);
+    _layoutDirty = true;
+    UiSystem::TreeChanged(*this);
+}
+
+void Canvas::SetSortingOrder(int order) {
+    if (_sortingOrder != order) {
+        _sortingOrder = order;
+        UiSystem::TreeChanged(*this);
+    }
+}
+
+void Canvas::SetOverrideSorting(bool on) {
+    if (_overrideSorting != on) {
+        _overrideSorting = on;
+        UiSystem::TreeChanged(*this);
+    }
 }
 
 bool Canvas::usesCamera() const {
@@ -65,8 +104,14 @@ glm::vec2 Canvas::screenSize() const {
 }
 
 void Canvas::UpdateCanvas() {
-    if (!isRootCanvas()) {
-        return;
+    if (isRootCanvas()) {
+        PlaceOnScreen();
+    }
+}
+
+void Canvas::PlaceOnScreen() {
+    if (!_rect) {
+        _rect = &RectOf(gameObject());
     }
     const glm::vec2 screen = screenSize();
     if (_scaleMode == CanvasScaleMode::ScaleWithScreenSize && _referenceResolution.x > 0.0f &&
@@ -78,7 +123,7 @@ void Canvas::UpdateCanvas() {
     } else {
         _scaleFactor = std::max(1e-4f, _constantScale);
     }
-    RectTransform& rt = RectOf(gameObject());
+    RectTransform& rt = *_rect;
     const glm::vec2 size = screen / _scaleFactor;
     if (rt.anchorMin() != glm::vec2(0.0f) || rt.anchorMax() != glm::vec2(0.0f) ||
         rt.sizeDelta() != size || rt.pivot() != glm::vec2(0.5f)) {
@@ -92,11 +137,9 @@ void Canvas::UpdateCanvas() {
         const glm::vec3 centre = camera.ViewportToWorldPoint({0.5f, 0.5f, _planeDistance});
         const glm::vec3 top = camera.ViewportToWorldPoint({0.5f, 1.0f, _planeDistance});
         const float worldPerUnit = glm::length(top - centre) * 2.0f / size.y;
-        t.SetPositionAndRotation(centre, camera.transform().rotation());
-        t.SetLocalScale(glm::vec3(worldPerUnit));
+        Place(t, centre, camera.transform().rotation(), worldPerUnit);
     } else {
-        t.SetPositionAndRotation({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
-        t.SetLocalScale(glm::vec3(_scaleFactor));
+        Place(t, {screen.x * 0.5f, screen.y * 0.5f, 0.0f}, glm::quat(1, 0, 0, 0), _scaleFactor);
     }
 }
 
@@ -134,11 +177,14 @@ glm::vec2 Canvas::CanvasToScreenPoint(glm::vec2 canvasPoint) const {
 }
 
 void Canvas::Awake() {
-    RectOf(gameObject());
+    _rect = &RectOf(gameObject());
+    _layoutDirty = true;
+    UiSystem::TreeChanged(*this); // the rectangles below have a canvas of their own now
     UpdateCanvas();
 }
 
 void Canvas::OnEnable() {
+    _layoutDirty = true;
     UiSystem::Of(gameObject().world()).AddCanvas(this);
 }
 
@@ -146,6 +192,11 @@ void Canvas::OnDisable() {
     if (UiSystem* system = UiSystem::Find(gameObject().world())) {
         system->RemoveCanvas(this);
     }
+}
+
+void Canvas::OnHierarchyMoved() {
+    _layoutDirty = true;
+    UiSystem::TreeChanged(*this);
 }
 
 void Canvas::Reflect(Reflector& r) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ObjectRef.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 
@@ -12,6 +13,8 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
+
+class RectTransform;
 
 // How a canvas reaches the screen: drawn over everything in screen pixels, or placed in front
 // of a camera at the plane distance (drawn with that camera, so 3D objects on the interface
@@ -31,17 +34,17 @@ std::span<const EnumEntry> EnumNames(CanvasScaleMode);
 class Canvas : public Component {
 public:
     CanvasRenderMode renderMode() const { return _renderMode; }
-    void SetRenderMode(CanvasRenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(CanvasRenderMode mode);
     Camera* worldCamera() const { return _camera.get(); }
-    void SetWorldCamera(Camera* camera) { _camera.Set(camera); }
+    void SetWorldCamera(Camera* camera);
     float planeDistance() const { return _planeDistance; }
     void SetPlaneDistance(float d) { _planeDistance = d; }
     int sortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     // A nested canvas with override sorting draws (and takes the pointer) at its own sorting
     // order among the root canvases; without it, it is part of its parent's drawing.
     bool overrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool on) { _overrideSorting = on; }
+    void SetOverrideSorting(bool on);
     CanvasScaleMode scaleMode() const { return _scaleMode; }
     void SetScaleMode(CanvasScaleMode mode) { _scaleMode = mode; }
     glm::vec2 referenceResolution() const { return _referenceResolution; }
@@ -65,8 +68,17 @@ public:
     // The screen this canvas covers, in pixels.
     glm::vec2 screenSize() const;
 
-    // Sizes and places the canvas for the current screen (run by each layout pass).
+    // Sizes and places the canvas for the current screen (run every frame; a change of its size
+    // marks its layout out of date).
     void UpdateCanvas();
+    // The same for a canvas known to be a root.
+    void PlaceOnScreen();
+
+    // Whether its tree is laid out again at the next pass: set by whatever changes a rectangle,
+    // a size, a text, an active flag or a place in the tree below it, cleared by the pass.
+    bool layoutDirty() const { return _layoutDirty; }
+    void MarkLayoutDirty() { _layoutDirty = true; }
+    void ClearLayoutDirty() { _layoutDirty = false; }
 
     // The ray through a screen point in world space (straight into the screen for the overlay,
     // whose world units are pixels).
@@ -79,6 +91,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnHierarchyMoved() override;
     void Reflect(Reflector& r) override;
     void OnCloned(const CloneMap& map) override { _camera.Remap(map); }
 
@@ -96,6 +109,8 @@ private:
     float _match = 0.0f;
     float _constantScale = 1.0f;
     float _scaleFactor = 1.0f; // run time
+    bool _layoutDirty = true;  // run time
+    Ref<RectTransform> _rect;  // its own rectangle, from Awake
 };
 
 } // namespace engine

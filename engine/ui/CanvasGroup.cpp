@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -21,6 +22,16 @@ CanvasGroup::Effect CanvasGroup::Of(const GameObject& object) {
         }
     }
     return effect;
+}
+
+void UiTreePart::OnEnable() {
+    UiSystem::TreeChanged(*this);
+}
+void UiTreePart::OnDisable() {
+    UiSystem::TreeChanged(*this);
+}
+void UiTreePart::OnDestroy() {
+    UiSystem::TreeChanged(*this);
 }
 
 void CanvasGroup::Reflect(Reflector& r) {

@@ -4,10 +4,19 @@
 
 namespace engine {
 
+// The parts of the tree the hit-test order keeps (canvas groups, masks, raycasters): their
+// coming and going tells the interface to make its order again.
+class UiTreePart : public Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+};
+
 // Fades and gates a whole subtree: its alpha multiplies every graphic below, `interactable`
 // false makes the controls below refuse input, and `blocksRaycasts` false lets the pointer pass
 // through to what lies behind. Groups multiply down the tree unless `ignoreParentGroups`.
-class CanvasGroup : public Component {
+class CanvasGroup : public UiTreePart {
 public:
     float alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = a; }
@@ -36,10 +45,10 @@ private:
 };
 
 // Clips what is drawn below it to its rectangle, and stops the pointer outside it.
-class RectMask : public Component {};
+class RectMask : public UiTreePart {};
 
 // The switch that lets the pointer reach the graphics below it: the nearest one up the tree
 // decides (a tree without any takes the pointer). Windows turn theirs off while hidden.
-class Raycaster : public Component {};
+class Raycaster : public UiTreePart {};
 
 } // namespace engine

@@ -29,6 +29,14 @@ void ContentSizeFitter::Fit() {
     }
 }
 
+void ContentSizeFitter::OnEnable() {
+    MarkLayoutDirtyOf(gameObject());
+}
+
+void ContentSizeFitter::OnDisable() {
+    MarkLayoutDirtyOf(gameObject());
+}
+
 void ContentSizeFitter::Reflect(Reflector& r) {
     r.Field("horizontalFit", horizontalFit);
     r.Field("verticalFit", verticalFit);

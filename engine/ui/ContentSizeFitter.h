@@ -19,6 +19,8 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     void Fit();
+    void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Reflector& r) override;
 };
 

@@ -3,11 +3,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 RectTransform& Graphic::rectTransform() const {
-    return RectOf(gameObject());
+    RectTransform* rect = _rect.get();
+    if (!rect || &rect->gameObject() != &gameObject()) { // a copy's was its original's
+        rect = &RectOf(gameObject());
+        _rect = rect;
+    }
+    return *rect;
 }
 
 void Graphic::PopulateMesh(UiMesh& mesh) const {
@@ -21,6 +27,21 @@ bool Graphic::HitsLocalPoint(glm::vec2 local) const {
 
 void Graphic::Awake() {
     RectOf(gameObject());
+}
+
+// A graphic that comes or goes changes the hit-test order, and what its object asks of layout.
+void Graphic::OnEnable() {
+    rectTransform().MarkLayoutDirty();
+    UiSystem::TreeChanged(*this);
+}
+
+void Graphic::OnDisable() {
+    rectTransform().MarkLayoutDirty();
+    UiSystem::TreeChanged(*this);
+}
+
+void Graphic::OnDestroy() {
+    UiSystem::TreeChanged(*this);
 }
 
 void Graphic::Reflect(Reflector& r) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiMesh.h"
 
@@ -41,12 +42,16 @@ public:
     virtual glm::vec2 preferredSize() const { return {-1.0f, -1.0f}; }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
     void Reflect(Reflector& r) override;
 
 private:
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;
+    mutable Ref<RectTransform> _rect; // its object's, once looked up
 };
 
 } // namespace engine

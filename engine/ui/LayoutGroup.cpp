@@ -34,6 +34,22 @@ void Padding::Reflect(Reflector& r) {
     r.Field("bottom", bottom);
 }
 
+void LayoutElement::OnEnable() {
+    MarkLayoutDirtyOf(gameObject());
+}
+
+void LayoutElement::OnDisable() {
+    MarkLayoutDirtyOf(gameObject());
+}
+
+void LayoutGroup::OnEnable() {
+    MarkLayoutDirtyOf(gameObject());
+}
+
+void LayoutGroup::OnDisable() {
+    MarkLayoutDirtyOf(gameObject());
+}
+
 void LayoutElement::Reflect(Reflector& r) {
     r.Field("preferredWidth", preferredWidth);
     r.Field("preferredHeight", preferredHeight);

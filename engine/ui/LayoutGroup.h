@@ -27,6 +27,8 @@ public:
     float preferredWidth = -1.0f;
     float preferredHeight = -1.0f;
     bool ignoreLayout = false;
+    void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Reflector& r) override;
 };
 
@@ -35,7 +37,9 @@ public:
 glm::vec2 PreferredLayoutSize(const RectTransform& rt);
 
 // Places the active children of its object (those not ignoring layout) inside its rectangle,
-// in sibling order. Children are anchored to the group's upper-left corner.
+// in sibling order. Children are anchored to the group's upper-left corner. The groups run in
+// the layout pass of a canvas whose layout is out of date: after changing a field of an enabled
+// group (or layout element, or content size fitter), mark its rectangle's layout dirty.
 class LayoutGroup : public Component {
 public:
     Padding padding;
@@ -43,6 +47,8 @@ public:
 
     virtual void Arrange() = 0;
     virtual glm::vec2 PreferredSize() const = 0;
+    void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Reflector& r) override;
 
 protected:

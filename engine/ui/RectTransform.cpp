@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -39,77 +40,88 @@ glm::vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     _anchorMin = v;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     _anchorMax = v;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     FollowTransform();
+    const Shape before = shape();
     _anchorMin = min;
     _anchorMax = max;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     _pivot = v;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     _anchoredPosition.x = v.x;
     _anchoredPosition.y = v.y;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
     FollowTransform();
+    const Shape before = shape();
     _anchoredPosition = v;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     _sizeDelta = v;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     const glm::vec2 offset = v - offsetMin();
     _sizeDelta -= offset;
     _anchoredPosition.x += offset.x * (1.0f - _pivot.x);
     _anchoredPosition.y += offset.y * (1.0f - _pivot.y);
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     FollowTransform();
+    const Shape before = shape();
     const glm::vec2 offset = v - offsetMax();
     _sizeDelta += offset;
     _anchoredPosition.x += offset.x * _pivot.x;
     _anchoredPosition.y += offset.y * _pivot.y;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     FollowTransform();
+    const Shape before = shape();
     const UiRect parent = parentRect();
     const float span =
         (axis == 0 ? parent.width : parent.height) * (_anchorMax[axis] - _anchorMin[axis]);
     _sizeDelta[axis] = size - span;
-    Apply();
+    Commit(before);
 }
 
 void RectTransform::Stretch(glm::vec2 min, glm::vec2 max) {
     FollowTransform();
+    const Shape before = shape();
     _anchorMin = {0.0f, 0.0f};
     _anchorMax = {1.0f, 1.0f};
     _anchoredPosition.x = 0.0f;
@@ -117,11 +129,33 @@ void RectTransform::Stretch(glm::vec2 min, glm::vec2 max) {
     _sizeDelta = {0.0f, 0.0f};
     SetOffsetMin(min);
     SetOffsetMax(max);
+    Commit(before);
+}
+
+void RectTransform::Commit(const Shape& before) {
+    Apply();
+    if (shape() != before) {
+        UiSystem::LayoutChanged(*this);
+    }
+}
+
+void RectTransform::MarkLayoutDirty() {
+    if (Canvas* c = canvas()) {
+        c->MarkLayoutDirty();
+    }
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
-    Transform* parent = transform().parent();
-    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+    // Asked for in every walk of a frame: kept until the parent or an interface tree changes
+    // (a rectangle that comes or goes moves the epoch on).
+    const Transform* parent = transform().parent();
+    const std::uint64_t epoch = UiSystem::treeEpoch();
+    if (parent != _parentRectOf || epoch != _parentRectEpoch) {
+        _parentRect = parent ? parent->GetComponent<RectTransform>() : nullptr;
+        _parentRectOf = parent;
+        _parentRectEpoch = epoch;
+    }
+    return _parentRect.get();
 }
 
 UiRect RectTransform::parentRect() const {
@@ -161,6 +195,21 @@ void RectTransform::Awake() {
     Apply();
 }
 
+void RectTransform::OnEnable() {
+    MarkLayoutDirty();
+    UiSystem::TreeChanged(*this);
+}
+
+void RectTransform::OnDisable() {
+    MarkLayoutDirty();
+    UiSystem::TreeChanged(*this);
+}
+
+void RectTransform::OnHierarchyMoved() {
+    // The canvas it left cannot be found from here any more: every canvas is laid out again.
+    UiSystem::TreeChanged(*this, true);
+}
+
 std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     const UiRect r = rect();
     const Transform& t = transform();
@@ -170,6 +219,13 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 Canvas* RectTransform::canvas() const {
+    // Asked for by every hit test and text of a frame: kept until an interface tree changes (a
+    // move in the tree, a canvas that comes or goes).
+    if (_canvasEpoch == UiSystem::treeEpoch()) {
+        if (Canvas* cached = _canvas.get()) {
+            return cached;
+        }
+    }
     Canvas* found = nullptr;
     for (Transform* t = &transform(); t; t = t->parent()) {
         if (Canvas* c = t->GetComponent<Canvas>()) {
@@ -179,6 +235,8 @@ Canvas* RectTransform::canvas() const {
             }
         }
     }
+    _canvas = found;
+    _canvasEpoch = UiSystem::treeEpoch();
     return found;
 }
 
@@ -233,6 +291,12 @@ void RectTransform::Reflect(Reflector& r) {
     r.Field("pivot", _pivot);
     r.Field("anchoredPosition", _anchoredPosition);
     r.Field("sizeDelta", _sizeDelta);
+}
+
+void MarkLayoutDirtyOf(const GameObject& object) {
+    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+        rt->MarkLayoutDirty();
+    }
 }
 
 RectTransform& RectOf(GameObject& object) {

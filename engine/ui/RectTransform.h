@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 
 #include <array>
+#include <cstdint>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -75,9 +76,13 @@ public:
     // World corners: lower left, upper left, upper right, lower right.
     std::array<glm::vec3, 4> GetWorldCorners() const;
 
-    // Places the Transform from the anchors (the canvas calls this down the tree each frame;
-    // setters call it at once for this object).
+    // Places the Transform from the anchors (the layout pass calls this down the tree of a
+    // canvas whose layout is out of date; setters call it at once for this object).
     void Apply();
+    // Has the canvas this rectangle is drawn on laid out again at the next pass. The setters, a
+    // change of the active flag or of the place in the tree do it; so must a change of a layout
+    // group's, layout element's or content size fitter's fields once it is enabled.
+    void MarkLayoutDirty();
 
     // The canvas this rectangle is drawn on (nearest up the tree), or null.
     Canvas* canvas() const;
@@ -92,9 +97,25 @@ public:
     glm::vec2 WorldToScreenPoint(const glm::vec3& world) const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnHierarchyMoved() override;
     void Reflect(Reflector& r) override;
 
 private:
+    // What the setters change: a change of it is a change of the layout.
+    struct Shape {
+        glm::vec2 anchorMin;
+        glm::vec2 anchorMax;
+        glm::vec2 pivot;
+        glm::vec3 anchoredPosition;
+        glm::vec2 sizeDelta;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shape() const { return {_anchorMin, _anchorMax, _pivot, _anchoredPosition, _sizeDelta}; }
+    // Places the Transform after a setter and reports a change of the shape to the layout.
+    void Commit(const Shape& before);
+
     // Takes a move of the Transform since the last placement into the anchored position.
     void FollowTransform();
     bool TransformMoved() const;
@@ -109,6 +130,14 @@ private:
     };
     Placement _placement;
 
+    // The parent's rectangle and the canvas as last looked up, under which parent and tree
+    // epoch (UiSystem::treeEpoch).
+    mutable Ref<RectTransform> _parentRect;
+    mutable const Transform* _parentRectOf = nullptr;
+    mutable std::uint64_t _parentRectEpoch = 0;
+    mutable Ref<Canvas> _canvas;
+    mutable std::uint64_t _canvasEpoch = 0;
+
     glm::vec2 _anchorMin{0.5f, 0.5f};
     glm::vec2 _anchorMax{0.5f, 0.5f};
     glm::vec2 _pivot{0.5f, 0.5f};
@@ -118,5 +147,9 @@ private:
 
 // The rectangle of an object, added when it lacks one.
 RectTransform& RectOf(GameObject& object);
+
+// What a component that changes an object's layout (a layout group, element or fitter) does when
+// it comes or goes: the object's canvas is laid out again.
+void MarkLayoutDirtyOf(const GameObject& object);
 
 } // namespace engine

@@ -41,6 +41,31 @@ Font* Text::font() const {
     return _font.get();
 }
 
+void Text::SetText(std::string text) {
+    if (text == _text) {
+        return;
+    }
+    _text = std::move(text);
+    ++_textVersion;
+    MarkLayoutDirtyOf(gameObject());
+}
+
+TextSettings& Text::settings() {
+    MarkLayoutDirtyOf(gameObject());
+    return _settings;
+}
+
+void Text::SetFontSize(int size) {
+    if (_settings.fontSize != size) {
+        _settings.fontSize = size;
+        MarkLayoutDirtyOf(gameObject());
+    }
+}
+
+void Text::SetAlignment(TextAnchor anchor) {
+    _settings.alignment = anchor;
+}
+
 float Text::pixelScale() const {
     const Canvas* canvas = rectTransform().canvas();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
@@ -54,8 +79,8 @@ const TextLayout& Text::layout() const {
         return _layout;
     }
     const float scale = pixelScale();
-    if (!_hasLayout || _layoutText != _text || _layoutSize != size || _layoutScale != scale ||
-        !SameSettings(_layoutSettings, _settings)) {
+    if (!_hasLayout || _layoutTextVersion != _textVersion || _layoutSize != size ||
+        _layoutScale != scale || !SameSettings(_layoutSettings, _settings)) {
         // Laid out in screen pixels, so glyphs are rasterised at the size they are shown at,
         // then brought back to canvas units.
         TextSettings settings = _settings;
@@ -79,7 +104,7 @@ const TextLayout& Text::layout() const {
         _layout.size /= scale;
         _layout.fontSize = std::max(
             1, static_cast<int>(std::lround(static_cast<float>(_layout.fontSize) / scale)));
-        _layoutText = _text;
+        _layoutTextVersion = _textVersion;
         _layoutSettings = _settings;
         _layoutSize = size;
         _layoutScale = scale;
@@ -140,6 +165,7 @@ glm::vec2 Text::preferredSize() const {
 void Text::Reflect(Reflector& r) {
     Graphic::Reflect(r);
     r.Field("text", _text);
+    ++_textVersion; // the field may have been written
     r.Field("settings", _settings);
 }
 

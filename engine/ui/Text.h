@@ -3,6 +3,7 @@
 #include "engine/text/TextGenerator.h"
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,14 @@ public:
     Text();
 
     const std::string& text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
-    TextSettings& settings() { return _settings; }
+    void SetText(std::string text);
+    // Changing the settings through this changes what the text asks of layout: its canvas is
+    // laid out again.
+    TextSettings& settings();
     const TextSettings& settings() const { return _settings; }
     int fontSize() const { return _settings.fontSize; }
-    void SetFontSize(int size) { _settings.fontSize = size; }
-    void SetAlignment(TextAnchor anchor) { _settings.alignment = anchor; }
+    void SetFontSize(int size);
+    void SetAlignment(TextAnchor anchor);
 
     // The layout for the current rectangle, in its canvas units (made again only when something
     // changed). Glyphs are rasterised at the screen's pixel size: the font size times the
@@ -44,8 +47,9 @@ private:
     TextSettings _settings;
     std::shared_ptr<Font> _font;
     // The last layout and what it was made from.
+    std::uint64_t _textVersion = 0; // moves on with every change of the text
     mutable TextLayout _layout;
-    mutable std::string _layoutText;
+    mutable std::uint64_t _layoutTextVersion = 0;
     mutable TextSettings _layoutSettings;
     mutable glm::vec2 _layoutSize{-1.0f};
     mutable float _layoutScale = 0.0f;

@@ -24,6 +24,13 @@
 
 namespace engine {
 
+namespace {
+
+int s_layoutPasses = 0;          // layout passes running (main thread only)
+std::uint64_t s_passChanges = 0; // rectangles the running pass changed
+
+} // namespace
+
 UiSystem::UiSystem() = default;
 UiSystem::~UiSystem() = default;
 
@@ -41,10 +48,38 @@ UiSystem* UiSystem::Find(World& world) {
 void UiSystem::AddCanvas(Canvas* canvas) {
     RemoveCanvas(canvas);
     _canvases.emplace_back(canvas);
+    _orderDirty = true;
+    ++s_treeEpoch;
 }
 
 void UiSystem::RemoveCanvas(Canvas* canvas) {
     std::erase_if(_canvases, [canvas](const Ref<Canvas>& c) { return !c || c.get() == canvas; });
+    _orderDirty = true;
+    ++s_treeEpoch;
+}
+
+void UiSystem::LayoutChanged(RectTransform& rect) {
+    if (s_layoutPasses > 0) {
+        ++s_passChanges; // the pass goes once more
+    } else {
+        rect.MarkLayoutDirty();
+    }
+}
+
+void UiSystem::TreeChanged(const Component& component, bool allLayouts) {
+    ++s_treeEpoch;
+    UiSystem* system = Find(component.world());
+    if (!system) {
+        return;
+    }
+    system->_orderDirty = true;
+    if (allLayouts) {
+        for (const Ref<Canvas>& ref : system->_canvases) {
+            if (Canvas* c = ref.get()) {
+                c->MarkLayoutDirty();
+            }
+        }
+    }
 }
 
 namespace {
@@ -60,14 +95,17 @@ int NestingDepth(const Canvas& canvas) {
 
 } // namespace
 
-std::vector<Canvas*> UiSystem::canvases() const {
+namespace {
+
+// The canvases with lists of their own, back to front (see UiSystem::canvases).
+std::vector<Canvas*> SortCanvases(const std::vector<Ref<Canvas>>& canvases) {
     struct Entry {
         Canvas* canvas;
         bool overlay;
         int depth;
     };
     std::vector<Entry> entries;
-    for (const Ref<Canvas>& ref : _canvases) {
+    for (const Ref<Canvas>& ref : canvases) {
         // A nested canvas shows only while its root does.
         if (Canvas* c = ref.get();
             c && c->ownsDrawList() && c->rootCanvas()->isActiveAndEnabled()) {
@@ -91,14 +129,21 @@ std::vector<Canvas*> UiSystem::canvases() const {
     return out;
 }
 
-std::vector<Canvas*> UiSystem::rootCanvases() const {
+} // namespace
+
+std::vector<Canvas*> UiSystem::canvases() const {
+    RefreshOrder();
     std::vector<Canvas*> out;
-    for (const Ref<Canvas>& ref : _canvases) {
-        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
-            out.push_back(c);
-        }
+    out.reserve(_order.size());
+    for (const OrderedCanvas& ordered : _order) {
+        out.push_back(ordered.canvas);
     }
     return out;
+}
+
+std::vector<Canvas*> UiSystem::rootCanvases() const {
+    RefreshOrder();
+    return _roots;
 }
 
 namespace {
@@ -189,43 +234,204 @@ void CollectGraphics(Transform& t, std::vector<Graphic*>& out) {
     }
 }
 
-// The masks an object is drawn inside, nearest first.
-std::vector<const RectTransform*> MasksOf(const Component& drawn) {
-    std::vector<const RectTransform*> masks;
+// The masks above an object up to its root canvas, nearest first, switched on or not.
+std::vector<std::pair<const RectMask*, const RectTransform*>> MaskChain(const Component& drawn) {
+    std::vector<std::pair<const RectMask*, const RectTransform*>> masks;
     for (Transform* t = drawn.transform().parent(); t; t = t->parent()) {
-        if (const RectMask* mask = t->GetComponent<RectMask>();
-            mask && mask->isActiveAndEnabled()) {
+        if (const RectMask* mask = t->GetComponent<RectMask>()) {
             if (const RectTransform* rt = t->GetComponent<RectTransform>()) {
-                masks.push_back(rt);
+                masks.emplace_back(mask, rt);
             }
         }
-        if (t->GetComponent<Canvas>() && t->GetComponent<Canvas>()->isRootCanvas()) {
+        if (const Canvas* c = t->GetComponent<Canvas>(); c && c->isRootCanvas()) {
             break;
         }
     }
     return masks;
 }
 
-bool RaycasterAllows(const Graphic& graphic) {
-    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
-        if (const Raycaster* raycaster = t->GetComponent<Raycaster>()) {
-            return raycaster->enabled();
+// The masks an object is drawn inside, nearest first.
+std::vector<const RectTransform*> MasksOf(const Component& drawn) {
+    std::vector<const RectTransform*> masks;
+    for (const auto& [mask, rect] : MaskChain(drawn)) {
+        if (mask->isActiveAndEnabled()) {
+            masks.push_back(rect);
         }
     }
-    return true;
+    return masks;
+}
+
+// The raycaster that decides whether the pointer reaches a graphic: the nearest up the tree.
+const Raycaster* NearestRaycaster(const Graphic& graphic) {
+    for (const Transform* t = &graphic.transform(); t; t = t->parent()) {
+        if (const Raycaster* raycaster = t->GetComponent<Raycaster>()) {
+            return raycaster;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
 
+void UiSystem::LayOut(Canvas& canvas) {
+    // A pass whose fitters and groups changed a rectangle goes once more, as content fitted to
+    // what a group arranged may need; one still changing after that goes on the next frame.
+    ++s_layoutPasses;
+    const std::uint64_t outer = s_passChanges;
+    bool settled = false;
+    for (int pass = 0; pass < 2 && !settled; ++pass) {
+        s_passChanges = 0;
+        Fit(canvas.transform());
+        Arrange(canvas.transform());
+        settled = s_passChanges == 0;
+    }
+    s_passChanges = outer;
+    --s_layoutPasses;
+    if (settled) {
+        canvas.ClearLayoutDirty();
+    } else {
+        canvas.MarkLayoutDirty();
+    }
+}
+
 void UiSystem::UpdateLayout(Canvas& canvas) {
     canvas.UpdateCanvas();
-    Fit(canvas.transform());
-    Arrange(canvas.transform());
+    LayOut(canvas);
 }
 
 void UiSystem::UpdateLayout() {
     for (Canvas* canvas : rootCanvases()) {
         UpdateLayout(*canvas);
+    }
+}
+
+int UiSystem::UpdateChangedLayout() {
+    RefreshOrder();
+    int laidOut = 0;
+    // Laying out changes no tree, so the list of roots stays as it is meanwhile.
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        Canvas& canvas = *_roots[i];
+        canvas.PlaceOnScreen();
+        if (canvas.layoutDirty()) {
+            LayOut(canvas);
+            ++laidOut;
+        }
+    }
+    return laidOut;
+}
+
+void UiSystem::RefreshOrder() const {
+    if (!_orderDirty) {
+        // A camera canvas whose camera went (it does not tell) turns into an overlay.
+        for (const OrderedCanvas& ordered : _order) {
+            if (ordered.root->usesCamera() != ordered.usesCamera) {
+                _orderDirty = true;
+                break;
+            }
+        }
+    }
+    if (_orderDirty) {
+        BuildOrder();
+    }
+}
+
+void UiSystem::BuildOrder() const {
+    _orderDirty = false;
+    ++_orderBuilds;
+    _roots.clear();
+    _order.clear();
+    _graphics.clear();
+    _masks.clear();
+    _groups.clear();
+    for (const Ref<Canvas>& ref : _canvases) {
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) {
+            _roots.push_back(c);
+        }
+    }
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : SortCanvases(_canvases)) {
+        OrderedCanvas ordered;
+        ordered.canvas = canvas;
+        ordered.root = canvas->rootCanvas();
+        ordered.usesCamera = ordered.root->usesCamera();
+        ordered.graphicsBegin = _graphics.size();
+        graphics.clear();
+        if (canvas->gameObject().activeInHierarchy()) {
+            CollectGraphics(canvas->transform(), graphics);
+        }
+        for (Graphic* graphic : graphics) {
+            OrderedGraphic entry;
+            entry.graphic = graphic;
+            entry.raycaster = NearestRaycaster(*graphic);
+            entry.masksBegin = static_cast<std::uint32_t>(_masks.size());
+            for (const auto& [mask, rect] : MaskChain(*graphic)) {
+                _masks.push_back({mask, rect});
+            }
+            entry.masksEnd = static_cast<std::uint32_t>(_masks.size());
+            entry.groupsBegin = static_cast<std::uint32_t>(_groups.size());
+            for (const Transform* t = &graphic->transform(); t; t = t->parent()) {
+                if (const CanvasGroup* group = t->GetComponent<CanvasGroup>()) {
+                    _groups.push_back(group);
+                }
+            }
+            entry.groupsEnd = static_cast<std::uint32_t>(_groups.size());
+            _graphics.push_back(entry);
+        }
+        ordered.graphicsEnd = _graphics.size();
+        _order.push_back(ordered);
+    }
+}
+
+CanvasGroup::Effect UiSystem::EffectOf(const OrderedGraphic& entry) const {
+    // As CanvasGroup::Of, over the groups found when the order was made.
+    CanvasGroup::Effect effect;
+    for (std::uint32_t i = entry.groupsBegin; i < entry.groupsEnd; ++i) {
+        const CanvasGroup& group = *_groups[i];
+        if (!group.isActiveAndEnabled()) {
+            continue;
+        }
+        effect.alpha *= group.alpha();
+        effect.interactable = effect.interactable && group.interactable();
+        effect.blocksRaycasts = effect.blocksRaycasts && group.blocksRaycasts();
+        if (group.ignoreParentGroups()) {
+            break;
+        }
+    }
+    return effect;
+}
+
+bool UiSystem::PointerReaches(const OrderedGraphic& entry, glm::vec2 screen) const {
+    if ((entry.raycaster && !entry.raycaster->enabled()) || !EffectOf(entry).blocksRaycasts) {
+        return false;
+    }
+    for (std::uint32_t i = entry.masksBegin; i < entry.masksEnd; ++i) {
+        const OrderedMask& m = _masks[i];
+        if (m.mask->isActiveAndEnabled() && !m.rect->ContainsScreenPoint(screen)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class F> void UiSystem::Raycast(glm::vec2 screen, F&& hit) const {
+    RefreshOrder();
+    for (auto c = _order.rbegin(); c != _order.rend(); ++c) {
+        for (std::size_t i = c->graphicsEnd; i > c->graphicsBegin; --i) {
+            const OrderedGraphic& entry = _graphics[i - 1];
+            Graphic& graphic = *entry.graphic;
+            if (!graphic.raycastTarget()) {
+                continue;
+            }
+            // The point first: it is the cheap test that rules most graphics out.
+            glm::vec2 local;
+            if (!graphic.rectTransform().ScreenPointToLocalPoint(screen, local) ||
+                !graphic.HitsLocalPoint(local) || !PointerReaches(entry, screen)) {
+                continue;
+            }
+            if (hit(graphic, *c->canvas)) {
+                return;
+            }
+        }
     }
 }
 
@@ -239,70 +445,84 @@ std::vector<Graphic*> UiSystem::GraphicsInOrder(const Canvas& canvas) {
 
 std::vector<UiRaycastHit> UiSystem::RaycastAll(glm::vec2 screen) const {
     std::vector<UiRaycastHit> hits;
-    const std::vector<Canvas*> order = canvases();
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        Canvas* canvas = *it;
-        const std::vector<Graphic*> graphics = GraphicsInOrder(*canvas);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            Graphic& graphic = **g;
-            if (!graphic.raycastTarget()) {
-                continue;
-            }
-            // The point first: it is the cheap test that rules most graphics out.
-            glm::vec2 local;
-            if (!graphic.rectTransform().ScreenPointToLocalPoint(screen, local) ||
-                !graphic.HitsLocalPoint(local)) {
-                continue;
-            }
-            if (!RaycasterAllows(graphic) ||
-                !CanvasGroup::Of(graphic.gameObject()).blocksRaycasts) {
-                continue;
-            }
-            bool masked = false;
-            for (const RectTransform* mask : MasksOf(graphic)) {
-                if (!mask->ContainsScreenPoint(screen)) {
-                    masked = true;
-                    break;
-                }
-            }
-            if (!masked) {
-                hits.push_back({&graphic, canvas});
-            }
-        }
-    }
+    Raycast(screen, [&hits](Graphic& graphic, Canvas& canvas) {
+        hits.push_back({&graphic, &canvas});
+        return false;
+    });
     return hits;
 }
 
 GameObject* UiSystem::RaycastTop(glm::vec2 screen) const {
-    const auto hits = RaycastAll(screen);
-    return hits.empty() ? nullptr : &hits.front().graphic->gameObject();
+    GameObject* top = nullptr;
+    Raycast(screen, [&top](Graphic& graphic, Canvas&) {
+        top = &graphic.gameObject();
+        return true;
+    });
+    return top;
 }
 
 namespace {
 
+// Cuts an item to the screen rectangle of a mask above it.
+void ClipToMask(const RectTransform& mask, const Canvas& root, UiDrawItem& item) {
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (const glm::vec3& corner : mask.GetWorldCorners()) {
+        const glm::vec2 p = root.WorldToScreenPoint(corner);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    if (item.clipped) {
+        low = glm::max(low, glm::vec2(item.clipRect.x, item.clipRect.y));
+        high = glm::min(high, glm::vec2(item.clipRect.z, item.clipRect.w));
+    }
+    item.clipped = true;
+    item.clipRect = {low.x, low.y, std::max(low.x, high.x), std::max(low.y, high.y)};
+}
+
 // The screen rectangle an object is cut to by the masks above it, when there are any.
 void ClipToMasks(const Component& drawn, const Canvas& root, UiDrawItem& item) {
     for (const RectTransform* mask : MasksOf(drawn)) {
-        glm::vec2 low(1e30f), high(-1e30f);
-        for (const glm::vec3& corner : mask->GetWorldCorners()) {
-            const glm::vec2 p = root.WorldToScreenPoint(corner);
-            low = glm::min(low, p);
-            high = glm::max(high, p);
-        }
-        if (item.clipped) {
-            low = glm::max(low, glm::vec2(item.clipRect.x, item.clipRect.y));
-            high = glm::min(high, glm::vec2(item.clipRect.z, item.clipRect.w));
-        }
-        item.clipped = true;
-        item.clipRect = {low.x, low.y, std::max(low.x, high.x), std::max(low.y, high.y)};
+        ClipToMask(*mask, root, item);
     }
 }
 
-} // namespace
+// A graphic's item at the end of a list, faded by the groups' effect and cut by clip(item).
+template <class Clip>
+void AppendGraphic(UiDrawList& list, const Graphic& graphic, const CanvasGroup::Effect& effect,
+                   const Canvas& root, const Clip& clip) {
+    Color base = graphic.color() * graphic.tint();
+    base.a *= effect.alpha;
+    if (base.a <= 0.0f) {
+        return;
+    }
+    UiMesh mesh;
+    graphic.PopulateMesh(mesh);
+    if (mesh.indices.empty()) {
+        return;
+    }
+    UiDrawItem item;
+    item.source = &graphic;
+    item.textureKind = graphic.textureKind();
+    item.texture = graphic.textureName();
+    item.atlas = graphic.atlas();
+    item.additive = graphic.additive();
+    item.textureIsMask = graphic.textureIsMask();
+    const Transform& t = graphic.transform();
+    item.vertices.reserve(mesh.vertices.size());
+    Color ownScale = graphic.tint();
+    ownScale.a *= effect.alpha * graphic.color().a;
+    for (const UiMeshVertex& v : mesh.vertices) {
+        const glm::vec3 world = t.TransformPoint({v.position, 0.0f});
+        item.vertices.push_back({root.WorldToScreenPoint(world), v.uv,
+                                 v.ownColor ? v.color * ownScale : base * v.color});
+    }
+    item.indices = std::move(mesh.indices);
+    clip(item);
+    list.items.push_back(std::move(item));
+}
 
-UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
-    // A nested canvas draws with its root's mode and camera, at its own sorting order.
-    const Canvas& root = *canvas.rootCanvas();
+// A list's own fields, for a canvas whose root is root.
+UiDrawList ListOf(const Canvas& canvas, const Canvas& root) {
     UiDrawList list;
     list.canvas = &canvas;
     list.renderMode = root.usesCamera() ? CanvasRenderMode::ScreenSpaceCamera
@@ -310,6 +530,15 @@ UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
     list.camera = root.usesCamera() ? root.worldCamera() : nullptr;
     list.planeDistance = root.planeDistance();
     list.sortingOrder = canvas.sortingOrder();
+    return list;
+}
+
+} // namespace
+
+UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
+    // A nested canvas draws with its root's mode and camera, at its own sorting order.
+    const Canvas& root = *canvas.rootCanvas();
+    UiDrawList list = ListOf(canvas, root);
     if (!canvas.gameObject().activeInHierarchy()) {
         return list;
     }
@@ -333,45 +562,39 @@ UiDrawList UiSystem::BuildDrawList(const Canvas& canvas) {
             list.items.back().models.push_back(element.model);
             continue;
         }
-        Graphic* graphic = element.graphic;
-        const CanvasGroup::Effect effect = CanvasGroup::Of(graphic->gameObject());
-        Color base = graphic->color() * graphic->tint();
-        base.a *= effect.alpha;
-        if (base.a <= 0.0f) {
-            continue;
-        }
-        UiMesh mesh;
-        graphic->PopulateMesh(mesh);
-        if (mesh.indices.empty()) {
-            continue;
-        }
-        UiDrawItem item;
-        item.source = graphic;
-        item.textureKind = graphic->textureKind();
-        item.texture = graphic->textureName();
-        item.atlas = graphic->atlas();
-        item.additive = graphic->additive();
-        item.textureIsMask = graphic->textureIsMask();
-        const Transform& t = graphic->transform();
-        item.vertices.reserve(mesh.vertices.size());
-        Color ownScale = graphic->tint();
-        ownScale.a *= effect.alpha * graphic->color().a;
-        for (const UiMeshVertex& v : mesh.vertices) {
-            const glm::vec3 world = t.TransformPoint({v.position, 0.0f});
-            item.vertices.push_back({root.WorldToScreenPoint(world), v.uv,
-                                     v.ownColor ? v.color * ownScale : base * v.color});
-        }
-        item.indices = std::move(mesh.indices);
-        ClipToMasks(*graphic, root, item);
-        list.items.push_back(std::move(item));
+        const Graphic& graphic = *element.graphic;
+        AppendGraphic(list, graphic, CanvasGroup::Of(graphic.gameObject()), root,
+                      [&](UiDrawItem& item) { ClipToMasks(graphic, root, item); });
+    }
+    return list;
+}
+
+UiDrawList UiSystem::BuildOrderedDrawList(const OrderedCanvas& ordered) const {
+    const Canvas& canvas = *ordered.canvas;
+    const Canvas& root = *ordered.root;
+    UiDrawList list = ListOf(canvas, root);
+    for (std::size_t i = ordered.graphicsBegin; i < ordered.graphicsEnd; ++i) {
+        const OrderedGraphic& entry = _graphics[i];
+        AppendGraphic(list, *entry.graphic, EffectOf(entry), root, [&](UiDrawItem& item) {
+            for (std::uint32_t m = entry.masksBegin; m < entry.masksEnd; ++m) {
+                if (_masks[m].mask->isActiveAndEnabled()) {
+                    ClipToMask(*_masks[m].rect, root, item);
+                }
+            }
+        });
     }
     return list;
 }
 
 std::vector<UiDrawList> UiSystem::BuildDrawLists() const {
+    RefreshOrder();
     std::vector<UiDrawList> lists;
-    for (const Canvas* canvas : canvases()) {
-        lists.push_back(BuildDrawList(*canvas));
+    lists.reserve(_order.size());
+    for (const OrderedCanvas& ordered : _order) {
+        // A camera canvas draws the 3D objects in its tree too, which tell it nothing when they
+        // come and go: its list is walked afresh. An overlay's is its graphics in their order.
+        lists.push_back(ordered.usesCamera ? BuildDrawList(*ordered.canvas)
+                                           : BuildOrderedDrawList(ordered));
     }
     return lists;
 }
@@ -416,7 +639,7 @@ void UiSystem::SetPointerSource(std::unique_ptr<PointerSource> source) {
 }
 
 void UiSystem::OnFrameBegin() {
-    UpdateLayout();
+    UpdateChangedLayout();
     _samples.clear();
     if (_source) {
         _source->Poll(_samples);
@@ -427,7 +650,7 @@ void UiSystem::OnFrameBegin() {
 }
 
 void UiSystem::OnLateUpdate() {
-    UpdateLayout();
+    UpdateChangedLayout();
 }
 
 void UiSystem::ProcessPointers(std::span<const PointerSample> samples) {

@@ -30,10 +30,15 @@ bool AimPlayer::Play(engine::World& world, std::uint64_t frame, BotHands& hands)
     AimWindow* window = ShownAim(world);
     if (!window) {
         _lastValue.reset();
-        if (hands.holding()) {
-            hands.Lift(frame); // the shot was taken and the window went
+        // The shot was taken and the window went: lift this player's own finger only (the hold
+        // control's player keeps its finger down too).
+        if (_pressed && hands.isDown()) {
+            if (hands.Release(frame)) {
+                _pressed = false;
+            }
             return true;
         }
+        _pressed = false;
         return false;
     }
     // The arrow's turn as drawn: 0 straight up, +-1 at the ends of its swing.
@@ -41,9 +46,9 @@ bool AimPlayer::Play(engine::World& world, std::uint64_t frame, BotHands& hands)
     const float next = _lastValue ? value + (value - *_lastValue) : value;
     const bool moving = _lastValue.has_value();
     _lastValue = value;
-    if (hands.holding()) {
-        if (std::abs(value) > HOLD_WITHIN) {
-            hands.Lift(frame);
+    if (_pressed && hands.isDown()) {
+        if (std::abs(value) > HOLD_WITHIN && hands.Release(frame)) {
+            _pressed = false;
         }
         return true;
     }
@@ -55,6 +60,7 @@ bool AimPlayer::Play(engine::World& world, std::uint64_t frame, BotHands& hands)
     if (!point || !hands.Press(frame, *point)) {
         return true;
     }
+    _pressed = true;
     char line[64];
     std::snprintf(line, sizeof line, "Autoplay: aim pressed at %.2f", static_cast<double>(next));
     Log::Info(line);

@@ -22,6 +22,7 @@ public:
 
 private:
     std::optional<float> _lastValue; // the arrow's accuracy at the previous look
+    bool _pressed = false;           // the finger down is this player's
 };
 
 } // namespace game

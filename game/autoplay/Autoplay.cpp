@@ -6,7 +6,9 @@
 #include "game/autoplay/AimPlayer.h"
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ControlsPlayer.h"
+#include "game/autoplay/HoldPlayer.h"
 #include "game/autoplay/MainWindowPlayer.h"
+#include "game/autoplay/SliderPlayer.h"
 #include "game/util/Log.h"
 
 namespace game {
@@ -20,6 +22,8 @@ Autoplay& Autoplay::Start(engine::World& world) {
     }
     Autoplay& bot = world.AddSystem<Autoplay>();
     bot.AddPlayer(std::make_unique<ControlsPlayer>());
+    bot.AddPlayer(std::make_unique<SliderPlayer>());
+    bot.AddPlayer(std::make_unique<HoldPlayer>());
     bot.AddPlayer(std::make_unique<AimPlayer>());
     bot.AddPlayer(std::make_unique<MainWindowPlayer>());
     return bot;

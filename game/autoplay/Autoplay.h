@@ -27,8 +27,8 @@ public:
     Autoplay();
     ~Autoplay() override;
 
-    // Adds the bot to the world with the screens it knows (the behaviour buttons, the finish's
-    // aim, the menu's play button); once.
+    // Adds the bot to the world with the screens it knows (the behaviour buttons, the slider and
+    // the hold button, the finish's aim, the menu's play button); once.
     static Autoplay& Start(engine::World& world);
     static Autoplay* Find(engine::World& world);
 

@@ -2,9 +2,6 @@
 
 #include "engine/input/InputInjector.h"
 
-#include <algorithm>
-#include <cstdint>
-
 namespace game {
 
 bool BotHands::Tap(std::uint64_t frame, glm::vec2 screen) {
@@ -14,31 +11,40 @@ bool BotHands::Tap(std::uint64_t frame, glm::vec2 screen) {
     _injector.PressPointer(frame + 1, FINGER, screen);
     _injector.ReleasePointer(frame + 1 + HOLD_FRAMES, FINGER, screen);
     _freeAt = frame + TAP_INTERVAL;
+    _at = screen;
     ++_taps;
     return true;
 }
 
 bool BotHands::Press(std::uint64_t frame, glm::vec2 screen) {
-    if (Busy(frame) || _holding) {
+    if (Busy(frame)) {
         return false;
     }
     _injector.PressPointer(frame + 1, FINGER, screen);
-    _holding = true;
-    _landedAt = frame + 1;
-    _heldAt = screen;
-    _freeAt = UINT64_MAX;
+    _down = true;
+    _at = screen;
+    _freeAt = frame + 1 + HOLD_FRAMES;
     ++_taps;
     return true;
 }
 
-void BotHands::Lift(std::uint64_t frame) {
-    if (!_holding) {
-        return;
+bool BotHands::Move(std::uint64_t frame, glm::vec2 screen) {
+    if (!_down) {
+        return false;
     }
-    const std::uint64_t liftAt = std::max(frame + 1, _landedAt + HOLD_FRAMES);
-    _injector.ReleasePointer(liftAt, FINGER, _heldAt);
-    _holding = false;
-    _freeAt = std::max(_landedAt + TAP_INTERVAL, liftAt + 1);
+    _injector.MovePointer(frame + 1, FINGER, screen);
+    _at = screen;
+    return true;
+}
+
+bool BotHands::Release(std::uint64_t frame) {
+    if (!_down || frame < _freeAt) {
+        return false;
+    }
+    _injector.ReleasePointer(frame + 1, FINGER, _at);
+    _down = false;
+    _freeAt = frame + 1 + LIFT_PAUSE;
+    return true;
 }
 
 } // namespace game

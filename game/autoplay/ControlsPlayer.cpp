@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ScreenPoint.h"
+#include "game/autoplay/TrackSense.h"
 #include "game/ui/screens/StateButton.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/util/Log.h"
@@ -38,7 +39,9 @@ bool ControlsPlayer::Play(engine::World& world, std::uint64_t frame, BotHands& h
     }
     std::optional<StateType> active;
     const StateChangeWindow::ButtonInfo* wanted = nullptr;
-    const StateType want = _sense.Choose(*view);
+    const std::optional<TrackView> track = TrackView::Look(world);
+    const StateType fight = _sense.Choose(*view);
+    const StateType want = track ? _track.Choose(*track, fight) : fight;
     const std::vector<StateChangeWindow::ButtonInfo> buttons = window->buttons();
     for (const StateChangeWindow::ButtonInfo& info : buttons) {
         if (!info.kind) {

@@ -26,6 +26,11 @@ bool Within(const engine::GameObject* inner, const engine::GameObject& outer) {
 } // namespace
 
 std::optional<glm::vec2> PressPointOf(const engine::GameObject& object) {
+    return PressPointOf(object, object);
+}
+
+std::optional<glm::vec2> PressPointOf(const engine::GameObject& object,
+                                      const engine::GameObject& taker) {
     if (!object.activeInHierarchy()) {
         return std::nullopt;
     }
@@ -41,7 +46,7 @@ std::optional<glm::vec2> PressPointOf(const engine::GameObject& object) {
     if (point.x < 0.0f || point.y < 0.0f || point.x > width || point.y > height) {
         return std::nullopt;
     }
-    if (!Within(ui->RaycastTop(point), object)) {
+    if (!Within(ui->RaycastTop(point), taker)) {
         return std::nullopt;
     }
     return point;

@@ -14,5 +14,10 @@ namespace game {
 // on the screen, when that point lies on the screen and the object (or something inside it) is
 // the topmost thing there, so that nothing covers it. None otherwise.
 std::optional<glm::vec2> PressPointOf(const engine::GameObject& object);
+// The same for a spot that shows where to press something larger that takes the press (the
+// hold button's pad, drawn on the button that fills the screen): the spot's centre, when the
+// topmost thing there is `taker` or inside it.
+std::optional<glm::vec2> PressPointOf(const engine::GameObject& spot,
+                                      const engine::GameObject& taker);
 
 } // namespace game

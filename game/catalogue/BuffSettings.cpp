@@ -1,5 +1,7 @@
 #include "game/catalogue/BuffSettings.h"
 
+#include "engine/locale/Localization.h"
+
 namespace game {
 
 // Keeps only the kinds in use; the order of loading is the catalogue's order.
@@ -29,6 +31,13 @@ const BuffConfig* BuffSettings::Find(std::type_index kind) const {
 int BuffSettings::MaxLevelOf(std::type_index kind) const {
     const BuffConfig* config = Find(kind);
     return config ? int(config->Levels.size()) : 0;
+}
+
+// The designers write a term; the player reads its translation.
+bool BuffSettings::TryGetTitleOf(std::type_index kind, std::string& title) const {
+    const BuffConfig* config = Find(kind);
+    title = config ? engine::Localization::Translate(config->Title) : "Error";
+    return config != nullptr;
 }
 
 // Searches every kind for the object itself, not for an equal one.

@@ -56,12 +56,12 @@ public:
         return true;
     }
 
-    // The title of kind T; false, with "Error", when the kind is missing.
+    // The title of kind T in the player's language; false, with "Error", when the kind is
+    // missing.
     template <class T> bool TryGetBuffTitle(std::string& title) const {
-        const BuffConfig* kind = Find(typeid(T));
-        title = kind ? kind->Title : "Error";
-        return kind != nullptr;
+        return TryGetTitleOf(typeid(T), title);
     }
+    bool TryGetTitleOf(std::type_index kind, std::string& title) const;
 
     // The 1-based place of this very buff object among any kind's levels; 1 when not found.
     int GetBuffLevelData(const BaseBuff& buff) const;

@@ -7,9 +7,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/config/bundle/Configs.h"
+#include "game/config/records/ConfControlType.h"
 #include "game/duel/SceneBundle.h"
+#include "game/ui/screens/ControlWindows.h"
 #include "game/ui/screens/FeverWindow.h"
-#include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/BehaviourController.h"
 #include "game/units/Health.h"
@@ -41,7 +42,7 @@ std::string HitPoints(const Health& health) {
 DuelDirector::DuelDirector(const DuelDirector& other)
     : engine::Component(other), _agentRef(other._agentRef), _windows(other._windows),
       _finishMarker(other._finishMarker), _behaviours(other._behaviours),
-      _quitAfterFinish(other._quitAfterFinish) {}
+      _quitAfterFinish(other._quitAfterFinish), _controlTypeName(other._controlTypeName) {}
 
 int DuelDirector::BandOfAgent(const Unit& enemy, const Unit& agent) {
     const Sectors& bands = enemy.sectors();
@@ -101,10 +102,58 @@ void DuelDirector::ShowPlayWindows(Unit& unit) {
         return;
     }
     windows->Init();
-    if (auto* controls = windows->ShowWindow<StateChangeWindow>(unit.states(), &unit)) {
+    if (!_controlTypeSet) {
+        _controlType = SceneControlType().value_or(ConfiguredControlType());
+    }
+    Log::Info(std::string("Duel: the ") + std::string(engine::EnumName(_controlType)) +
+              " controls");
+    if (ControlWindow* controls = ShowControlWindow(*windows, _controlType, unit.states(), &unit)) {
         controls->OnButtonClick().Add(&unit, &Unit::ChangeState);
     }
     windows->ShowWindow<FeverWindow>(&unit);
+}
+
+void DuelDirector::SetControlType(ControlType type) {
+    _controlType = type;
+    _controlTypeSet = true;
+}
+
+// The scheme the scene names in "controlType", if it names one.
+std::optional<ControlType> DuelDirector::SceneControlType() const {
+    if (_controlTypeName.empty()) {
+        return std::nullopt;
+    }
+    for (const engine::EnumEntry& entry : EnumNames(ControlType{})) {
+        if (_controlTypeName == entry.name) {
+            return ControlType(entry.value);
+        }
+    }
+    Log::Error("Duel on \"" + name() + "\": \"controlType\" \"" + _controlTypeName +
+               "\" names no control scheme (Buttons, Slider, Hold); the bundle's is used");
+    return std::nullopt;
+}
+
+// The scheme of the bundle's "@control_type", as the session reads it; the buttons when the
+// bundle has none or names no scheme.
+ControlType DuelDirector::ConfiguredControlType() {
+    Configs* configs = Configs::Game();
+    try {
+        const auto record = configs ? configs->Find<ConfControlType>("@control_type") : nullptr;
+        if (!record) {
+            Log::Error("Duel: the bundle has no \"@control_type\"; the buttons are used");
+            return ControlType::Buttons;
+        }
+        const std::optional<ControlType> type = ControlTypeOf(record->type);
+        if (!type) {
+            Log::Error("Duel: \"@control_type\" type " + std::to_string(record->type) +
+                       " names no control scheme; the buttons are used");
+            return ControlType::Buttons;
+        }
+        return *type;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Duel: \"@control_type\" was not read: ") + e.what());
+        return ControlType::Buttons;
+    }
 }
 
 void DuelDirector::Update() {
@@ -166,7 +215,7 @@ void DuelDirector::Finish(Unit& unit) {
         Log::Error(std::string("Duel: the agent cannot stand at the finish: ") + e.what());
     }
     if (WindowsController* windows = _windows.get()) {
-        windows->CloseWindow<StateChangeWindow>();
+        CloseControlWindow(*windows, _controlType);
         windows->CloseWindow<FeverWindow>();
     }
 }
@@ -190,7 +239,7 @@ void DuelDirector::OnAgentDie() {
               " after " + Number(engine::Time::time()) + " s");
     _finished = true;
     if (WindowsController* windows = _windows.get()) {
-        windows->CloseWindow<StateChangeWindow>();
+        CloseControlWindow(*windows, _controlType);
         windows->CloseWindow<FeverWindow>();
     }
 }
@@ -201,6 +250,7 @@ void DuelDirector::Reflect(engine::Reflector& r) {
     r.Field("finishMarker", _finishMarker);
     r.Field("behaviours", _behaviours);
     r.Field("quitAfterFinish", _quitAfterFinish);
+    r.Field("controlType", _controlTypeName);
 }
 
 } // namespace game

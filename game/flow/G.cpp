@@ -10,8 +10,10 @@
 #include "engine/locale/Localization.h"
 #include "engine/platform/AnalyticsClient.h"
 #include "engine/platform/SocialClient.h"
+#include "game/catalogue/LevelSettings.h"
 #include "game/catalogue/LocationAppearance.h"
 #include "game/catalogue/LocationsSet.h"
+#include "game/catalogue/ShopConfig.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
 #include "game/config/records/ConfDailyRewards.h"
@@ -40,6 +42,8 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 namespace game {
 
@@ -104,7 +108,13 @@ void G::CreateServices() {
     _configs->Load(std::make_unique<BufferStream>(bundle));
     Configs::SetGame(_configs);
     Settings::Load(*_configs);
+    if (const std::optional<int> level = LaunchOptions::Current().level;
+        level && (!Settings::Levels || !Settings::Levels->FindLevelByID(*level))) {
+        throw std::runtime_error("--level " + std::to_string(*level) +
+                                 ": no level with this id in the level catalogue");
+    }
     _save = std::make_unique<Save>();
+    RestoreItems();
 
     const std::filesystem::path dataFolder = engine::Application::persistentDataPath();
     _serviceSettings = std::make_unique<ServiceSettings>(ServiceSettings::Load(dataFolder));
@@ -117,6 +127,18 @@ void G::CreateServices() {
     _game = engine::Ref<GameCycle>(
         CreateGameComponent<GameCycle>(_gameCycleTemplate.shared(), "gameCycleTemplate"));
     SubscribeLevelEvents();
+}
+
+// What the player bought comes back from the store, and a first run gets the default vehicles,
+// so that the shop's preview is never empty.
+void G::RestoreItems() {
+    const std::shared_ptr<const ItemsSet> all = ItemCatalogue::AllItems();
+    _save->RestoreItems(
+        [all](int id) -> Save::Item { return all ? all->GetConfigFromID(id) : nullptr; });
+    if (const std::shared_ptr<const ItemsSet> defaults = ItemCatalogue::DefaultItems()) {
+        const auto items = defaults->GetAllConfigs();
+        _save->GrantDefaultItems(std::vector<Save::Item>(items.begin(), items.end()));
+    }
 }
 
 void G::SubscribeLevelEvents() {
@@ -142,10 +164,12 @@ void G::Start() {
 
 // The daily reward and the offline earning, and the notifications that announce them.
 void G::CreateRewards() {
-    // The item catalogue (G's designer configuration) comes with the shop; until then a day that
-    // names an item pays its coins.
-    _dailyReward =
-        std::make_unique<DailyReward>(_configs->Get<ConfDailyRewards>("@daily_rewards"), *_save);
+    // A day that names an item the catalogue lacks pays its coins.
+    _dailyReward = std::make_unique<DailyReward>(
+        _configs->Get<ConfDailyRewards>("@daily_rewards"), *_save, [](int id) -> Save::Item {
+            const std::shared_ptr<const ItemsSet> all = ItemCatalogue::AllItems();
+            return all ? all->GetConfigFromID(id) : nullptr;
+        });
     _offlineReward = std::make_unique<OfflineEarning>();
     if (NotificationController* notifications = NotificationController::instance()) {
         _notificationTexts = std::make_unique<LocalizedNotificationTexts>();

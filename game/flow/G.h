@@ -124,6 +124,7 @@ public:
 private:
     void CreateServices();
     void SubscribeLevelEvents();
+    void RestoreItems();
     void CreateRewards();
     void StartServices();
     engine::Routine LoadGame();

@@ -138,6 +138,9 @@ engine::Routine GameCycle::LoadThenLaunch() {
 
 // The save moves on and is stored at once, after the analytics have seen the level's number.
 void GameCycle::Victory() {
+    if (Session* session = _session.get()) {
+        session->DropStartLevel();
+    }
     OnVictory.Invoke();
     G* root = G::Instance();
     if (Save* save = root ? root->save() : nullptr) {
@@ -147,6 +150,9 @@ void GameCycle::Victory() {
 }
 
 void GameCycle::NextLevelAfterSkip() {
+    if (Session* session = _session.get()) {
+        session->DropStartLevel();
+    }
     G* root = G::Instance();
     if (Save* save = root ? root->save() : nullptr) {
         save->IncLevel();

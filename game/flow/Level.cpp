@@ -6,6 +6,7 @@
 #include "engine/geometry/Bounds.h"
 #include "engine/render/RenderBounds.h"
 #include "game/catalogue/LocationConfig.h"
+#include "game/finish/CoinsCurveSpawner.h"
 #include "game/finish/Finish.h"
 #include "game/flow/CameraManager.h"
 #include "game/flow/G.h"
@@ -14,10 +15,10 @@
 #include "game/movement/PlayerMovement.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ControlWindows.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
-#include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WinWindow.h"
 #include "game/ui/windows/WindowsController.h"
 #include "game/units/BehaviourController.h"
@@ -102,17 +103,19 @@ void Level::Init(Unit& agent, Callback victory, Callback lose) {
     agent.OnDie().Add(this, &Level::OnAgentDieHangler);
 }
 
-// The coin spawners come with the coins work; until then a level has none.
+// Every coin spawner of the level lays its coins under the holder's "Coins" object.
 int Level::TrySpawnCoins(engine::GameObject& holder, CoinCallback onCollect) {
-    (void)onCollect;
     if (_coinsSpawned) {
         return 0;
     }
     _coinsSpawned = true;
     engine::GameObject* coins = world().CreateObject(COINS_NAME, &holder);
     _coins = engine::Ref<engine::GameObject>(coins);
-    Log::Warning("I dont have any coins spawner on this level.");
-    return 0;
+    if (gameObject().GetComponentsInChildren<CoinsCurveSpawner>().empty()) {
+        Log::Warning("I dont have any coins spawner on this level.");
+        return 0;
+    }
+    return int(CoinsCurveSpawner::SpawnAll(gameObject(), *coins, onCollect).size());
 }
 
 void Level::Play() {
@@ -209,8 +212,8 @@ void Level::LaunchFinishJump() {
     game::Finish* finish = _finish.get();
     if (WindowsController* windows = Windows()) {
         Session* session = CurrentSession();
-        if (session && session->controlType() == ControlType::Buttons) {
-            windows->CloseWindow<StateChangeWindow>();
+        if (session) {
+            CloseControlWindow(*windows, session->controlType());
         }
         windows->CloseWindow<LevelProgressBar>();
         windows->CloseWindow<FeverWindow>();

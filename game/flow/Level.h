@@ -38,8 +38,8 @@ public:
     // Takes the agent and the game cycle's victory and defeat, and hears the agent's death.
     void Init(Unit& agent, Callback victory, Callback lose);
     // Spawns the level's coins once, under a "Coins" object of the holder; each coin's pickup
-    // reports its amount to onCollect. Gives the number of coins (0 while the level has no coin
-    // spawners: the coins work brings them).
+    // reports its amount to onCollect. Gives the number of coins (0, with a warning, for a
+    // level without coin spawners).
     int TrySpawnCoins(engine::GameObject& holder, CoinCallback onCollect);
     // The player started the level: from now on the enemies get their bands.
     void Play();

@@ -37,9 +37,20 @@ std::vector<std::string> CheckTemplate(const std::string& path, const LevelPackI
         return {e.what()};
     }
     std::vector<std::string> problems;
-    if (!root->GetComponent<Level>()) {
+    const Level* level = root->GetComponent<Level>();
+    if (!level) {
         problems.push_back(file + ": " + root->name() +
                            ": the level template has no Level component at its root");
+    } else {
+        if (!level->spawn()) {
+            problems.push_back(file + ": " + root->name() +
+                               ": Level.spawn names no object, so the agent has no start");
+        }
+        if (!item.IsBossLevel && !level->finish()) {
+            problems.push_back(file + ": " + root->name() +
+                               ": Level.finish names no object with a Finish, so level " +
+                               std::to_string(item.ID) + " could never be won");
+        }
     }
     if (item.IsBossLevel) {
         bool hasBoss = false;

@@ -10,16 +10,23 @@
 #include "game/flow/CameraManager.h"
 #include "game/flow/G.h"
 #include "game/flow/Level.h"
+#include "game/persistence/DailyReward.h"
+#include "game/persistence/OfflineEarning.h"
 #include "game/persistence/Save.h"
 #include "game/persistence/Settings.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/ChestsWindow.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ControlWindows.h"
+#include "game/ui/screens/DailyRewardWindow.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
+#include "game/ui/screens/KeyCounterWindow.h"
 #include "game/ui/screens/LandingForPlayWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/OfflineBonusWindow.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -27,10 +34,12 @@
 #include "game/units/Health.h"
 #include "game/units/State.h"
 #include "game/units/Unit.h"
+#include "game/util/LaunchOptions.h"
 #include "game/util/Log.h"
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace game {
 
@@ -52,15 +61,35 @@ WindowsController* Windows() {
 
 } // namespace
 
-Session::Session(const Session& /*other*/) : Component() {}
+Session::Session(const Session& /*other*/) : Component(), IEarnings() {}
+
+void Session::Awake() {
+    Earnings::Of(world()).Attach(*this);
+}
+
+void Session::OnDestroy() {
+    if (Earnings* earnings = world().GetSystem<Earnings>()) {
+        earnings->Detach(*this);
+    }
+}
 
 void Session::Init(Callback victory, Callback lose) {
     G* root = G::Instance();
     if (root) {
-        _controlType = ControlType(root->configs().Get<ConfControlType>("@control_type")->type);
+        const std::uint32_t type = root->configs().Get<ConfControlType>("@control_type")->type;
+        if (const std::optional<ControlType> scheme = ControlTypeOf(type)) {
+            _controlType = *scheme;
+        } else {
+            // No window would take the player's choice and play would wait for it for good.
+            Log::Error("@control_type: type " + std::to_string(type) +
+                       " names no control scheme (0 buttons, 1 slider, 2 hold); the buttons are "
+                       "used");
+            _controlType = ControlType::Buttons;
+        }
     }
     _victory = std::move(victory);
     _lose = std::move(lose);
+    StartAtLevel(LaunchOptions::Current().level);
 }
 
 // The level reports its victory through here, so that the earnings are known to be owed until
@@ -134,7 +163,7 @@ engine::Routine Session::LoadLevel() {
 
     // 5. The level, its coins and the agent.
     const LevelPackItem* info = nullptr;
-    _levelId = save->LevelID();
+    _levelId = _startLevel ? *_startLevel : save->LevelID();
     try {
         if (!Settings::Levels) {
             throw std::logic_error("the level catalogue is not loaded");
@@ -283,13 +312,48 @@ engine::Routine Session::ShowUI() {
     if (!windows || !save) {
         co_return;
     }
-    // Three keys open the chests window first; it comes with the chests work.
+    // The key counter counts the level's keys with the save's.
+    KeyCounterWindow::SessionKeys() = [self = engine::Ref<Session>(this)] {
+        return self ? self->EarnedKeys() : 0;
+    };
+    // Three keys open the chests window first; it shows the main window when it closes.
+    if (save->KeysCountIsFull()) {
+        if (windows->ShowWindow<ChestsWindow>(std::make_shared<ChestsGenerator>())) {
+            co_await windows->WaitForWindowClose<ChestsWindow>();
+        }
+    }
     if (MainWindow* main = windows->GetOrCreateWindow<MainWindow>()) {
         main->SetCurrentLevelText(int(save->LevelNumber()));
         main->Show();
     }
     windows->ShowWindow<CoinsCounterWindow>();
     _levelIsReady = static_cast<bool>(_level);
+    co_await OfferTimeRewards();
+}
+
+// Once a run, over the first menu after the tutorial: the offline bonus when one is waiting,
+// then today's daily gift when it is waiting, one after the other.
+engine::Routine Session::OfferTimeRewards() {
+    static bool offered = false;
+    G* root = G::Instance();
+    WindowsController* windows = Windows();
+    const Save* save = root ? root->save() : nullptr;
+    // A first run and the tutorial are left alone: the new player rides first, and the gifts
+    // wait for a later run (day 0 and the offline clock keep).
+    if (offered || !root || !windows || !save || Settings::is_first_run ||
+        !save->TutorialIsOver()) {
+        co_return;
+    }
+    offered = true;
+    if (OfflineEarning* offline = root->offlineReward(); offline && offline->HasBonus()) {
+        const int bonus = offline->CalculateBonus();
+        if (bonus > 0 && windows->ShowWindow<OfflineBonusWindow>(bonus)) {
+            co_await windows->WaitForWindowClose<OfflineBonusWindow>();
+        }
+    }
+    if (DailyReward* daily = root->dailyReward(); daily && daily->HasRewardNotReceived()) {
+        windows->ShowWindow<DailyRewardWindow>(daily);
+    }
 }
 
 engine::Routine Session::Play() {
@@ -365,22 +429,10 @@ void Session::ShowBossOrProgress(const LevelPackItem& info) {
 }
 
 // The window of the configured scheme, with the agent's behaviours; its choice changes the
-// agent's behaviour. (The slider and hold windows come with the controls work.)
+// agent's behaviour.
 void Session::ShowControlWindow(Unit& agent) {
-    WindowsController* windows = Windows();
-    ControlWindow* window = nullptr;
-    switch (_controlType) {
-    case ControlType::Buttons:
-        window = windows->ShowWindow<StateChangeWindow>(agent.states(), &agent);
-        break;
-    case ControlType::Slider:
-    case ControlType::Hold:
-        Log::Error(std::string("Play: the ") + std::string(engine::EnumName(_controlType)) +
-                   " controls are not built yet");
-        break;
-    default:
-        break;
-    }
+    ControlWindow* window =
+        game::ShowControlWindow(*Windows(), _controlType, agent.states(), &agent);
     if (!window) {
         return;
     }

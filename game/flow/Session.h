@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/finish/Earnings.h"
 #include "game/ui/screens/ControlType.h"
 
 #include <functional>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -24,7 +26,10 @@ struct LevelPackItem;
 // The coins and keys of a won level are booked into the save if the game is paused or quits
 // before the win window collects them, and before any next level is built, so a victory's
 // earnings are never lost.
-class Session : public engine::Component {
+//
+// While it lives it is the world's earnings holder (Earnings), so that the track's keys and
+// the loot of broken objects and chests reach it; the track's coins reach it through the level.
+class Session : public engine::Component, public IEarnings {
 public:
     using Callback = std::function<void()>;
 
@@ -46,14 +51,22 @@ public:
     bool levelIsReady() const { return _levelIsReady; } // the menu of a built level is up
     bool gameIsOn() const { return _gameIsOn; }         // the player started the level
     bool isLoading() const { return _loading; }         // LoadLevel runs
+    int levelId() const { return _levelId; }            // the id the level was built from
+
+    // A level asked for on the command line is built instead of the save's until the player wins
+    // or skips it; a defeat and try again build it again.
+    void StartAtLevel(std::optional<int> id) { _startLevel = id; }
+    void DropStartLevel() { _startLevel.reset(); }
     int EarnedCoins() const { return _earnedCoins; }
     int EarnedKeys() const { return _earnedKeys; }
     ControlType controlType() const { return _controlType; }
+    // Another scheme from the next play on (tests; Init reads the configured one).
+    void SetControlType(ControlType type) { _controlType = type; }
     // A won level's earnings wait for the win window's collect.
     bool earningsOwed() const { return _earningsOwed; }
 
-    void AddEarnedCoins(int value) { _earnedCoins += value; }
-    void AddEarnedKeys(int value) { _earnedKeys += value; }
+    void AddEarnedCoins(int value) override { _earnedCoins += value; }
+    void AddEarnedKeys(int value) override { _earnedKeys += value; }
 
     // Builds the save's level, one step a frame or more apart, behind the black fade; a call
     // while one runs is refused. A level that cannot be built is an error line naming it, and
@@ -70,11 +83,14 @@ public:
     // Drops what the lost attempt earned (try again).
     void resetEarns();
 
+    void Awake() override;
+    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
 private:
     engine::Routine ShowUI();
+    engine::Routine OfferTimeRewards();
     void TryClear();
     Level* CreateLevel(engine::GameObject& holder, const std::string& name);
     Unit* CreateAgent(engine::GameObject& holder, const std::string& path);
@@ -90,7 +106,8 @@ private:
     engine::Ref<engine::GameObject> _levelHolder;
     engine::Ref<Level> _level;
     engine::Ref<Unit> _agent;
-    int _levelId = 0; // the id the level was built from
+    int _levelId = 0;               // the id the level was built from
+    std::optional<int> _startLevel; // the command line's level, until it is won or skipped
     bool _levelIsReady = false;
     bool _gameIsOn = false;
     bool _loading = false;

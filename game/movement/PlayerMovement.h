@@ -40,9 +40,9 @@ public:
     // Called once when the current jump lands, then emptied: a listener hears one landing.
     engine::Event<> OnJumpEnd;
 
-    // One physics tick of running: straight ahead along +Z at the run speed, keeping the body's
-    // vertical speed; stands instead while an obstacle lies within the probe's length ahead.
-    // Does nothing while jumping or falling.
+    // One physics tick of running: straight ahead along +Z at the run speed (times the slow
+    // factor while a slow lasts), keeping the body's vertical speed; stands instead while an
+    // obstacle lies within the probe's length ahead. Does nothing while jumping or falling.
     void Run();
     // Stops dead, the vertical speed too.
     void Stay();
@@ -54,15 +54,28 @@ public:
     // it. The figure's pace is the flight's speed over the run speed, as running has it (the
     // forward speed may be 0 or below, which would make it meaningless).
     void FlyAway(const glm::vec3& targetPosition, float distance, float height);
-    // Drops out of the level: from now on Run leaves the body to gravity. (Defined with the fall
-    // triggers.)
+    // Drops out of the level: from now on Run leaves the body to gravity, for good. A unit that
+    // is falling already, or cannot be carried, is left as it is.
     void Fall();
     // Carries the unit along the curve, kinematic, at JUMP_SPEED units a second of arc (a fifth
     // of that in slow motion), one point per physics step; then hands it back to physics, shows
-    // the curve's landing effect and calls the OnJumpEnd listeners once.
-    void Jump(std::shared_ptr<const JumpCurve> curve);
+    // the curve's landing effect and calls the OnJumpEnd listeners once. One jump at a time:
+    // while one runs, or while the unit cannot be carried, nothing starts (false). A curve whose
+    // length is no number is refused with an error line; one of length 0 lands at once. A unit
+    // that dies in the air is let go where it is, its body left to its death, with no landing.
+    bool Jump(std::shared_ptr<const JumpCurve> curve);
+    // Whether the track may carry the unit now: no owner (MovementOwner) says it cannot.
+    bool CanBeCarried() const;
     // Jumps advance at 0.2 of their pace while set (the finish's slow-motion jump).
     void JumpSlowMo(bool on) { _jumpSlowMo = on; }
+    // For the runs of the next `seconds` of game time, the run goes at (1 - power) of its speed
+    // (power within [0, 1]): a crate the agent rams holds it back. The run sets the velocity
+    // anew every tick, so a slow-down must be part of the run, not written onto the body. A
+    // slow given while another lasts keeps the stronger factor and the later end. A power or a
+    // time that is no number, or a time that is not positive, slows nothing.
+    void Slow(float power, float seconds);
+    // What the run's speed is multiplied by now: below 1 while a slow lasts, else 1.
+    float slowFactor() const;
 
     float speed() const { return _speed; } // the run speed, a designer setting
     float currentSpeed() const;            // the body's speed now
@@ -73,11 +86,12 @@ public:
     engine::LayerMask obstacleMask() const { return _obstacleMask; }
 
     void Awake() override;
+    void OnDisable() override;
     void Reflect(engine::Reflector& r) override;
 
 private:
     MovementAnimation* Animation() const;
-    engine::Routine JumpAlong(std::shared_ptr<const JumpCurve> curve);
+    engine::Routine JumpAlong(std::shared_ptr<const JumpCurve> curve, float length);
 
     // Designer settings.
     float _speed = 20.0f;            // world units a second
@@ -88,9 +102,12 @@ private:
     engine::Ref<engine::Collider> _collider; // its box is where the boss measures the road from
     // The figure's component that implements MovementAnimation; a Ref, since models are swapped.
     engine::Ref<engine::Component> _animation;
-    bool _inJump = false;     // a jump routine moves the unit
-    bool _inFalling = false;  // set by Fall, never cleared: the attempt is over
-    bool _jumpSlowMo = false; // jumps advance at 0.2 of their pace
+    engine::Ref<engine::Component> _owner; // the unit, as its MovementOwner; none in a bare rig
+    bool _inJump = false;                  // a jump routine moves the unit
+    bool _inFalling = false;               // set by Fall, never cleared: the attempt is over
+    bool _jumpSlowMo = false;              // jumps advance at 0.2 of their pace
+    float _slowFactor = 1.0f;              // of the run speed, while the slow lasts
+    double _slowEnd = -1.0;                // game time of the last run that is slowed; < 0 for none
 };
 
 } // namespace game

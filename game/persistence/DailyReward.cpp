@@ -62,13 +62,15 @@ bool DailyReward::StreakIsLost() {
 void DailyReward::ResetReward() {
     _dayIndex = 0;
     PlayerPrefs::SetInt(DAY_INDEX_KEY, 0);
+    PlayerPrefs::SetInt(CYCLE_WRAPPED_KEY, 0);
     const TimePoint now = StoredTime::Write(LAST_ENTRY_TIME_KEY, Clock::Now());
     _lastEntryTime = Clock::Format(now);
     StoredTime::Write(NEXT_REWARD_TIME_KEY, Clock::Now() + DAY);
 }
 
 bool DailyReward::HasRewardNotReceived() {
-    return Clock::Now() >= GetNextRewardDate() || _dayIndex == 0;
+    const bool freshCycle = _dayIndex == 0 && PlayerPrefs::GetInt(CYCLE_WRAPPED_KEY, 0) == 0;
+    return Clock::Now() >= GetNextRewardDate() || freshCycle;
 }
 
 int DailyReward::GetItemForTheDay(int day) const {
@@ -114,8 +116,10 @@ void DailyReward::GetReward(int coinsMultiplier) {
 }
 
 void DailyReward::IncReward() {
-    _dayIndex = _dayIndex + 1 >= DaysCount() ? 0 : _dayIndex + 1;
+    const bool wraps = _dayIndex + 1 >= DaysCount();
+    _dayIndex = wraps ? 0 : _dayIndex + 1;
     PlayerPrefs::SetInt(DAY_INDEX_KEY, _dayIndex);
+    PlayerPrefs::SetInt(CYCLE_WRAPPED_KEY, wraps ? 1 : 0);
 }
 
 } // namespace game

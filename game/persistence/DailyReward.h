@@ -19,6 +19,9 @@ public:
     static constexpr const char* LAST_ENTRY_TIME_KEY = "last_entry";
     static constexpr const char* NEXT_REWARD_TIME_KEY = "next_daily";
     static constexpr const char* DAY_INDEX_KEY = "daily_reward";
+    // 1 while day 0 was reached by claiming the last day of the cycle: that day 0 waits its day
+    // like any other, unlike the day 0 of a first start or of a lost streak.
+    static constexpr const char* CYCLE_WRAPPED_KEY = "daily_wrapped";
 
     using TimePoint = engine::Clock::TimePoint;
     // The catalogue entry with an instance id, or null when the catalogue has none.
@@ -34,7 +37,8 @@ public:
 
     // "next_daily", stored first as now + 24 h when missing.
     TimePoint GetNextRewardDate();
-    // The next gift is due, or the calendar is at its first day.
+    // The next gift is due, or the calendar is at its first day on a first start or after a
+    // lost streak.
     bool HasRewardNotReceived();
     // The first item of the day that the player does not own; -1 for none (the day gives coins).
     int GetItemForTheDay(int day) const;

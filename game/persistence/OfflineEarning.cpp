@@ -31,13 +31,18 @@ int OfflineEarning::CalculateBonus() {
     if (hours <= 0) {
         return 0;
     }
-    StoredTime::Write(TIME_KEY, Clock::Now());
-    int rate = EARNING_BONUS;
+    // The paid hours are spent: the next period starts now, also for a second claim in this run.
+    _lastEntry = StoredTime::Write(TIME_KEY, Clock::Now());
+    _lastEntryTime = Clock::Format(_lastEntry);
+    return Rate() * int(std::clamp<long long>(hours, 1, MAX_HOURS));
+}
+
+int OfflineEarning::Rate() {
     const OfflineEarningBuff* buff = nullptr;
     if (Settings::Buffs && Save::TryGetBuff(*Settings::Buffs, buff)) {
-        rate = buff->BonusValue + EARNING_BONUS;
+        return buff->BonusValue + EARNING_BONUS;
     }
-    return rate * int(std::clamp<long long>(hours, 1, MAX_HOURS));
+    return EARNING_BONUS;
 }
 
 OfflineEarning::TimePoint OfflineEarning::GetMaxBonusDate() const {

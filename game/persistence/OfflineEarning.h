@@ -19,15 +19,18 @@ public:
     OfflineEarning(); // reads (or first stores) the entry time
 
     bool HasBonus() const; // at least one whole hour away
-    // The coins earned since the entry time; restarts the offline clock when there are any.
+    // The coins earned since the entry time; restarts the offline clock (in the store and here)
+    // when there are any.
     int CalculateBonus();
-    TimePoint GetMaxBonusDate() const; // the entry time + 24 h: the bonus stops growing there
+    TimePoint GetMaxBonusDate() const;
+    // Coins an hour away: EARNING_BONUS, plus the bought offline level's value.
+    static int Rate(); // the entry time + 24 h: the bonus stops growing there
     const std::string& lastEntryTime() const { return _lastEntryTime; }
 
 private:
     long long WholeHoursAway() const;
 
-    std::string _lastEntryTime; // the stored entry time read at construction
+    std::string _lastEntryTime; // the start of the offline period: read at start, moved by a claim
     TimePoint _lastEntry;
 };
 

@@ -208,8 +208,9 @@ void Save::ChangeKeysAmount(int value) {
 }
 
 void Save::AddItem(Item item) {
-    if (item) {
+    if (item && !HaveItem(item->instanceId)) {
         _purchasedItems.push_back(std::move(item));
+        StoreItems();
     }
     Update();
 }
@@ -224,8 +225,66 @@ void Save::UseItem(Item item) {
         } else {
             _usedItems.push_back(std::move(item));
         }
+        StoreItems();
     }
     Update();
+}
+
+namespace {
+std::string JoinIds(const std::vector<Save::Item>& items, const std::vector<int>& unknown) {
+    std::vector<int> ids;
+    for (const Save::Item& item : items) {
+        if (item) {
+            ids.push_back(item->instanceId);
+        }
+    }
+    ids.insert(ids.end(), unknown.begin(), unknown.end());
+    return Save::SequenceToString(ids);
+}
+} // namespace
+
+void Save::StoreItems() {
+    PlayerPrefs::SetString(ITEMS_KEY, JoinIds(_purchasedItems, _unknownItems));
+    PlayerPrefs::SetString(USED_ITEMS_KEY, JoinIds(_usedItems, _unknownUsedItems));
+}
+
+void Save::RestoreItems(const ItemLookup& lookup) {
+    _purchasedItems.clear();
+    _usedItems.clear();
+    _unknownItems.clear();
+    _unknownUsedItems.clear();
+    const auto read = [&](const char* key, std::vector<Item>& items, std::vector<int>& unknown) {
+        for (int id : ParseSequence(PlayerPrefs::GetString(key, ""))) {
+            Item item = lookup ? lookup(id) : nullptr;
+            if (!item) {
+                Log::Error(std::string("The stored item ") + std::to_string(id) + " under \"" +
+                           key + "\" is not in the item catalogue; it is kept in the store");
+                unknown.push_back(id);
+            } else if (std::none_of(items.begin(), items.end(),
+                                    [id](const Item& i) { return i->instanceId == id; })) {
+                items.push_back(std::move(item));
+            }
+        }
+    };
+    read(ITEMS_KEY, _purchasedItems, _unknownItems);
+    read(USED_ITEMS_KEY, _usedItems, _unknownUsedItems);
+}
+
+void Save::GrantDefaultItems(const std::vector<Item>& defaults) {
+    for (const Item& item : defaults) {
+        if (!item) {
+            continue;
+        }
+        if (!HaveItem(item->instanceId)) {
+            AddItem(item);
+        }
+        const bool classHasActive =
+            std::any_of(_usedItems.begin(), _usedItems.end(),
+                        [&](const Item& used) { return used && engine::SameType(*used, *item); });
+        if (!classHasActive) {
+            UseItem(item);
+        }
+    }
 }
 
 void Save::AddSkullID(int id) {

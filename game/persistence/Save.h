@@ -5,6 +5,7 @@
 #include "game/persistence/SkullID.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ class LevelSettings;
 
 // The player's progress, kept in the preference store: the level number, the level sequence that
 // maps level numbers to level ids, coins, keys, the levels won at least once, the owned and
-// equipped items (in memory only) and, through the static operations, the bought buff levels.
+// equipped items and, through the static operations, the bought buff levels.
 //
 // The sequence: the catalogue's tutorial levels first, then its default sequence, then freshly
 // shuffled sequences of the same length, made of blocks of ten in which the 5th and 10th levels
@@ -40,6 +41,9 @@ public:
     static constexpr const char* VERSION_KEY = "version";
     static constexpr const char* SKULLS_KEY = "skulls";
     static constexpr const char* OLD_LEVEL_KEY = "level"; // an earlier format's level counter
+    // The owned and the active items, as their instance ids joined by '.'.
+    static constexpr const char* ITEMS_KEY = "items";
+    static constexpr const char* USED_ITEMS_KEY = "used_items";
 
     using Item = std::shared_ptr<const BaseConf>;
 
@@ -76,10 +80,17 @@ public:
     void IncLevel();                   // persists the sequence when it changes
     void ChangeCoinsAmount(int value); // never below 0
     void ChangeKeysAmount(int value);  // kept within 0..3
-    void AddItem(Item item);           // then Update()
-    void UseItem(Item item);           // one equipped item per class; then Update()
-    void AddSkullID(int id);           // stored at once
-    void Update();                     // stores level number, coins and keys
+    void AddItem(Item item);           // stored; then Update()
+    void UseItem(Item item);           // one equipped item per class; stored; then Update()
+    // Reads the stored owned and active items back through the item catalogue. An id the
+    // catalogue lacks is reported and kept in the store, so that a later catalogue finds it.
+    using ItemLookup = std::function<Item(int instanceId)>;
+    void RestoreItems(const ItemLookup& lookup);
+    // Each default item not owned is given, and made active when its class has none: a first
+    // run starts with the default vehicles.
+    void GrantDefaultItems(const std::vector<Item>& defaults);
+    void AddSkullID(int id); // stored at once
+    void Update();           // stores level number, coins and keys
 
     // The bought level of a buff kind, stored under its class name; false (level 0) when never
     // bought.
@@ -125,6 +136,7 @@ private:
     void RemoveTutorialIDs();
     void StoreCoins();
     void StoreKeys();
+    void StoreItems();
 
     const LevelSettings& _levels;
     std::shared_ptr<const LevelSettings> _keptLevels; // owns _levels when it came from Settings
@@ -136,6 +148,7 @@ private:
     std::uint32_t _keysCount = 0;
     std::vector<Item> _purchasedItems;
     std::vector<Item> _usedItems;
+    std::vector<int> _unknownItems, _unknownUsedItems; // stored ids the catalogue lacks
     SkullID _skullsID;
 };
 

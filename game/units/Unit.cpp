@@ -147,6 +147,10 @@ bool Unit::IsAlive() const {
     return _health && _health->isAlive();
 }
 
+bool Unit::CanMove() const {
+    return IsAlive() && !gameObject().isMarkedForDestroy();
+}
+
 glm::vec3 Unit::GetPosition() const {
     return transform().position();
 }

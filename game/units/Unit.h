@@ -6,6 +6,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "game/catalogue/StateType.h"
+#include "game/movement/MovementOwner.h"
 #include "game/units/IDamageable.h"
 #include "game/units/ITarget.h"
 #include "game/units/KillingMethod.h"
@@ -45,7 +46,7 @@ struct DeathInfo;
 //
 // Every physics tick of a live unit first advances its behaviour and then rebuilds its targets,
 // so a behaviour always works with the targets of the previous tick.
-class Unit : public engine::Component, public ITarget, public IDamageable {
+class Unit : public engine::Component, public ITarget, public IDamageable, public MovementOwner {
 public:
     static constexpr const char* STATES_FOLDER = "Data/States"; // LoadStates reads every state here
     static constexpr const char* BOSS_TAG = "Boss";
@@ -103,6 +104,8 @@ public:
     Health* health() const { return _health.get(); }
     Fever* fever() const { return _fever.get(); }
     bool IsAlive() const; // has hit points left
+    // MovementOwner: track objects may carry the unit while it lives and its object stays.
+    bool CanMove() const override;
 
     // Targeting. FindTargets rebuilds the list from the registry: targets the unit faces (or any,
     // with _findTargets360), within its bands, of a kind it deals with and, for units, of the

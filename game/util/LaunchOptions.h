@@ -23,6 +23,8 @@ struct LaunchOptions {
     std::optional<double> seconds;      // headless: stop when game (scaled) time reaches this
     double fixedDt = 1.0 / 60.0;        // headless frame time, seconds of unscaled time
     std::optional<std::uint32_t> seed;  // the random generator's seed; unset: the mode's default
+    std::optional<int>
+        level; // the level id the game starts at instead of the save's; unset: the save's
 
     std::filesystem::path dataDir;   // empty: $XDG_DATA_HOME/rushline or ~/.local/share/rushline
     std::filesystem::path assetsDir; // empty: <folder of the executable>/../assets

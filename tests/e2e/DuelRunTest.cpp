@@ -1,65 +1,16 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "HeadlessRun.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The duel played by the game's own bot, headless, read back from its log and its dump.
-class DuelRun : public ::testing::Test {
+class DuelRun : public test::HeadlessRun {
 protected:
-    void SetUp() override {
-        _folder = fs::temp_directory_path() / ("rushline-duel-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(_folder);
-        fs::create_directories(_folder);
-    }
-    void TearDown() override { fs::remove_all(_folder); }
+    DuelRun() : HeadlessRun("rushline-duel-e2e") {}
 
-    struct Run {
-        int exitCode = -1;
-        std::string out;     // standard output: the log
-        nlohmann::json dump; // the scene at the end
-        std::string dumpText;
-    };
-    Run Play(const std::string& name) {
-        const fs::path dump = _folder / (name + ".json");
-        const fs::path out = _folder / (name + ".txt");
-        const std::string command = std::string(RUSHLINE_BIN_DIR) +
-                                    "/rushline --headless --scene Scenes/Duel --autoplay "
-                                    "--seconds 40 --seed 1 --dump-scene " +
-                                    dump.string() + " --log-stdout --data-dir " +
-                                    (_folder / (name + "-data")).string() + " > " + out.string() +
-                                    " 2>&1";
-        const int status = std::system(command.c_str());
-        Run run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = Read(out);
-        run.dumpText = Read(dump);
-        run.dump = nlohmann::json::parse(run.dumpText, nullptr, false);
-        return run;
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static int Count(const std::string& text, const std::string& part) {
-        int count = 0;
-        for (std::size_t at = text.find(part); at != std::string::npos;
-             at = text.find(part, at + part.size())) {
-            ++count;
-        }
-        return count;
-    }
+    Run Play(const std::string& name) { return HeadlessRun::Play("Scenes/Duel", 40, name); }
     // The live state of every unit in the dump, by object name.
     static std::map<std::string, nlohmann::json> Units(const nlohmann::json& dump) {
         std::map<std::string, nlohmann::json> units;
@@ -74,8 +25,6 @@ protected:
         }
         return units;
     }
-
-    fs::path _folder;
 };
 
 // The agent reaches the finish alive, having been hit a few times and having stopped bullets

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,12 +35,11 @@ protected:
     void TearDown() override { fs::remove_all(_folder); }
 
     // Ten headless seconds; gives the exit code, keeps the standard output and the dump.
-    int RunTenSeconds() {
-        const std::string command = std::string(RUSHLINE_BIN_DIR) +
-                                    "/rushline --headless --seconds 10 --log-stdout --data-dir " +
-                                    data().string() + " --dump-scene " +
-                                    (_folder / "dump.json").string() + " > " +
-                                    (_folder / "out.txt").string() + " 2>&1";
+    int RunTenSeconds(const std::string& more = "") {
+        const std::string command =
+            std::string(RUSHLINE_BIN_DIR) + "/rushline --headless --seconds 10 --log-stdout " +
+            more + " --data-dir " + data().string() + " --dump-scene " +
+            (_folder / "dump.json").string() + " > " + (_folder / "out.txt").string() + " 2>&1";
         const int status = std::system(command.c_str());
         _out = ReadFile(_folder / "out.txt");
         std::ifstream in(_folder / "dump.json");
@@ -67,6 +67,33 @@ protected:
         return nullptr;
     }
     fs::path data() const { return _folder / "data"; }
+    // The stored text of a key, "" when missing.
+    std::string Stored(const std::string& key) const {
+        sqlite3* db = nullptr;
+        std::string value;
+        if (sqlite3_open((data() / "prefs.db").string().c_str(), &db) == SQLITE_OK) {
+            const std::string query = "SELECT value FROM prefs WHERE key = '" + key + "'";
+            sqlite3_exec(
+                db, query.c_str(),
+                [](void* out, int, char** values, char**) {
+                    *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                    return 0;
+                },
+                &value, nullptr);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+    // Runs one statement on the store the runs share.
+    void Store(const std::string& statement) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data() / "prefs.db").string().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
 
     fs::path _folder;
     std::string _out;
@@ -126,6 +153,38 @@ TEST_F(LevelLoopRun, AFreshStartReachesTheMenuOfTheFirstLevel) {
     EXPECT_NE(both.find(R"("kind":"session_start")", both.find(R"("kind":"session_start")") + 1),
               std::string::npos)
         << "one session a run";
+}
+
+// A designer's run: --level builds the level asked for, a defeat or the end of the run leaves the
+// save as it was, and an id the catalogue does not know is a failed start naming it.
+TEST_F(LevelLoopRun, TheLevelOptionBuildsThatLevelAndLeavesTheSave) {
+    ASSERT_EQ(RunTenSeconds("--level 3"), 0) << _out;
+    EXPECT_NE(_out.find("Level 1 (id 3) is built"), std::string::npos) << _out;
+
+    ASSERT_EQ(RunTenSeconds(), 0) << _out;
+    EXPECT_NE(_out.find("Level 1 (id 1) is built"), std::string::npos) << _out;
+
+    EXPECT_EQ(RunTenSeconds("--level 99999"), 1) << _out;
+    EXPECT_NE(_out.find("--level 99999: no level with this id in the level catalogue"),
+              std::string::npos)
+        << _out;
+}
+
+TEST_F(LevelLoopRun, ThreeKeysShowTheChestsBeforeTheMenuAndBoughtVehiclesStay) {
+    ASSERT_EQ(RunTenSeconds(), 0) << _out;
+    EXPECT_EQ(Stored("items"), "201") << "a first run owns the default car";
+    EXPECT_EQ(Stored("used_items"), "201");
+    // A vehicle bought since is in the store.
+    Store("UPDATE prefs SET value = 3 WHERE key = 'keys'; "
+          "UPDATE prefs SET value = '201.202' WHERE key = 'items'; "
+          "UPDATE prefs SET value = '202' WHERE key = 'used_items'");
+    ASSERT_EQ(RunTenSeconds(), 0) << _out;
+    EXPECT_EQ(Fields("WindowsController", "WindowsController")["visibleWindows"],
+              nlohmann::json::array({"ChestsWindow"}))
+        << "the chests come before the main window";
+    EXPECT_EQ(_out.find("is not in the item catalogue"), std::string::npos) << _out;
+    EXPECT_EQ(Stored("items"), "201.202") << "owned and active across runs";
+    EXPECT_EQ(Stored("used_items"), "202");
 }
 
 } // namespace

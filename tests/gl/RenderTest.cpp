@@ -478,6 +478,100 @@ TEST_F(RenderTest, FinishAimLooksLikeTheReference) {
     EXPECT_FALSE(Matches(Compare(without(190, 150, 350, 260), reference))) << "no targets passed";
 }
 
+// The boss track as the bot plays it, 3 s in: the drone high over the road ahead of the agent,
+// lobbing its grenades, with the agent running below it and the buttons, against its reference;
+// the drone blanked out of the frame must fail the comparison.
+TEST_F(RenderTest, BossTrackLooksLikeTheReference) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-boss";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    const fs::path dump = folder / "dump.json";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+        "/rushline --scene Scenes/BossTrack --autoplay --seed 1 --screenshot " + shot.string() +
+        " --at 3 --seconds 3 --dump-scene " + dump.string() + " --data-dir " +
+        (folder / "data").string() + " > " + (folder / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::ifstream in(dump);
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(scene.is_array());
+    float bossAbove = 0.0f;
+    bool bossAlive = false;
+    for (const nlohmann::json& entry : scene) {
+        const std::string path = entry.value("path", "");
+        if (path != "BossTrack/Level/Enemies/Boss") {
+            continue;
+        }
+        bossAbove = entry.value("position", nlohmann::json::array({0, 0, 0}))[1].get<float>();
+        const nlohmann::json& names = entry["components"];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == "Unit") {
+                bossAlive = entry["fields"][i].value("alive", false);
+            }
+        }
+    }
+    EXPECT_TRUE(bossAlive);
+    EXPECT_GT(bossAbove, 6.0f) << "the drone flies over the road";
+
+    const Image frame = Load(shot);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    KeepFrame(frame, "BossTrack");
+    const Image reference = Load(ReferencePath("BossTrack"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("BossTrack");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    Image blanked = frame;
+    const std::uint8_t* sky = frame.At(270, 120);
+    for (int y = 260; y < 360; ++y) {
+        for (int x = 200; x < 340; ++x) {
+            std::copy_n(
+                sky, 4,
+                &blanked.rgba[(std::size_t(y) * std::size_t(blanked.width) + std::size_t(x)) * 4]);
+        }
+    }
+    EXPECT_FALSE(Matches(Compare(blanked, reference))) << "no drone passed";
+}
+
+// Coins on the track: the loot showcase a third of a second in, the agent riding up to a line of
+// gold coins three abreast with the curve of coins beyond, against its reference; the same frame
+// with the coins painted over in the road's colour must not pass.
+TEST_F(RenderTest, CoinsOnTheTrackLookLikeTheReference) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-loot";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                                "/rushline --scene Scenes/Loot --seed 1 --screenshot " +
+                                shot.string() + " --at 0.3 --seconds 0.3 --data-dir " +
+                                (folder / "data").string() + " > " + (folder / "out.txt").string() +
+                                " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Image frame = Load(shot);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    KeepFrame(frame, "Loot");
+    const Image reference = Load(ReferencePath("Loot"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("Loot");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    Image withoutCoins = frame;
+    const std::uint8_t* road = frame.At(300, 800);
+    for (int y = 310; y < 445; ++y) {
+        for (int x = 225; x < 340; ++x) {
+            std::copy_n(
+                road, 4,
+                &withoutCoins
+                     .rgba[(std::size_t(y) * std::size_t(frame.width) + std::size_t(x)) * 4]);
+        }
+    }
+    EXPECT_FALSE(Matches(Compare(withoutCoins, reference))) << "no coins passed";
+}
+
 // The interface showcase drawn over the (empty) world after one second: texts, buttons, check
 // box, slider, radial fill and the clipped list, dimmed under the message window that the scene
 // opens at start, against its reference. Each fault below changes what a player would see and

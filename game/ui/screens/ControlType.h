@@ -3,6 +3,8 @@
 #include "engine/core/Reflect.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <span>
 
 namespace game {
@@ -19,6 +21,14 @@ inline constexpr std::array<engine::EnumEntry, 3> CONTROL_TYPE_NAMES = {{
 }};
 inline std::span<const engine::EnumEntry> EnumNames(ControlType) {
     return CONTROL_TYPE_NAMES;
+}
+
+// The scheme a record's `type` names, or none for a value no scheme has.
+inline std::optional<ControlType> ControlTypeOf(std::uint32_t type) {
+    if (type > std::uint32_t(ControlType::Hold)) {
+        return std::nullopt;
+    }
+    return ControlType(type);
 }
 
 } // namespace game

@@ -26,17 +26,31 @@ using StateList = std::vector<std::shared_ptr<State>>;
 // level: the window follows the agent's OnChangeState to show which behaviour is active.
 class ControlWindow : public ParameterWindow<StateList, Unit*> {
 public:
+    ControlWindow() = default;
+    // A copy follows nobody until it is shown.
+    ControlWindow(const ControlWindow& other) : ParameterWindow<StateList, Unit*>(other) {}
+
     // Raised with the chosen behaviour; never with an empty entry.
     virtual engine::Event<const std::shared_ptr<State>&>& OnButtonClick() = 0;
 
     Unit* agent() const { return _agent.get(); }
 
+    // Stops following the agent.
+    void OnDestroy() override;
+
 protected:
     // Remembers the agent; subclasses call it first from their OnShowWith.
     void SetAgent(Unit* agent);
+    // Starts (or stops) hearing the agent's every change of behaviour: OnAgentChangedState
+    // runs after each while following.
+    void FollowAgent(bool follow);
+    virtual void OnAgentChangedState() {}
 
 private:
+    void AgentChanged() { OnAgentChangedState(); }
+
     engine::Ref<Unit> _agent;
+    engine::Ref<Unit> _followed; // whose OnChangeState is heard
 };
 
 } // namespace game

@@ -4,22 +4,13 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/ui/screens/StateIcon.h"
 
 #include <glm/vec3.hpp>
 
 namespace game {
 
 namespace {
-
-// The toolkit's shape of that name, or None when the icon names a picture.
-engine::ImageShape ShapeNamed(const std::string& icon) {
-    for (const engine::EnumEntry& entry : EnumNames(engine::ImageShape{})) {
-        if (entry.value != 0 && icon == entry.name) {
-            return static_cast<engine::ImageShape>(entry.value);
-        }
-    }
-    return engine::ImageShape::None;
-}
 
 void SetActive(engine::GameObject* object, bool active) {
     if (object && object->activeSelf() != active) {
@@ -105,13 +96,9 @@ engine::Routine StateButton::Animate(bool grow, float startProgress) {
 }
 
 void StateButton::SetIcon(const std::string& icon) {
-    engine::Image* image = _iconImage.get();
-    if (!image) {
-        return;
+    if (engine::Image* image = _iconImage.get()) {
+        ShowStateIcon(*image, icon);
     }
-    const engine::ImageShape shape = ShapeNamed(icon);
-    image->SetShape(shape);
-    image->SetSprite(shape == engine::ImageShape::None ? icon : std::string());
 }
 
 void StateButton::SetUnavailable() {

@@ -33,18 +33,6 @@ void StateChangeWindow::OnHided() {
     ClearContainer();
 }
 
-void StateChangeWindow::FollowAgent(bool follow) {
-    if (Unit* followed = _followed.get()) {
-        followed->OnChangeState.Remove(this, &StateChangeWindow::UpdateView);
-    }
-    _followed.reset();
-    Unit* unit = agent();
-    if (follow && unit) {
-        unit->OnChangeState.Add(this, &StateChangeWindow::UpdateView);
-        _followed = unit;
-    }
-}
-
 void StateChangeWindow::SetIconsForStates(const StateList& states) {
     ClearContainer();
     engine::Transform* container = _container.get();
@@ -154,7 +142,7 @@ std::vector<StateChangeWindow::ButtonInfo> StateChangeWindow::buttons() const {
 }
 
 void StateChangeWindow::OnDestroy() {
-    FollowAgent(false);
+    ControlWindow::OnDestroy();
     for (Entry& entry : _buttons) {
         if (StateButton* button = entry.button.get()) {
             button->OnClick.Remove(this, &StateChangeWindow::OnStateButtonClick);

@@ -61,6 +61,7 @@ public:
 protected:
     void OnShowWith(StateList states, Unit* agent) override;
     void OnHided() override;
+    void OnAgentChangedState() override { UpdateView(); }
 
 private:
     struct Entry {
@@ -69,14 +70,12 @@ private:
     };
 
     void OnStateButtonClick(StateButton& button);
-    void FollowAgent(bool follow);
 
     engine::AssetRef<engine::Template> _stateButton; // the button's template
     engine::ObjectRef<engine::Transform> _container; // the grid the buttons are laid out in
     engine::Event<const std::shared_ptr<State>&> _onButtonClick;
     std::vector<Entry> _buttons; // in the row's order
     engine::Ref<StateButton> _currentActiveButton;
-    engine::Ref<Unit> _followed; // whose OnChangeState UpdateView listens to
 };
 
 } // namespace game

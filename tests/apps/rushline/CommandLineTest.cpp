@@ -32,6 +32,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
                                        "0.05",
                                        "--seed",
                                        "4294967295",
+                                       "--level=104",
                                        "--data-dir",
                                        "/tmp/d",
                                        "--assets=/tmp/a",
@@ -60,6 +61,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.fixedDt, 0.05);
     EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.level, 104);
     EXPECT_EQ(o.dataDir, "/tmp/d");
     EXPECT_EQ(o.assetsDir, "/tmp/a");
     EXPECT_EQ(o.scene, "Levels/Level3");
@@ -70,7 +72,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
     EXPECT_EQ(o.screenshotAt, 1.5);
 
     const LaunchOptions defaults = ParseLine({});
-    EXPECT_FALSE(defaults.headless || defaults.frames || defaults.seconds || defaults.seed);
+    EXPECT_FALSE(defaults.headless || defaults.frames || defaults.seconds || defaults.seed ||
+                 defaults.level);
     EXPECT_FALSE(defaults.offline || defaults.socialFail || defaults.socialCover > 0);
     EXPECT_DOUBLE_EQ(defaults.fixedDt, 1.0 / 60.0);
     EXPECT_TRUE(defaults.dataDir.empty() && defaults.scene.empty());
@@ -93,6 +96,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheOptionAndTheReason) {
         {{"--frames", "60x"}, "--frames: '60x' is not a whole number of frames (0 or more)"},
         {{"--seed", "4294967296"},
          "--seed: '4294967296' is not a whole number from 0 to 4294967295"},
+        {{"--level", "0"}, "--level: '0' is not a level id (a whole number from 1)"},
+        {{"--level", "3.5"}, "--level: '3.5' is not a level id (a whole number from 1)"},
         {{"--fixed-dt", "0"}, "--fixed-dt: '0' is not a number of seconds greater than 0"},
         {{"--seconds", "nan"}, "--seconds: 'nan' is not a number of seconds (0 or more)"},
         {{"--seconds", "inf"}, "--seconds: 'inf' is not a number of seconds (0 or more)"},
@@ -157,6 +162,7 @@ TEST(CommandLineTest, HelpListsEveryOptionOnALineOfItsOwn) {
                                "--seconds S",
                                "--fixed-dt S",
                                "--seed N",
+                               "--level ID",
                                "--data-dir DIR",
                                "--assets DIR",
                                "--scene PATH",

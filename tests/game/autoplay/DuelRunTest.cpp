@@ -4,6 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeName.h"
 #include "game/autoplay/ControlsPlayer.h"
+#include "game/ui/screens/ControlType.h"
+#include "game/ui/screens/StateChangeWindow.h"
 #include "game/units/Health.h"
 #include "game/units/ModelController.h"
 #include "game/units/State.h"
@@ -59,6 +61,35 @@ TEST_F(DuelRunTest, TheBotWinsTheDuelThroughTheButtons) {
         for (const engine::Rigidbody* body : bodies) {
             EXPECT_FALSE(body->isKinematic()) << enemy->name() << " " << body->gameObject().name();
         }
+    }
+}
+
+// Under the slider and the hold schemes the bot wins the duel too, through that scheme's window
+// alone: it taps and slides the slider, and holds the screen for the shield.
+TEST_F(DuelRunTest, TheBotWinsTheDuelUnderTheSliderAndTheHold) {
+    struct Case {
+        ControlType type;
+        std::vector<const char*> touches; // what the bot's log shows it did
+    };
+    for (const Case& c :
+         {Case{ControlType::Slider, {"Autoplay: tap ", "Autoplay: slide to "}},
+          Case{ControlType::Hold, {"Autoplay: hold for Defence", "Autoplay: let go"}}}) {
+        const std::string scheme(engine::EnumName(c.type));
+        SCOPED_TRACE(scheme);
+        Build(1);
+        director->SetControlType(c.type);
+        PlayOut();
+        ASSERT_TRUE(director->finished());
+        EXPECT_EQ(LinesWith("Duel: the " + scheme + " controls"), 1);
+        EXPECT_TRUE(director->agent()->IsAlive());
+        EXPECT_EQ(LinesWith("Agent reached the finish"), 1);
+        EXPECT_EQ(LinesWith("enemies down: 4 of 4"), 1);
+        EXPECT_GT(LinesWith("Shield stopped a bullet from \"Rifleman"), 0);
+        for (const char* touch : c.touches) {
+            EXPECT_GT(LinesWith(touch), 0) << touch;
+        }
+        EXPECT_TRUE(world->FindObjectsOfType<StateChangeWindow>().empty())
+            << "the buttons were never shown";
     }
 }
 

@@ -77,9 +77,9 @@ protected:
         engine::Application::ClearQuitRequest();
     }
 
-    // A fresh world on the seed with the duel built in it; the bot, when asked for, is the
-    // game's own (Autoplay::Start) or one playing by the given sense.
-    void Build(std::uint32_t seed, bool bot = true) {
+    // A fresh world on the seed with the duel (or another scene its director runs) built in it;
+    // the bot, when asked for, is the game's own (Autoplay::Start).
+    void Build(std::uint32_t seed, bool bot = true, const std::string& path = "Scenes/Duel") {
         if (world) {
             world->Shutdown();
         }
@@ -94,7 +94,7 @@ protected:
         engine::TweenRunner::Of(*world);
         engine::VirtualCameraSystem::Of(*world);
         engine::UiSystem::Of(*world);
-        scene = engine::Assets::Instantiate("Scenes/Duel");
+        scene = engine::Assets::Instantiate(path);
         ASSERT_NE(scene, nullptr);
         director = scene->GetComponent<DuelDirector>();
         ASSERT_NE(director, nullptr);

@@ -14,6 +14,8 @@
 #include "engine/locale/Localization.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/path/BezierPath.h"
+#include "engine/path/RoadBuilder.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/AttributionClient.h"
 #include "engine/platform/LocalNotificationClient.h"
@@ -30,6 +32,7 @@
 #include "engine/vcam/VirtualCameraSystem.h"
 #include "game/catalogue/LocationAppearance.h"
 #include "game/finish/FinishComponents.h"
+#include "game/finish/LootComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/G.h"
 #include "game/flow/GameCycle.h"
@@ -82,6 +85,8 @@ inline void RegisterFlowTestTypes() {
     RegisterUnitComponents();
     RegisterWeaponComponents();
     RegisterFinishComponents();
+    engine::RegisterPathComponents();
+    RegisterLootComponents();
     RegisterScreenComponents();
     RegisterFlowComponents();
     RegisterSceneryComponents();

@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The level templates checked against a catalogue in a scratch asset root: an id without a
-// template, a template without a level, a boss level without its boss are each one problem
+// template, a template without a level, a level without its start or its finish, a boss level
+// without its boss are each one problem
 // naming the file and the entry; an entry out of use and sound levels are none.
 TEST(LevelCheckTest, NamesEveryLevelTheGameCouldNotBuildOrWin) {
     testing::RegisterFlowTestTypes();
@@ -28,15 +29,25 @@ TEST(LevelCheckTest, NamesEveryLevelTheGameCouldNotBuildOrWin) {
     std::ofstream(root / "Data/LevelSettings.json") << R"({"DefaultSequence": [101],
         "SetOfLevelPacks": [
           {"IsTutorial": true, "Levels": [{"ID": 1}]},
-          {"Levels": [{"ID": 101}, {"ID": 102}, {"ID": 191, "IsBossLevel": true},
+          {"Levels": [{"ID": 101}, {"ID": 102}, {"ID": 103}, {"ID": 104}, {"ID": 191, "IsBossLevel": true},
                       {"ID": 192, "IsBossLevel": true}, {"ID": 113, "ActivityFlag": "OFF"}]}]})";
-    const std::string level = R"({"name": "Level", "components": [{"$type": "Level"}]})";
+    const std::string level = R"({"name": "Level",
+        "components": [{"$type": "Level", "spawn": "Spawn", "finish": "Finish"}],
+        "children": [{"name": "Spawn"}, {"name": "Finish", "components": [{"$type": "Finish"}]}]})";
     std::ofstream(root / "Levels/Level1.json") << level;
     std::ofstream(root / "Levels/Level102.json") << R"({"name": "Level"})";
     std::ofstream(root / "Levels/Level191.json") << level;
     std::ofstream(root / "Levels/Level192.json")
-        << R"({"name": "Level", "components": [{"$type": "InfinityLevel"}],
-              "children": [{"name": "Boss", "tag": "Boss", "components": [{"$type": "Unit"}]}]})";
+        << R"({"name": "Level", "components": [{"$type": "InfinityLevel", "spawn": "Spawn"}],
+              "children": [{"name": "Spawn"},
+                           {"name": "Boss", "tag": "Boss", "components": [{"$type": "Unit"}]}]})";
+    // A level without its start, and one without its finish.
+    std::ofstream(root / "Levels/Level103.json")
+        << R"({"name": "Level", "components": [{"$type": "Level", "finish": "Finish"}],
+              "children": [{"name": "Finish", "components": [{"$type": "Finish"}]}]})";
+    std::ofstream(root / "Levels/Level104.json")
+        << R"({"name": "Level", "components": [{"$type": "Level", "spawn": "Spawn"}],
+              "children": [{"name": "Spawn"}]})";
     engine::Assets::SetRoot(root);
 
     const std::vector<std::string> problems = LevelCheck::Run();
@@ -46,6 +57,10 @@ TEST(LevelCheckTest, NamesEveryLevelTheGameCouldNotBuildOrWin) {
                   "Levels/Level101",
                   "Levels/Level102.json: Level: the level template has no Level component at its "
                   "root",
+                  "Levels/Level103.json: Level: Level.spawn names no object, so the agent has no "
+                  "start",
+                  "Levels/Level104.json: Level: Level.finish names no object with a Finish, so "
+                  "level 104 could never be won",
                   "Levels/Level191.json: Level: level 191 is a boss level without a unit tagged "
                   "\"Boss\", so it could never be won"}));
     engine::Assets::SetRoot(engine::Assets::DefaultRoot());

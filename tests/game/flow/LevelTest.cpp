@@ -5,11 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
+#include "game/finish/Coin.h"
+#include "game/finish/Earnings.h"
 #include "game/flow/G.h"
 #include "game/flow/InfinityLevel.h"
+#include "game/flow/Session.h"
 #include "game/units/Health.h"
 #include "game/units/State.h"
 #include "game/units/TargetLocator.h"
@@ -136,6 +140,46 @@ TEST_F(LevelTest, ProgressIsMeasuredOnTheTrackAndTheFinishStartsOnce) {
     RunFor(3.2); // the finish ends, the win camera's 0.5 + 0.5 + 2 s, then the victory
     EXPECT_EQ(victories, 1);
     EXPECT_EQ(defeats, 0);
+}
+
+// The level lays the coins of its spawners once, under the holder's "Coins", and each coin the
+// agent rides through reports its amount; a level without spawners lays none.
+TEST_F(LevelTest, TheLevelsSpawnersLayItsCoinsOnceAndEachReportsItsAmount) {
+    json source = Straight();
+    source["children"].push_back(json::parse(R"({"name": "CoinLine", "position": [0, 1, 20],
+        "components": [
+          {"$type": "BezierPath", "points": [{"position": [0, 0, 0], "handleOut": [0, 0, 3]},
+                                             {"position": [0, 0, 10], "handleIn": [0, 0, -3]}]},
+          {"$type": "CoinsCurveSpawner", "coin": "Loot/Coin", "spawnInterval": 2}]})"));
+    Level* level = Build(source)->GetComponent<Level>();
+    engine::GameObject* holder = world.CreateObject("Holder");
+    int paid = 0;
+    EXPECT_EQ(level->TrySpawnCoins(*holder, [&paid](int amount) { paid += amount; }), 5);
+    EXPECT_EQ(level->TrySpawnCoins(*holder, [&paid](int amount) { paid += amount; }), 0);
+    ASSERT_NE(level->coins(), nullptr);
+    const auto coins = level->coins()->GetComponentsInChildren<Coin>();
+    ASSERT_EQ(coins.size(), 5u);
+    Unit* agent = Begin(*level);
+    coins[2]->OnTriggerEnter(*agent->GetComponent<engine::Collider>());
+    EXPECT_EQ(paid, 1);
+
+    Level* bare = Build(Straight())->GetComponent<Level>();
+    EXPECT_EQ(bare->TrySpawnCoins(*holder, {}), 0);
+}
+
+// While a session lives it keeps what the track's keys and loot credit to the world.
+TEST_F(LevelTest, TheSessionKeepsWhatTheTracksKeysAndLootEarnWhileItLives) {
+    engine::GameObject* object = world.CreateObject("Session");
+    Session* session = object->AddComponent<Session>();
+    Earnings& earnings = Earnings::Of(world);
+    earnings.AddCoins(7);
+    earnings.AddKeys(1);
+    EXPECT_EQ(session->EarnedCoins(), 7);
+    EXPECT_EQ(session->EarnedKeys(), 1);
+    engine::DestroyImmediate(object);
+    EXPECT_EQ(earnings.holder(), nullptr);
+    earnings.AddKeys(1); // counted by the world only
+    EXPECT_EQ(earnings.keysCredited(), 2);
 }
 
 // One outcome per level: a death after the finish has started is no defeat, and after a death

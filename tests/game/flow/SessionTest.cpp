@@ -15,6 +15,7 @@
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/LoseWindow.h"
 #include "game/ui/screens/MainWindow.h"
+#include "game/ui/screens/SliderControlWindow.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -200,6 +201,47 @@ TEST_F(SessionTest, PlayShowsTheControlsAndTheChoiceDrivesTheAgent) {
     // Every hit on the agent shakes the camera (1 x the rig's 1.5).
     agent()->health()->ApplyDamage(DamageInfo(nullptr, 1.0f, false));
     EXPECT_FLOAT_EQ(CameraManager::Instance()->activeCamera()->amplitudeGain(), 1.5f);
+}
+
+// The other two schemes: the slider's tutorial hint stays until the first choice, as the
+// buttons' does, and holds play back until then; the hold has no hint, chooses the level's
+// first behaviour by itself a frame after it is shown, and play goes on at once. Either way the
+// window's choice drives the agent, and the finish closes the scheme's window.
+TEST_F(SessionTest, TheSliderWaitsForTheFirstChoiceAndTheHoldSetsOffAtOnce) {
+    struct Case {
+        ControlType type;
+        const char* window;
+        bool hint;
+    };
+    for (const Case c : {Case{ControlType::Slider, "SliderControlWindow", true},
+                         Case{ControlType::Hold, "HoldControlWindow", false}}) {
+        SCOPED_TRACE(c.window);
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        StartToMenu();
+        session()->SetControlType(c.type);
+        cycle()->LaunchLevel();
+        Steps(3);
+        EXPECT_TRUE(Visible(c.window));
+        EXPECT_FALSE(Visible("StateChangeWindow"));
+        EXPECT_EQ(Visible("LandingForPlayWindow"), c.hint);
+        EXPECT_EQ(level()->inGame(), !c.hint);
+        if (c.hint) {
+            RunFor(1.0);
+            EXPECT_TRUE(Visible("LandingForPlayWindow")) << "the hint waits for the player";
+            EXPECT_FALSE(level()->inGame());
+            auto* controls = windows()->GetWindow<SliderControlWindow>();
+            controls->OnButtonClick().Invoke(agent()->states()[0]);
+            Steps(2);
+            EXPECT_FALSE(Visible("LandingForPlayWindow"));
+            EXPECT_TRUE(level()->inGame());
+        }
+        EXPECT_NE(dynamic_cast<ShootState*>(&agent()->currentState()), nullptr);
+        EXPECT_TRUE(Visible("LevelProgressBar"));
+        JumpToFinish();
+        EXPECT_TRUE(level()->levelIsFinish());
+        EXPECT_FALSE(Visible(c.window));
+    }
 }
 
 // The finish: the first poll at or past the finish starts the sequence once (controls and bar

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <glm/geometric.hpp>
 
 namespace game {
@@ -41,9 +43,11 @@ public:
         before = body->velocity();
         GetComponent<PlayerMovement>()->Run();
         velocity = body->velocity();
+        slowRuns += velocity.z < GetComponent<PlayerMovement>()->speed() ? 1 : 0;
     }
     glm::vec3 before{0.0f};
     glm::vec3 velocity{0.0f};
+    int slowRuns = 0; // runs below the run speed
 };
 
 // A straight arc of 40 units (2 s of jump) from a to b.
@@ -180,6 +184,58 @@ TEST_F(PlayerMovementTest, SlowMotionStretchesTheJumpFromTheNextStep) {
     }
     EXPECT_NEAR(engine::Time::time() - start, 2.8, 0.05);
     EXPECT_EQ(landed, 1);
+}
+
+// A crate that is rammed holds the runner back through the run itself: the run writes the velocity
+// every physics step, so a slow-down written onto the body would be gone by the next step.
+TEST_F(PlayerMovementTest, ASlowHoldsTheRunBackForItsTimeAndNoLonger) {
+    PlayerMovement* movement = Runner({0.0f, 0.0f, 0.0f});
+    auto* runner = movement->gameObject().AddComponent<RunEveryTick>();
+    Steps(5);
+    movement->Slow(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(movement->slowFactor(), 0.5f);
+    const float start = movement->transform().position().z;
+    const double began = engine::Time::time();
+    while (engine::Time::time() - began < 1.0) {
+        Steps(1);
+        if (engine::Time::time() - began <= 0.5) {
+            EXPECT_EQ(runner->velocity.z, 10.0f);
+            EXPECT_FLOAT_EQ(figure->speed, 0.5f);
+        }
+    }
+    EXPECT_EQ(runner->slowRuns, 25); // the physics steps of 0.5 s
+    EXPECT_EQ(runner->velocity.z, 20.0f);
+    EXPECT_EQ(movement->slowFactor(), 1.0f);
+    // 0.5 s at half speed and 0.5 s at full speed: 15 units instead of 20.
+    EXPECT_NEAR(movement->transform().position().z - start, 15.0f, 0.5f);
+}
+
+TEST_F(PlayerMovementTest, SlowsThatOverlapKeepTheStrongerAndTheLaterAndBadOnesSlowNothing) {
+    PlayerMovement* movement = Runner({0.0f, 0.0f, 0.0f});
+    Steps(1);
+    movement->Slow(0.25f, 2.0f);
+    movement->Slow(0.75f, 0.1f); // stronger, shorter: the stronger factor until the later end
+    EXPECT_FLOAT_EQ(movement->slowFactor(), 0.25f);
+    Steps(30);
+    EXPECT_FLOAT_EQ(movement->slowFactor(), 0.25f);
+    Steps(100);
+    EXPECT_EQ(movement->slowFactor(), 1.0f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float power;
+        float seconds;
+        float factor; // right after the call
+    } cases[] = {
+        {nan, 1.0f, 1.0f},   {0.5f, nan, 1.0f},  {0.5f, 0.0f, 1.0f},
+        {0.5f, -1.0f, 1.0f}, {2.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        PlayerMovement* fresh = Runner({0.0f, 0.0f, 0.0f});
+        fresh->Slow(c.power, c.seconds);
+        EXPECT_EQ(fresh->slowFactor(), c.factor) << c.power << " for " << c.seconds << " s";
+        engine::DestroyImmediate(fresh->gameObject());
+    }
 }
 
 // The boss's flight, one tick at a time: a flyer (run speed 20) whose collider's bottom is `gap`

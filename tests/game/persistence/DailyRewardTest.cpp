@@ -105,6 +105,31 @@ TEST_F(DailyRewardTest, ClaimStartsTheNextDayAndTheGiftWaitsForIt) {
     EXPECT_TRUE(daily.HasRewardNotReceived());
 }
 
+TEST_F(DailyRewardTest, DayZeroOfANewCycleWaitsItsDay) {
+    PlayerPrefs::SetInt("daily_reward", 6);
+    DailyReward daily = Calendar7();
+    daily.TakeReward(1);
+    EXPECT_EQ(daily.current_day_index(), 0);
+    EXPECT_FALSE(daily.HasRewardNotReceived()) << "not at once after the last day's claim";
+    Clock::Set(At(2026, 5, 6, 10));
+    EXPECT_TRUE(daily.HasRewardNotReceived());
+    // In a later run too, and until the day 0 gift is taken.
+    DailyReward next = Calendar7();
+    EXPECT_TRUE(next.HasRewardNotReceived());
+    next.TakeReward(1);
+    EXPECT_EQ(next.current_day_index(), 1);
+    EXPECT_FALSE(next.HasRewardNotReceived());
+    // A lost streak starts a fresh cycle, whose day 0 is offered at once.
+    PlayerPrefs::SetInt("daily_reward", 6);
+    DailyReward last = Calendar7();
+    Clock::Set(At(2026, 5, 7, 9));
+    last.TakeReward(1);
+    Clock::Set(At(2026, 5, 9, 9));
+    DailyReward lost = Calendar7();
+    EXPECT_EQ(lost.current_day_index(), 0);
+    EXPECT_TRUE(lost.HasRewardNotReceived());
+}
+
 TEST_F(DailyRewardTest, ItemDaysGiveTheFirstItemNotOwnedElseCoins) {
     std::map<int, std::shared_ptr<BaseConf>> catalogue = {{7, Item(7)}, {8, Item(8)}};
     auto lookup = [&](int id) -> Save::Item {

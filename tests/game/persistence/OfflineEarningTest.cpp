@@ -55,17 +55,32 @@ TEST_F(StoreTest, OfflineEarningPaysWholeHoursUpToADay) {
         // The offline clock restarts only when something was earned.
         EXPECT_EQ(PlayerPrefs::GetString("entry_time"),
                   Clock::Format(c.coins > 0 ? start + c.time : start));
-        EXPECT_EQ(offline.lastEntryTime(), "2026-03-01 08:00:00")
-            << "the value read at start stays";
+        EXPECT_EQ(offline.lastEntryTime(), PlayerPrefs::GetString("entry_time"))
+            << "a claim moves the start of the next period";
     }
+}
+
+TEST_F(StoreTest, OfflineEarningSecondClaimInOneRunPaysOnlyTheNewHours) {
+    const Clock::TimePoint start = *Clock::Parse("2026-03-01 08:00:00");
+    Clock::Set(start);
+    OfflineEarning offline;
+    Clock::Set(start + hours(3));
+    EXPECT_EQ(offline.CalculateBonus(), 30);
+    EXPECT_FALSE(offline.HasBonus()) << "the paid hours are spent";
+    EXPECT_EQ(offline.CalculateBonus(), 0);
+    Clock::Set(start + hours(5) + minutes(10));
+    EXPECT_EQ(offline.CalculateBonus(), 20) << "only the two hours since the claim";
+    EXPECT_EQ(Clock::Format(offline.GetMaxBonusDate()), "2026-03-02 13:10:00");
 }
 
 TEST_F(StoreTest, OfflineEarningKeepsTheStoredEntryAcrossRuns) {
     PlayerPrefs::SetString("entry_time", "2026-03-01 08:00:00");
     Clock::Set(*Clock::Parse("2026-03-01 12:30:00"));
     OfflineEarning offline;
-    EXPECT_EQ(offline.CalculateBonus(), 40);
     EXPECT_EQ(Clock::Format(offline.GetMaxBonusDate()), "2026-03-02 08:00:00");
+    EXPECT_EQ(offline.CalculateBonus(), 40);
+    EXPECT_EQ(Clock::Format(offline.GetMaxBonusDate()), "2026-03-02 12:30:00")
+        << "the claim started the next period";
 
     PlayerPrefs::SetString("entry_time", "not a time");
     OfflineEarning damaged;

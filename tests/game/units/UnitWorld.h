@@ -26,6 +26,7 @@
 #include "game/units/UnitComponents.h"
 #include "game/weapons/WeaponComponents.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,7 +92,9 @@ protected:
         AudioManager::ResetInstance();
     }
 
-    void SetRecords(const std::vector<UnitRecord>& records) {
+    // The bundle of the unit records, and of whatever else `more` adds to it.
+    void SetRecords(const std::vector<UnitRecord>& records,
+                    const std::function<void(BundleBuilder&)>& more = {}) {
         BundleBuilder builder;
         for (const UnitRecord& record : records) {
             ConfUnit unit;
@@ -101,6 +104,9 @@ protected:
             unit.sectors = record.sectors;
             builder.AddRecord(Configs::ID(record.strid), record.strid, unit.recordType().classId,
                               BundleBuilder::EncodeRecord(unit), ConfFormat::FMT_BIN);
+        }
+        if (more) {
+            more(builder);
         }
         auto configs = std::make_shared<Configs>();
         configs->Load(std::make_unique<BufferStream>(builder.Build()));

@@ -113,9 +113,10 @@ TEST_F(BundleTool, PacksTheGamesRecordsSoThatTheGameReadsThem) {
         EXPECT_EQ(entry["record"]["strid"], entry["strid"]);
     }
     EXPECT_EQ(strids, (std::vector<std::string>{
-                          "@control_type", "@conversions", "@daily_rewards", "@opponents",
-                          "@statistics", "@unit_bomber", "@unit_boss", "@unit_brute",
-                          "@unit_player", "@unit_rifleman", "@unit_shield", "@unit_shotgunner"}));
+                          "@control_type", "@conversions", "@daily_rewards", "@loot_chest",
+                          "@loot_wall", "@opponents", "@statistics", "@unit_bomber", "@unit_boss",
+                          "@unit_brute", "@unit_exploder", "@unit_player", "@unit_rifleman",
+                          "@unit_shield", "@unit_shotgunner"}));
 
     // The build packs the same sources into the game's assets.
     const fs::path built =

@@ -1,0 +1,6 @@
+{
+  "$class": "ConfLootSpawn",
+  "amount": 10,
+  "itemsCount": 10,
+  "templates": [{"templatePath": "Loot/LootCoin"}]
+}

@@ -1,0 +1,6 @@
+{
+  "$class": "ConfLootSpawn",
+  "amount": 5,
+  "itemsCount": 6,
+  "templates": [{"templatePath": "Loot/LootCoin"}]
+}
