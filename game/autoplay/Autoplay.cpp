@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
+#include "game/autoplay/AimPlayer.h"
 #include "game/autoplay/BotHands.h"
 #include "game/autoplay/ControlsPlayer.h"
 #include "game/autoplay/HoldPlayer.h"
@@ -23,6 +24,7 @@ Autoplay& Autoplay::Start(engine::World& world) {
     bot.AddPlayer(std::make_unique<ControlsPlayer>());
     bot.AddPlayer(std::make_unique<SliderPlayer>());
     bot.AddPlayer(std::make_unique<HoldPlayer>());
+    bot.AddPlayer(std::make_unique<AimPlayer>());
     bot.AddPlayer(std::make_unique<LevelLoopPlayer>());
     return bot;
 }

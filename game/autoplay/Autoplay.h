@@ -28,7 +28,8 @@ public:
     ~Autoplay() override;
 
     // Adds the bot to the world with the screens it knows (the behaviour buttons, the slider, the
-    // hold button, the menu and the end-of-level windows); once.
+    // hold button, the finish's aim, the menu, the windows over it and the end-of-level windows);
+    // once.
     static Autoplay& Start(engine::World& world);
     static Autoplay* Find(engine::World& world);
 

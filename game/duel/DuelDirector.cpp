@@ -6,9 +6,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
 #include "game/config/records/ConfControlType.h"
+#include "game/duel/SceneBundle.h"
 #include "game/ui/screens/ControlWindows.h"
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/windows/WindowsController.h"
@@ -58,23 +58,11 @@ int DuelDirector::BandOfAgent(const Unit& enemy, const Unit& agent) {
 }
 
 void DuelDirector::Awake() {
-    if (Configs::Game() != nullptr || !engine::Assets::Exists(BUNDLE_PATH)) {
-        return;
-    }
-    try {
-        auto configs = std::make_shared<Configs>();
-        configs->Load(std::make_unique<BufferStream>(engine::Assets::ReadBytes(BUNDLE_PATH)));
-        Configs::SetGame(configs);
-        _ownBundle = configs;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Duel: the configuration bundle was not loaded: ") + e.what());
-    }
+    _ownBundle = LoadSceneBundle("Duel");
 }
 
 void DuelDirector::OnDestroy() {
-    if (_ownBundle && Configs::Game() == _ownBundle.get()) {
-        Configs::SetGame(nullptr);
-    }
+    ReleaseSceneBundle(_ownBundle);
     if (Unit* unit = _agent.get()) {
         unit->OnDie().Remove(this, &DuelDirector::OnAgentDie);
         if (Health* health = unit->health()) {

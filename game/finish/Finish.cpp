@@ -3,8 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "game/finish/IFinishStage.h"
 #include "game/movement/JumpCurve.h"
 #include "game/movement/PlayerMovement.h"
+#include "game/units/IdleState.h"
+#include "game/units/LookAtObjectController.h"
+#include "game/units/ModelController.h"
 #include "game/units/Unit.h"
 
 #include <glm/geometric.hpp>
@@ -44,14 +49,29 @@ private:
 } // namespace
 
 Finish::Finish(const Finish& other)
-    : Component(), _enemiesTransform(other._enemiesTransform), _jumpLength(other._jumpLength),
-      _jumpHeight(other._jumpHeight), _maxActionTime(other._maxActionTime) {}
+    : Component(), _enemiesTransform(other._enemiesTransform), _finishGrid(other._finishGrid),
+      _gridTint(other._gridTint), _jumpLength(other._jumpLength), _jumpHeight(other._jumpHeight),
+      _maxActionTime(other._maxActionTime) {}
 
 void Finish::Reflect(engine::Reflector& r) {
     r.Field("enemiesTransform", _enemiesTransform);
+    r.Field("finishGrid", _finishGrid);
+    r.Field("gridTint", _gridTint);
     r.Field("jumpLength", _jumpLength);
     r.Field("jumpHeight", _jumpHeight);
     r.Field("maxActionTime", _maxActionTime);
+}
+
+IFinishStage* Finish::stage() {
+    return IFinishStage::Current();
+}
+
+void Finish::Start() {
+    Init();
+}
+
+void Finish::Init() {
+    _grid.Init(_finishGrid.get(), _gridTint);
 }
 
 void Finish::StartAction(Unit& player) {
@@ -66,18 +86,35 @@ void Finish::StartAction(Unit& player) {
         const glm::vec3 to = from + glm::vec3(0.0f, 0.0f, _jumpLength);
         movement->Jump(std::make_shared<FinishArc>(from, to, _jumpHeight));
     }
-    StartRoutine(WaitForLanding());
+    StartRoutine(WatchJump());
 }
 
-// Ends once the agent is back on the ground (a frame later when there is no jump, so that the
-// level has set the sequence up first), or when the time is up.
-engine::Routine Finish::WaitForLanding() {
+// Waits until the agent is back on the ground (a frame at least, so that the level has set the
+// sequence up first), or until the safety time is up.
+engine::Routine Finish::WatchJump() {
     const double start = engine::Time::time();
     do {
         co_await engine::NextFrame{};
-    } while (_player && _player->movement() && _player->movement()->isJump() &&
+    } while (_acting && _player && _player->movement() && _player->movement()->isJump() &&
              engine::Time::time() - start < _maxActionTime);
+    if (_acting) {
+        OnLanded();
+    }
+}
+
+void Finish::OnLanded() {
     EndAction();
+}
+
+void Finish::HoldPlayer() {
+    Unit* player = _player.get();
+    if (!player || !player->IsAlive() || (player->movement() && player->movement()->isJump())) {
+        return;
+    }
+    player->ChangeState(std::make_shared<IdleState>());
+    if (ModelController* model = player->modelController(); model && model->lookController()) {
+        model->lookController()->LootAtWorldPosition(TargetsPosition());
+    }
 }
 
 void Finish::EndAction() {
@@ -97,6 +134,7 @@ glm::vec3 Finish::TargetsPosition() const {
 
 void Finish::TryShowFinishGrid(float remainDistance) {
     _lastRemainDistance = remainDistance;
+    _grid.Report(remainDistance);
 }
 
 } // namespace game

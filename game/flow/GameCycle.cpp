@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/catalogue/LocationConfig.h"
+#include "game/flow/FinishStage.h"
 #include "game/flow/G.h"
 #include "game/flow/Level.h"
 #include "game/flow/Session.h"
@@ -29,15 +30,26 @@ WindowsController* Windows() {
 
 } // namespace
 
+GameCycle::GameCycle() = default;
 GameCycle::GameCycle(const GameCycle& /*other*/) : Component(), IGameCycle() {}
+GameCycle::~GameCycle() {
+    if (_finishStage && IFinishStage::Current() == _finishStage.get()) {
+        IFinishStage::SetCurrent(nullptr);
+    }
+}
 
 void GameCycle::Awake() {
     IGameCycle::SetCurrent(this);
+    _finishStage = std::make_unique<FinishStage>(*this);
+    IFinishStage::SetCurrent(_finishStage.get());
 }
 
 void GameCycle::OnDestroy() {
     if (IGameCycle::Current() == this) {
         IGameCycle::SetCurrent(nullptr);
+    }
+    if (_finishStage && IFinishStage::Current() == _finishStage.get()) {
+        IFinishStage::SetCurrent(nullptr);
     }
 }
 

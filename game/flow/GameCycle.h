@@ -6,10 +6,12 @@
 #include "engine/core/Routine.h"
 #include "game/ui/screens/IGameCycle.h"
 
+#include <memory>
 #include <string>
 
 namespace game {
 
+class FinishStage;
 class LoseWindow;
 class Session;
 class Window;
@@ -18,14 +20,16 @@ class WinWindow;
 // The level loop: it raises the level events, advances and stores the save on victory, shows
 // the lose window on defeat, and starts the building and the playing of levels. Its session
 // owns the level of the moment. Made by the root object from its template; reached as
-// G::Instance()->Game() and, by the windows below the flow, as IGameCycle::Current().
+// G::Instance()->Game() and, by the windows below the flow, as IGameCycle::Current(); its finish
+// stage is the finish's IFinishStage::Current() while it lives.
 class GameCycle : public engine::Component, public IGameCycle {
 public:
     static constexpr float LOSE_WINDOW_DELAY = 0.75f; // seconds from the defeat to its window
     static constexpr const char* SESSION_NAME = "Session";
 
-    GameCycle() = default;
+    GameCycle();
     GameCycle(const GameCycle& other); // no session and no listeners
+    ~GameCycle() override;
 
     engine::Event<> OnStart;   // the player started the loaded level
     engine::Event<> OnVictory; // the level was won (before the save moves on)
@@ -66,6 +70,7 @@ private:
     void OnWinWindowHide(Window& window);
 
     engine::Ref<Session> _session;
+    std::unique_ptr<FinishStage> _finishStage;
 };
 
 } // namespace game

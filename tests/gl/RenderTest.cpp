@@ -437,6 +437,47 @@ TEST_F(RenderTest, DuelLooksLikeTheReference) {
     EXPECT_FALSE(Matches(Compare(without(215, 390, 325, 610), reference))) << "no agent passed";
 }
 
+// The single finish of the finish gallery during its slow-motion jump: the grid over the zone,
+// the five enemies behind the line under the arch, and the aim window's gauge with its needle
+// and hint, against the reference. Without the gauge or the targets the frame must differ.
+TEST_F(RenderTest, FinishAimLooksLikeTheReference) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-finish";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                                "/rushline --scene Scenes/FinishGallery --seed 1 --screenshot " +
+                                shot.string() + " --at 1.4 --seconds 1.4 --data-dir " +
+                                (folder / "data").string() + " > " + (folder / "out.txt").string() +
+                                " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const Image frame = Load(shot);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    KeepFrame(frame, "FinishAim");
+    const Image reference = Load(ReferencePath("FinishAim"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("FinishAim");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    const auto without = [&](int x0, int y0, int x1, int y1) {
+        Image changed = frame;
+        const std::uint8_t* road = frame.At(270, 300);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                std::copy_n(
+                    road, 4,
+                    &changed
+                         .rgba[(std::size_t(y) * std::size_t(changed.width) + std::size_t(x)) * 4]);
+            }
+        }
+        return changed;
+    };
+    EXPECT_FALSE(Matches(Compare(without(50, 470, 490, 720), reference))) << "no gauge passed";
+    EXPECT_FALSE(Matches(Compare(without(190, 150, 350, 260), reference))) << "no targets passed";
+}
+
 // The boss track as the bot plays it, 3 s in: the drone high over the road ahead of the agent,
 // lobbing its grenades, with the agent running below it and the buttons, against its reference;
 // the drone blanked out of the frame must fail the comparison.

@@ -3,7 +3,9 @@
 #include "engine/assets/ComponentTypes.h"
 #include "engine/assets/DataAsset.h"
 #include "game/services/DeviceServiceComponents.h"
+#include "game/ui/screens/AimWindow.h"
 #include "game/ui/screens/BossWindow.h"
+#include "game/ui/screens/BulletsWindow.h"
 #include "game/ui/screens/CheckBox.h"
 #include "game/ui/screens/CoinCamera.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
@@ -87,6 +89,9 @@ void RegisterScreenComponents() {
     RegisterWindow<LevelProgressBar>("LevelProgressBar");
     RegisterWindow<BossWindow>("BossWindow");
     RegisterWindow<TargetsWindow>("TargetsWindow");
+    // The finish shooting: the aim and the shots left.
+    RegisterWindow<AimWindow>("AimWindow");
+    RegisterWindow<BulletsWindow>("BulletsWindow");
     // The end of a level.
     RegisterWindow<WinWindow>("WinWindow");
     RegisterWindow<LoseWindow>("LoseWindow");

@@ -148,6 +148,9 @@ protected:
             engine::Audio::Open(true);
         }
         engine::AudioSystem::Of(*world);
+        if (beforeScene) {
+            beforeScene(*world);
+        }
         scene = engine::Assets::Instantiate("Scenes/Main");
     }
 
@@ -180,6 +183,10 @@ protected:
         }
         return done();
     }
+
+    // Called by Start with the new world just before the scene is built (the executable's input
+    // system and bot, say).
+    std::function<void(engine::World&)> beforeScene;
 
     G* root() const { return G::Instance(); }
     GameCycle* cycle() const { return root() ? root()->Game() : nullptr; }

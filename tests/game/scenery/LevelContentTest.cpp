@@ -123,6 +123,12 @@ TEST(LevelContentTest, TheDesignedLevelsLieOnOneRoadFromTheStartToPastTheFinish)
             EXPECT_NE(unit->GetComponent<BehaviourController>(), nullptr) << name;
             EXPECT_NEAR(at.y, ROAD_TOP, 1e-3f) << name;
             EXPECT_LT(std::abs(at.x), ROAD_HALF_WIDTH - 0.4f) << name; // its body on the road
+            // The finish's own targets wait past the line, on the road the jump lands on.
+            if (unit->transform().IsChildOf(level->finish()->transform())) {
+                EXPECT_GT(at.z, finish) << name;
+                EXPECT_LT(at.z, reached) << name;
+                continue;
+            }
             EXPECT_GE(at.z - start.z, FIRST_ENEMY_AHEAD) << name;
             EXPECT_LT(at.z, finish) << name;
         }
