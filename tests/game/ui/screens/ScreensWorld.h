@@ -57,7 +57,7 @@ protected:
             controller->CloseWindow<OfflineBonusWindow>();
             controller->CloseWindow<DailyRewardWindow>();
         }
-        RunFor(0.1);
+        RunFor(1.0);
     }
 
     // The player's progress as the save stores it: level `levelNumber` (counting the tutorial's

@@ -237,14 +237,14 @@ protected:
         MainWindow* main = windows()->GetWindow<MainWindow>();
         ASSERT_NE(main, nullptr);
         main->SetAnimationsState(false);
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         ExpectLooksLikeReference("Main" + language, Shot());
         ExpectFaultsShow("Main" + language,
                          {MissingPicture("no settings icon", "MainWindow", "Settings/Face/Icon"),
                           Hidden("no level text", "MainWindow", "Level Progress/Level")});
 
         Tap("MainWindow", "Settings");
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         ASSERT_TRUE(Visible("MenuWindow")) << Log();
         ExpectLooksLikeReference("Settings" + language, Shot());
         ExpectFaultsShow(
@@ -255,19 +255,19 @@ protected:
              Hidden("no vibration label", "MenuWindow", "Panel/Rows/Vibration/Label")});
 
         Tap("MenuWindow", "Panel/Rows/Privacy");
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         ASSERT_TRUE(Visible("GDPRWindow")) << Log();
         ExpectLooksLikeReference("Privacy" + language, Shot());
         ExpectFaultsShow("Privacy" + language,
                          {Hidden("no text", "GDPRWindow", "Panel/Text"),
                           Hidden("no terms button", "GDPRWindow", "Panel/Buttons/Terms")});
         Tap("GDPRWindow", "Panel/Close");
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         Tap("MenuWindow", "Panel/Close");
-        RunFor(0.5);
+        RunFor(1.1);                     // the tap's mark has faded
         main->SetAnimationsState(false); // the settings window gave them back as it went
         Tap("MainWindow", "Map");
-        RunFor(0.6);
+        RunFor(1.1); // the scroll has settled and the tap's mark has faded
         ASSERT_TRUE(Visible("MapWindow")) << Log();
         ExpectLooksLikeReference("Map" + language, Shot());
         MapContainer* map = windows()->GetWindow<MapWindow>()->container();
@@ -289,10 +289,10 @@ protected:
               [block] { block->Find("Card/Road")->SetActive(true); }}});
 
         Tap("MapWindow", "Panel/Close");
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         // The question window, the tap hint of the tutorial and the loading bar at its middle.
         windows()->ShowWindow<ConfirmationWindow>(std::function<void()>([] {}));
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         ExpectLooksLikeReference("Confirmation" + language, Shot());
         ExpectFaultsShow(
             "Confirmation" + language,
@@ -302,14 +302,14 @@ protected:
         LoadWindow* load = windows()->ShowWindow<LoadWindow>();
         ASSERT_NE(load, nullptr);
         load->StartRoutine(load->Load(0.1f, 0.6f));
-        RunFor(0.5);
+        RunFor(1.1); // the tap's mark has faded
         ExpectLooksLikeReference("Loading" + language, Shot());
         load->Hide();
         main->Hide();
         LandingForPlayWindow* hint = windows()->ShowWindow<LandingForPlayWindow>();
         ASSERT_NE(hint, nullptr);
         hint->StopAllRoutines(); // the pulse held still
-        RunFor(0.5);
+        RunFor(1.1);             // the tap's mark has faded
         ExpectLooksLikeReference("Hint" + language, Shot());
     }
 
