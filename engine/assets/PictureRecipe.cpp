@@ -740,8 +740,8 @@ Picture PictureRecipe::Draw(const Entry& entry) {
     const float pixel = 0.5f * (unitsPerPixel.x + unitsPerPixel.y);
     for (const Shape& shape : entry.shapes) {
         const float edge = pixel + shape.soft; // the width over which coverage goes 1 to 0
-        glm::vec2 low;
-        glm::vec2 high;
+        glm::vec2 low(0.0f);
+        glm::vec2 high(0.0f);
         ShapeBox(shape, entry.grid, edge, low, high);
         const int x0 = std::max(0, int(std::floor(low.x / unitsPerPixel.x)));
         const int x1 = std::min(w - 1, int(std::ceil(high.x / unitsPerPixel.x)));

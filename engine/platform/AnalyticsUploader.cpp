@@ -58,7 +58,7 @@ std::size_t AnalyticsUploader::queued() const {
 AnalyticsUploader::Batch AnalyticsUploader::ReadBatch(const std::filesystem::path& queueFile,
                                                       std::size_t limit) {
     Batch batch;
-    batch.body = "[";
+    batch.body.assign(1, '[');
     for (const std::string& line : ReadLines(queueFile, limit)) {
         ++batch.taken;
         std::string error;

@@ -120,6 +120,13 @@ void GameCycle::LaunchLevel() {
     StartRoutine(session->Play());
 }
 
+void GameCycle::RepeatLevel() {
+    if (Session* session = _session.get()) {
+        session->resetEarns();
+    }
+    CreateLevel();
+}
+
 void GameCycle::CreateAndPlay() {
     if (_session && _session->isLoading()) {
         Log::Error("A level is being built already; another build is refused");

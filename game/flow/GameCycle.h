@@ -46,6 +46,7 @@ public:
     // Starts the level waiting in the menu: OnStart, then the session's play. Refused when no
     // level waits in the menu.
     void LaunchLevel() override;
+    void RepeatLevel() override;
     void Skip() override { OnSkip.Invoke(); }
     void NextLevelAfterSkip() override;
     void AddEarnedCoins(int value) override;

@@ -19,6 +19,7 @@
 #include "game/ui/screens/FeverWindow.h"
 #include "game/ui/screens/HPBarsWindow.h"
 #include "game/ui/screens/LevelProgressBar.h"
+#include "game/ui/screens/RepeatButtonWindow.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -292,8 +293,12 @@ void Level::Finish(int finishLineCoins) {
     if (session) {
         session->AddEarnedCoins(finishLineCoins);
     }
-    // The repeat window joins the end screens; the finish is to hide it then.
+    // The repeat button goes with the ride; the coin counter comes for the end screens.
     if (WindowsController* windows = Windows()) {
+        if (RepeatButtonWindow* repeat = windows->GetWindow<RepeatButtonWindow>();
+            repeat && windows->IsWindowVisible<RepeatButtonWindow>()) {
+            repeat->Hide();
+        }
         windows->ShowWindow<CoinsCounterWindow>();
     }
     G* root = G::Instance();

@@ -27,6 +27,7 @@
 #include "game/ui/screens/LevelProgressBar.h"
 #include "game/ui/screens/MainWindow.h"
 #include "game/ui/screens/OfflineBonusWindow.h"
+#include "game/ui/screens/RepeatButtonWindow.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/TargetsWindow.h"
 #include "game/ui/screens/WaitingWindow.h"
@@ -410,6 +411,7 @@ engine::Routine Session::Play() {
             Settings::Levels ? Settings::Levels->FindLevelByID(_levelId) : nullptr) {
         ShowBossOrProgress(*info);
     }
+    windows->ShowWindow<RepeatButtonWindow>();
     _level->Play();
 }
 

@@ -14,6 +14,9 @@ public:
     virtual void CreateLevel() = 0;
     // Starts the level that waits in the menu.
     virtual void LaunchLevel() = 0;
+    // The player asked to ride the level again from its start: its earnings so far are dropped
+    // and the level is built again, as a try again after a defeat.
+    virtual void RepeatLevel() = 0;
     // The player skipped the level that was lost.
     virtual void Skip() = 0;
     // The skipped level is paid out: the save moves on to the next level and stores it at

@@ -52,7 +52,7 @@ void OfflineBonusWindow::OnShowWith(int amount) {
     const int rate = OfflineEarning::Rate();
     const int hours = rate > 0 ? _amount / rate : 0;
     if (engine::Text* text = _amountText.get()) {
-        text->SetText("+" + std::to_string(_amount));
+        text->SetText(std::string("+").append(std::to_string(_amount)));
     }
     if (engine::LocalizedText* text = _hoursText.get()) {
         text->SetParameter("HOURS", std::to_string(hours));

@@ -32,6 +32,7 @@
 #include "game/ui/screens/MenuWindow.h"
 #include "game/ui/screens/MoveBarInUi.h"
 #include "game/ui/screens/ProgressBarWithPercent.h"
+#include "game/ui/screens/RepeatButtonWindow.h"
 #include "game/ui/screens/RightToLeftContents.h"
 #include "game/ui/screens/RoadInMap.h"
 #include "game/ui/screens/ScreenCoin.h"
@@ -95,6 +96,7 @@ void RegisterScreenComponents() {
     // The end of a level.
     RegisterWindow<WinWindow>("WinWindow");
     RegisterWindow<LoseWindow>("LoseWindow");
+    RegisterWindow<RepeatButtonWindow>("RepeatButtonWindow");
     // Where the screen is touched.
     engine::RegisterComponent<InputCreator>("InputCreator");
     engine::RegisterComponent<InputManager>("InputManager");

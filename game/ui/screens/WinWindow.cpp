@@ -210,7 +210,7 @@ engine::Routine WinWindow::RewardPulse() {
 
 void WinWindow::ShowRewardPower(const engine::Color& color) {
     if (engine::Text* text = _rewardText.get()) {
-        text->SetText("x" + std::to_string(_rewardPower));
+        text->SetText(std::string("x").append(std::to_string(_rewardPower)));
         text->SetColor(color);
     }
 }

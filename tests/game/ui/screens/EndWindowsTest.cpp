@@ -1,11 +1,15 @@
+#include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Level.h"
 #include "game/flow/Session.h"
 #include "game/persistence/Save.h"
 #include "game/ui/screens/CoinCamera.h"
 #include "game/ui/screens/CoinsCounterWindow.h"
+#include "game/ui/screens/ConfirmationWindow.h"
 #include "game/ui/screens/LoseWindow.h"
+#include "game/ui/screens/RepeatButtonWindow.h"
 #include "game/ui/screens/ScreenCoins.h"
 #include "game/ui/screens/StateChangeWindow.h"
 #include "game/ui/screens/WinWindow.h"
@@ -145,6 +149,43 @@ TEST_F(EndWindowsTest, TheLoseWindowOutlivesASkipAndTryAgainStillDropsTheAttempt
     ASSERT_TRUE(RunUntil([this] { return session()->isLoading(); }, 5.0));
     ASSERT_TRUE(RunUntil([this] { return session()->levelIsReady(); }, 8.0));
     EXPECT_EQ(root()->save()->Coins(), 7u) << "the failed attempt paid nothing";
+}
+
+// The repeat button is up while the level is ridden. A tap stops the time behind the question;
+// the time runs again however the question goes; riding again drops the attempt's coins and
+// builds the level again; the finish takes the button away.
+TEST_F(EndWindowsTest, TheRepeatButtonStopsTheGameAndRidesTheLevelAgain) {
+    StartToMenu();
+    EXPECT_FALSE(windows()->IsWindowVisible<RepeatButtonWindow>()) << "not in the menu";
+    Play();
+    ASSERT_TRUE(windows()->IsWindowVisible<RepeatButtonWindow>());
+    RepeatButtonWindow* repeat = windows()->GetWindow<RepeatButtonWindow>();
+    session()->AddEarnedCoins(9);
+
+    repeat->OnClick();
+    Steps(2);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ConfirmationWindow* question = windows()->GetWindow<ConfirmationWindow>();
+    ASSERT_TRUE(question && windows()->IsWindowVisible<ConfirmationWindow>());
+    question->Hide(); // cancelled
+    Steps(2);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(session()->gameIsOn());
+    EXPECT_EQ(session()->EarnedCoins(), 9);
+
+    repeat->OnClick();
+    Steps(2);
+    const engine::Transform* confirm = question->transform().Find("Panel/Buttons/Confirm");
+    ASSERT_NE(confirm, nullptr);
+    confirm->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(session()->EarnedCoins(), 0) << "the attempt's coins are dropped";
+    ASSERT_TRUE(RunUntil([this] { return session()->isLoading(); }, 5.0));
+    ASSERT_TRUE(RunUntil([this] { return session()->levelIsReady(); }, 8.0));
+    EXPECT_FALSE(windows()->IsWindowVisible<RepeatButtonWindow>());
+
+    Win(0);
+    EXPECT_FALSE(windows()->IsWindowVisible<RepeatButtonWindow>()) << "the finish took it away";
 }
 
 // The counter counts only while it is shown, and one turn of its coin runs at a time.
