@@ -82,5 +82,20 @@ TEST_F(MainWindowTest, WhatTheTutorialHidComesBackInTheSameWindow) {
     EXPECT_EQ(LevelText(), "Level 1");
 }
 
+// The main window's shop button opens the shop over the level, and the shop's close brings the
+// main window back.
+TEST_F(MainWindowTest, TheShopButtonOpensTheShopAndItsCloseComesBack) {
+    StoreProgress(14);
+    StartToClearMenu();
+    Tap("MainWindow", "Shop");
+    RunFor(0.5);
+    EXPECT_TRUE(Visible("Shop")) << Log();
+    EXPECT_FALSE(Visible("MainWindow"));
+    Tap("Shop", "Top/Close");
+    RunFor(1.0);
+    EXPECT_FALSE(Visible("Shop"));
+    EXPECT_TRUE(Visible("MainWindow")) << Log();
+}
+
 } // namespace
 } // namespace game
