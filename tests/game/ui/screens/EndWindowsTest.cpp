@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Level.h"
@@ -167,6 +168,11 @@ TEST_F(EndWindowsTest, TheRepeatButtonStopsTheGameAndRidesTheLevelAgain) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     ConfirmationWindow* question = windows()->GetWindow<ConfirmationWindow>();
     ASSERT_TRUE(question && windows()->IsWindowVisible<ConfirmationWindow>());
+    Steps(40);
+    const auto* group = question->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0f) << "the question fades in while the game stands still";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     question->Hide(); // cancelled
     Steps(2);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
