@@ -1,6 +1,7 @@
 // The control scheme is the configuration bundle's "@control_type": a bundle packed by
 // rushline-bundle from the record sources with another type, in an asset root passed with
-// --assets, switches the game to that scheme, and the bot plays the duel through it.
+// --assets, switches the game to that scheme, and the bot plays the duel and the game's first
+// level through it.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -125,6 +126,39 @@ TEST_F(ControlSchemeRun, ABundlePackedWithAnotherTypeSwitchesTheScheme) {
         EXPECT_EQ(Count(_out, "Agent reached the finish"), 1) << _out;
         EXPECT_EQ(Count(_out, "Agent died"), 0);
         EXPECT_GT(Count(_out, c.touch), 0) << _out;
+    }
+}
+
+// Under each scheme the bot plays the game itself from a fresh data folder, from the menu through
+// the first level's finish to the collect on the win window, on that scheme's controls.
+TEST_F(ControlSchemeRun, EachSchemeWinsTheFirstLevel) {
+    struct Case {
+        int type;
+        const char* scheme;
+        const char* window; // the scheme's controls
+        const char* touch;  // the bot's first touch of them; none under the hold, whose
+                            // letting go is the first level's only behaviour, shooting
+    };
+    for (const Case c : {Case{0, "Buttons", "StateChangeWindow", "Autoplay: tap Shoot"},
+                         Case{1, "Slider", "SliderControlWindow", "Autoplay: tap Shoot"},
+                         Case{2, "Hold", "HoldControlWindow", ""}}) {
+        SCOPED_TRACE(c.scheme);
+        ASSERT_EQ(PackWithControlType(c.type), 0) << ReadFile(_folder / "pack.txt");
+        ASSERT_EQ(Run("--autoplay --seconds 40", std::string(c.scheme) + "-level"), 0) << _out;
+
+        std::size_t at = 0;
+        for (const std::string& step :
+             {std::string("Autoplay: tap Play on MainWindow"),
+              std::string("window show ID=") + c.window, std::string(c.touch),
+              std::string("Level \"Level\": the agent reached the finish"),
+              std::string("Autoplay: tap Collect on WinWindow")}) {
+            const std::size_t found = _out.find(step, at);
+            ASSERT_NE(found, std::string::npos) << step << " missing or out of order in\n" << _out;
+            at = found;
+        }
+        EXPECT_EQ(Count(_out.substr(0, at), "window show ID=LoseWindow"), 0)
+            << "the level is won at the first ride\n"
+            << _out;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleTypes.h"
+#include "engine/path/BezierPath.h"
+#include "engine/path/RoadBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -11,8 +13,11 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderPlatform.h"
 #include "game/catalogue/LevelSettings.h"
+#include "game/finish/Coin.h"
 #include "game/finish/Finish.h"
 #include "game/finish/FinishComponents.h"
+#include "game/finish/Key.h"
+#include "game/finish/LootComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/Level.h"
 #include "game/movement/MovementComponents.h"
@@ -49,17 +54,19 @@ std::vector<int> DesignedLevels() {
 // Each designed level, built as a level load builds it (awake, dropped onto the ground, not yet
 // run): a road without gaps or steps from behind the start to past the finish, the agent's start
 // on it, the enemies on it ahead of the start with the controller that picks their behaviour,
-// and a length within what a level may run.
+// the coins and keys over it where the agent rides, and a length within what a level may run.
 TEST(LevelContentTest, TheDesignedLevelsLieOnOneRoadFromTheStartToPastTheFinish) {
     engine::RegisterRenderComponents();
     engine::RegisterRenderPlatformComponents();
     engine::RegisterPhysicsComponents();
     engine::RegisterAnimationTypes();
     engine::RegisterParticleTypes();
+    engine::RegisterPathComponents();
     RegisterMovementComponents();
     RegisterUnitComponents();
     RegisterWeaponComponents();
     RegisterFinishComponents();
+    RegisterLootComponents();
     RegisterFlowComponents();
     engine::Assets::SetRoot(RUSHLINE_ASSETS_DIR);
     std::vector<std::string> errors;
@@ -69,6 +76,7 @@ TEST(LevelContentTest, TheDesignedLevelsLieOnOneRoadFromTheStartToPastTheFinish)
         }
     });
 
+    const std::vector<int> tutorial = LevelSettings::Read()->GetTutorialLevelsID();
     for (int id : DesignedLevels()) {
         const std::string path = LevelSettings::LevelTemplatePath(id);
         SCOPED_TRACE(path);
@@ -132,6 +140,31 @@ TEST(LevelContentTest, TheDesignedLevelsLieOnOneRoadFromTheStartToPastTheFinish)
             EXPECT_GE(at.z - start.z, FIRST_ENEMY_AHEAD) << name;
             EXPECT_LT(at.z, finish) << name;
         }
+        // Coins to ride through (every tutorial level lays some), over the middle of the road
+        // between the start and the finish, at the agent's height; keys likewise.
+        engine::GameObject* holder = world.CreateObject("Holder");
+        const int coins = level->TrySpawnCoins(*holder, [](int) {});
+        if (std::find(tutorial.begin(), tutorial.end(), id) != tutorial.end()) {
+            EXPECT_GT(coins, 0);
+        }
+        std::vector<engine::Transform*> pickups;
+        for (Coin* coin : holder->GetComponentsInChildren<Coin>()) {
+            pickups.push_back(&coin->transform());
+        }
+        EXPECT_EQ(int(pickups.size()), coins);
+        for (Key* key : built->GetComponentsInChildren<Key>()) {
+            pickups.push_back(&key->transform());
+        }
+        for (engine::Transform* pickup : pickups) {
+            const glm::vec3 at = pickup->position();
+            const std::string name = pickup->gameObject().path();
+            EXPECT_LT(std::abs(at.x), 1.0f) << name;
+            EXPECT_GT(at.y, ROAD_TOP + 0.5f) << name;
+            EXPECT_LT(at.y, ROAD_TOP + 2.0f) << name;
+            EXPECT_GT(at.z, start.z) << name;
+            EXPECT_LT(at.z, finish) << name;
+        }
+
         // The first level meets one rifleman, which its only button (shoot) survives; every
         // later level holds a few.
         EXPECT_GE(enemies, id == 1 ? 1 : 3);
