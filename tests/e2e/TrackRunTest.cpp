@@ -48,7 +48,12 @@ TEST_F(TrackRun, TheGalleryIsRiddenToThePit) {
     EXPECT_EQ(Fields(run.dump, "/FireworksGate", "FireWorksTrigger")["bursts"], 1);
     EXPECT_EQ(Fields(run.dump, "/Nitro", "Nitro"), nullptr) << "taken, it is gone";
     EXPECT_EQ(Fields(run.dump, "/PathRoad", "RoadGenerator")["built"], true);
-    for (const char* enemy : {"/Rifleman", "/ShieldBearer", "/Shotgunner", "/Brute", "/Bomber"}) {
+    EXPECT_EQ(Fields(run.dump, "/BrickWall", "DestructibleWall")["broken"], true);
+    EXPECT_EQ(Fields(run.dump, "TrackGallery/Crate", "ShutterBox")["partsFlying"], true);
+    EXPECT_EQ(Fields(run.dump, "/BarrelTrap", "Trap")["isDestructed"], true);
+    EXPECT_EQ(Fields(run.dump, "/BarrelLeftFront", "ExplosiveBarrel")["isExploded"], true);
+    for (const char* enemy : {"/Rifleman", "/ShieldBearer", "/Shotgunner", "/Brute", "/Bomber",
+                              "/LeftGuard", "/RightGuard"}) {
         EXPECT_EQ(Fields(run.dump, enemy, "Unit")["alive"], false) << enemy;
     }
 

@@ -536,6 +536,42 @@ TEST_F(RenderTest, BossTrackLooksLikeTheReference) {
     EXPECT_FALSE(Matches(Compare(blanked, reference))) << "no drone passed";
 }
 
+// A wall bursting: the breakables showcase at 1.4 s, a tenth of a second after the agent's blade
+// struck the brick wall, its cut halves flying apart round the agent, against its reference; the
+// same frame with the bricks painted over in the road's colour (a wall that never burst) must
+// not pass.
+TEST_F(RenderTest, WallBurstingLooksLikeTheReference) {
+    const fs::path folder = fs::path(RUSHLINE_BIN_DIR).parent_path() / "tests" / "render-burst";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path shot = folder / "shot.png";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(RUSHLINE_BIN_DIR) +
+                                "/rushline --scene Scenes/Breakables --seed 1 --screenshot " +
+                                shot.string() + " --at 1.4 --seconds 1.4 --data-dir " +
+                                (folder / "data").string() + " > " + (folder / "out.txt").string() +
+                                " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const Image frame = Load(shot);
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    KeepFrame(frame, "WallBurst");
+    const Image reference = Load(ReferencePath("WallBurst"));
+    ASSERT_FALSE(reference.rgba.empty()) << "no reference image at " << ReferencePath("WallBurst");
+    const Difference same = Compare(frame, reference);
+    EXPECT_TRUE(Matches(same)) << "mean " << same.mean << ", worst tile " << same.worstTile;
+
+    Image unbroken = frame;
+    const std::uint8_t* road = frame.At(300, 800);
+    for (int y = 340; y < 560; ++y) {
+        for (int x = 100; x < 440; ++x) {
+            std::copy_n(
+                road, 4,
+                &unbroken.rgba[(std::size_t(y) * std::size_t(frame.width) + std::size_t(x)) * 4]);
+        }
+    }
+    EXPECT_FALSE(Matches(Compare(unbroken, reference))) << "no bricks flying passed";
+}
+
 // Coins on the track: the loot showcase a third of a second in, the agent riding up to a line of
 // gold coins three abreast with the curve of coins beyond, against its reference; the same frame
 // with the coins painted over in the road's colour must not pass.
