@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderComponents.h"
 #include "game/config/bundle/BufferStream.h"
 #include "game/config/bundle/Configs.h"
@@ -25,6 +26,7 @@
 #include "game/units/State.h"
 #include "game/units/Unit.h"
 #include "game/units/UnitComponents.h"
+#include "game/weapons/Debris.h"
 #include "game/weapons/WeaponComponents.h"
 
 #include <benchmark/benchmark.h>
@@ -205,6 +207,40 @@ BENCHMARK(BM_PhysicsStep)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// A level's worth of debris: the fight above with `bricks` loose bricks (a broken wall's halves,
+// on the debris layer) dropped in three courses onto the road beyond the riflemen, timed from
+// the drop over the ticks in which they fall, tumble and come to rest. With 0 bricks it is the
+// plain physics step of the same scene over the same ticks, its peer in the same run.
+constexpr int SETTLE_TICKS = 150; // 3 s of game time: long enough for a heap to come to rest
+
+void BM_DebrisSettling(benchmark::State& state) {
+    Fight fight(1);
+    const int bricks = int(state.range(0));
+    for (int i = 0; i < bricks; ++i) {
+        const int course = i / 100;
+        const int inCourse = i % 100;
+        engine::GameObject* brick = fight.world.CreateObject("Brick");
+        brick->SetLayer(game::Debris::LAYER);
+        brick->transform().SetPosition({-4.5f + 0.5f * float(inCourse % 20),
+                                        0.4f + 0.5f * float(course),
+                                        40.0f + 0.8f * float(inCourse / 20)});
+        brick->AddComponent<engine::BoxCollider>()->SetSize({0.47f, 0.22f, 0.36f});
+        brick->AddComponent<engine::Rigidbody>()->SetMass(2.0f);
+    }
+    for (auto _ : state) {
+        fight.world.Step();
+        state.SetIterationTime(Seconds(g_tick.hooksEnd, g_tick.physicsEnd));
+    }
+    state.counters["bricks"] = double(bricks);
+}
+BENCHMARK(BM_DebrisSettling)
+    ->ArgName("bricks")
+    ->Arg(0)
+    ->Arg(300)
+    ->Iterations(SETTLE_TICKS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -233,6 +269,17 @@ int main(int argc, char** argv) {
                     agents, UNITS, all / UNITS, all, physics->second,
                     all / (FRAME_BUDGET_US * 10.0) * 100.0, FRAME_BUDGET_US,
                     met ? "met" : "NOT met", all + physics->second);
+    }
+    const auto plain = reporter.times.find("BM_DebrisSettling/bricks:0/iterations:150/manual_time");
+    const auto debris =
+        reporter.times.find("BM_DebrisSettling/bricks:300/iterations:150/manual_time");
+    if (plain != reporter.times.end() && debris != reporter.times.end() && plain->second > 0.0) {
+        std::printf("physics step with 300 bricks settling %.0f us beside %.0f us without them "
+                    "(%.0f %% of a 60 fps frame)\n",
+                    debris->second, plain->second,
+                    debris->second / (FRAME_BUDGET_US * 10.0) * 100.0);
+        std::printf("RATIO debris_settling_over_plain_step %.2f -\n",
+                    debris->second / plain->second);
     }
     std::printf("units' tick within 10 %% of a 60 fps frame: %s\n", allMet ? "yes" : "no");
     benchmark::Shutdown();
