@@ -9,9 +9,7 @@
 
 namespace engine {
 
-namespace {
-
-TextAnchor Mirrored(TextAnchor anchor) {
+TextAnchor MirroredAnchor(TextAnchor anchor) {
     switch (anchor) {
     case TextAnchor::UpperLeft:
         return TextAnchor::UpperRight;
@@ -29,8 +27,6 @@ TextAnchor Mirrored(TextAnchor anchor) {
         return anchor;
     }
 }
-
-} // namespace
 
 void RightToLeftMirror::Reflect(Reflector& r) {
     r.Field("flipPicture", flipPicture);
@@ -63,7 +59,7 @@ void RightToLeftMirror::Mirror() {
         rect->SetAnchoredPosition3D({-position.x, position.y, position.z});
     }
     if (Text* text = GetComponent<Text>()) {
-        text->SetAlignment(Mirrored(text->settings().alignment));
+        text->SetAlignment(MirroredAnchor(text->settings().alignment));
     }
     if (flipPicture) {
         glm::vec3 scale = transform().localScale();

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/text/TextSettings.h"
 
 namespace engine {
+
+// The alignment read right to left: left and right swapped, the centre kept.
+TextAnchor MirroredAnchor(TextAnchor anchor);
 
 // Mirrors a piece of the interface while the language reads right to left: its rectangle's
 // anchors, pivot and horizontal position turn about the parent's vertical middle (a close

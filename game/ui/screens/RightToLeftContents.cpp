@@ -5,31 +5,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RightToLeftMirror.h"
 #include "engine/ui/Text.h"
 
 namespace game {
 
 namespace {
-
-engine::TextAnchor Mirrored(engine::TextAnchor anchor) {
-    using engine::TextAnchor;
-    switch (anchor) {
-    case TextAnchor::UpperLeft:
-        return TextAnchor::UpperRight;
-    case TextAnchor::UpperRight:
-        return TextAnchor::UpperLeft;
-    case TextAnchor::MiddleLeft:
-        return TextAnchor::MiddleRight;
-    case TextAnchor::MiddleRight:
-        return TextAnchor::MiddleLeft;
-    case TextAnchor::LowerLeft:
-        return TextAnchor::LowerRight;
-    case TextAnchor::LowerRight:
-        return TextAnchor::LowerLeft;
-    default:
-        return anchor;
-    }
-}
 
 void FlipFill(engine::GameObject& object) {
     auto* image = object.GetComponent<engine::Image>();
@@ -84,7 +65,7 @@ void RightToLeftContents::Flip() {
             rect->SetAnchoredPosition3D({-at.x, at.y, at.z});
         }
         if (auto* text = child.GetComponent<engine::Text>()) {
-            text->SetAlignment(Mirrored(text->settings().alignment));
+            text->SetAlignment(engine::MirroredAnchor(text->settings().alignment));
         }
         FlipFill(child);
     }
